@@ -1,0 +1,28 @@
+# Shared by scripts/run and scripts/test. Source it; it changes nothing by itself.
+
+QUORVEL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+QUORVEL_BUILD="${QUORVEL_BUILD:-$QUORVEL_ROOT/build}"
+
+# Installs the Debian packages of scripts/packages.txt (or of the files given) that
+# are missing, with apt-get, through sudo when not root.
+ensure_packages() {
+  local lists=("$@")
+  [ ${#lists[@]} -gt 0 ] || lists=("$QUORVEL_ROOT/scripts/packages.txt")
+  local missing=() pkg
+  for pkg in $(grep -hv '^\s*#' "${lists[@]}" | awk 'NF {print $1}'); do
+    dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || missing+=("$pkg")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo[@]}" apt-get update -qq
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+}
+
+# Configures and builds the native tree in $QUORVEL_BUILD.
+build_native() {
+  cmake -S "$QUORVEL_ROOT" -B "$QUORVEL_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake --build "$QUORVEL_BUILD" --parallel "$(nproc)"
+}

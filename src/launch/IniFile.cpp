@@ -1,0 +1,273 @@
+#include "launch/IniFile.h"
+
+#include "launch/Failure.h"
+#include "platform/FileSystem.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+std::string_view trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isBlank(s[b])) ++b;
+    while (e > b && isBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The name of a section header line, or nothing when the line is no header.
+std::optional<std::string_view> headerName(std::string_view line) {
+    std::string_view t = trim(line);
+    if (t.empty() || t.front() != '[') return std::nullopt;
+    t.remove_prefix(1);
+    auto close = t.rfind(']');
+    if (close != std::string_view::npos) t = t.substr(0, close);
+    return trim(t);
+}
+
+struct KeyLine {
+    std::string_view key;
+    std::string_view value;
+};
+
+// A key line inside a section: "key = value". Comments and lines without "=" are none.
+std::optional<KeyLine> keyLine(std::string_view line) {
+    std::string_view t = trim(line);
+    if (t.empty() || t.front() == ';') return std::nullopt;
+    auto eq = t.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    std::string_view value = trim(t.substr(eq + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return KeyLine{trim(t.substr(0, eq)), value};
+}
+
+// What is written must read back unchanged: line breaks cannot stand in a value, and a
+// value that trimming or quote removal would alter is protected by one pair of quotes.
+std::string encodeValue(std::string_view value) {
+    std::string v(value);
+    std::replace(v.begin(), v.end(), '\r', ' ');
+    std::replace(v.begin(), v.end(), '\n', ' ');
+    bool altered = trim(v).size() != v.size() ||
+                   (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front());
+    return altered ? "\"" + v + "\"" : v;
+}
+
+}  // namespace
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
+std::string toLowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = lowerAscii(c);
+    return out;
+}
+
+IniDocument IniDocument::parse(std::string_view bytes) {
+    IniDocument doc;
+    size_t pos = 0;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        doc.bom_ = true;
+        pos = 3;
+    }
+    doc.finalLineEnd_ = true;
+    while (pos < bytes.size()) {
+        size_t nl = bytes.find('\n', pos);
+        std::string_view raw = bytes.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        Line line;
+        if (!raw.empty() && raw.back() == '\r' && nl != std::string_view::npos) {
+            raw.remove_suffix(1);
+            line.crlf = true;
+        }
+        line.text.assign(raw);
+        doc.lines_.push_back(std::move(line));
+        if (nl == std::string_view::npos) {
+            doc.finalLineEnd_ = false;
+            break;
+        }
+        pos = nl + 1;
+    }
+    return doc;
+}
+
+void IniDocument::reindex() const {
+    index_.clear();
+    SectionIndex* current = nullptr;
+    for (const Line& line : lines_) {
+        if (auto name = headerName(line.text)) {
+            auto [it, fresh] = index_.try_emplace(toLowerAscii(*name));
+            current = fresh ? &it->second : nullptr;  // later sections of a name are not read
+            continue;
+        }
+        if (!current) continue;
+        if (auto kv = keyLine(line.text)) {
+            auto [it, fresh] = current->values.try_emplace(toLowerAscii(kv->key), kv->value);
+            if (fresh) current->keyOrder.emplace_back(kv->key);
+        }
+    }
+    indexed_ = true;
+}
+
+const IniDocument::SectionIndex* IniDocument::find(std::string_view section) const {
+    if (!indexed_) reindex();
+    auto it = index_.find(toLowerAscii(trim(section)));
+    return it == index_.end() ? nullptr : &it->second;
+}
+
+std::optional<std::string> IniDocument::value(std::string_view section, std::string_view key) const {
+    const SectionIndex* s = find(section);
+    if (!s) return std::nullopt;
+    auto it = s->values.find(toLowerAscii(trim(key)));
+    if (it == s->values.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string IniDocument::text(std::string_view section, std::string_view key, std::string_view fallback) const {
+    auto v = value(section, key);
+    return v ? *v : std::string(fallback);
+}
+
+bool IniDocument::hasSection(std::string_view section) const { return find(section) != nullptr; }
+
+std::size_t IniDocument::keyCount(std::string_view section) const {
+    const SectionIndex* s = find(section);
+    return s ? s->values.size() : 0;
+}
+
+std::vector<std::string> IniDocument::keys(std::string_view section) const {
+    const SectionIndex* s = find(section);
+    return s ? s->keyOrder : std::vector<std::string>{};
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> IniDocument::sectionRanges(std::string_view section) const {
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    std::string_view wanted = trim(section);
+    bool inside = false;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        auto name = headerName(lines_[i].text);
+        if (!name) continue;
+        if (inside) ranges.back().second = i;
+        inside = equalsIgnoreCase(*name, wanted);
+        if (inside) ranges.emplace_back(i, lines_.size());
+    }
+    return ranges;
+}
+
+std::string IniDocument::lineEnd() const { return lines_.empty() || lines_.front().crlf ? "\r\n" : "\n"; }
+
+void IniDocument::eraseSection(std::string_view section) { replaceSectionLines(section, nullptr); }
+
+void IniDocument::replaceSection(std::string_view section,
+                                 const std::vector<std::pair<std::string, std::string>>& keyValues) {
+    std::vector<Line> block;
+    const bool crlf = lineEnd() == "\r\n";
+    block.reserve(keyValues.size() + 1);
+    block.push_back(Line{"[" + std::string(trim(section)) + "]", crlf});
+    for (const auto& [key, value] : keyValues) block.push_back(Line{key + "=" + encodeValue(value), crlf});
+    replaceSectionLines(section, &block);
+}
+
+void IniDocument::replaceSectionLines(std::string_view section, std::vector<Line>* block) {
+    auto ranges = sectionRanges(section);
+    std::vector<Line> out;
+    out.reserve(lines_.size() + (block ? block->size() : 0));
+    size_t next = 0;
+    bool placed = false;
+    for (const auto& [begin, end] : ranges) {
+        for (size_t i = next; i < begin; ++i) out.push_back(std::move(lines_[i]));
+        if (block && !placed) {
+            for (Line& l : *block) out.push_back(std::move(l));
+            placed = true;
+        }
+        next = end;
+    }
+    for (size_t i = next; i < lines_.size(); ++i) out.push_back(std::move(lines_[i]));
+    if (block && !placed) {
+        if (!out.empty()) finalLineEnd_ = true;  // the old last line now needs its end
+        for (Line& l : *block) out.push_back(std::move(l));
+    }
+    // The old last line was erased: whatever now ends the file had a line end.
+    if (!ranges.empty() && ranges.back().second == lines_.size()) finalLineEnd_ = true;
+    lines_ = std::move(out);
+    if (lines_.empty()) finalLineEnd_ = true;
+    indexed_ = false;
+}
+
+void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
+    auto ranges = sectionRanges(section);
+    const bool crlf = lineEnd() == "\r\n";
+    Line written{std::string(trim(key)) + "=" + encodeValue(value), crlf};
+    indexed_ = false;
+    if (ranges.empty()) {
+        if (!lines_.empty()) finalLineEnd_ = true;
+        lines_.push_back(Line{"[" + std::string(trim(section)) + "]", crlf});
+        lines_.push_back(std::move(written));
+        return;
+    }
+    auto [begin, end] = ranges.front();
+    size_t insertAt = begin + 1;
+    for (size_t i = begin + 1; i < end; ++i) {
+        if (auto kv = keyLine(lines_[i].text); kv && equalsIgnoreCase(kv->key, trim(key))) {
+            written.crlf = lines_[i].crlf;
+            lines_[i] = std::move(written);
+            return;
+        }
+        if (!trim(lines_[i].text).empty()) insertAt = i + 1;
+    }
+    if (insertAt == lines_.size()) finalLineEnd_ = true;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(written));
+}
+
+std::string IniDocument::serialize() const {
+    std::string out;
+    if (bom_) out = "\xEF\xBB\xBF";
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        out += lines_[i].text;
+        if (i + 1 < lines_.size() || finalLineEnd_) out += lines_[i].crlf ? "\r\n" : "\n";
+    }
+    return out;
+}
+
+IniDocument SettingsFile::read() const {
+    std::string bytes;
+    if (fs::readWholeFile(path_, bytes) != fs::ReadStatus::Ok) return {};
+    return IniDocument::parse(bytes);
+}
+
+IniDocument SettingsFile::readForUpdate() const {
+    std::string bytes;
+    switch (fs::readWholeFile(path_, bytes)) {
+    case fs::ReadStatus::Ok:
+        return IniDocument::parse(bytes);
+    case fs::ReadStatus::Missing:
+        return {};
+    default:
+        throw Failure(formatText("Ne peut écrire dans %s", path_));
+    }
+}
+
+void SettingsFile::write(const IniDocument& document) const {
+    if (!fs::replaceFileAtomically(path_, document.serialize()))
+        throw Failure(formatText("Ne peut écrire dans %s", path_));
+}
+
+void SettingsFile::replaceSection(std::string_view section,
+                                  const std::vector<std::pair<std::string, std::string>>& keyValues) const {
+    IniDocument doc = readForUpdate();
+    doc.replaceSection(section, keyValues);
+    write(doc);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,98 @@
+#pragma once
+// The settings file: a reader and writer of the Windows initialization-file format.
+//
+// Reading: section and key names compared without regard to ASCII case, blanks around
+// names and values trimmed, one pair of matching surrounding quotes removed from a
+// value, ";" lines are comments, the first section of a name and the first of two
+// equal keys win, a line without "=" is no key, LF and CRLF, a UTF-8 BOM tolerated.
+// Writing keeps every other line as it was; a file is always replaced whole.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace quorvel {
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+std::string toLowerAscii(std::string_view text);
+
+// One reading of a file: every key of an operation is answered from it.
+class IniDocument {
+public:
+    IniDocument() = default;
+    static IniDocument parse(std::string_view bytes);
+
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    std::string text(std::string_view section, std::string_view key, std::string_view fallback) const;
+    bool hasSection(std::string_view section) const;
+    // Number of distinct keys in the first section of that name.
+    std::size_t keyCount(std::string_view section) const;
+    // The distinct keys (as written) of the first section of that name, in file order.
+    std::vector<std::string> keys(std::string_view section) const;
+
+    // Erases every section of that name, header and keys.
+    void eraseSection(std::string_view section);
+    // Sets one key in the first section of that name, creating the section at the end.
+    void setValue(std::string_view section, std::string_view key, std::string_view value);
+    // Erases every section of that name and writes it anew, with the keys in the given
+    // order, where the first of them stood (at the end when there was none).
+    void replaceSection(std::string_view section,
+                        const std::vector<std::pair<std::string, std::string>>& keyValues);
+
+    std::string serialize() const;
+
+private:
+    struct Line {
+        std::string text;  // without its line end
+        bool crlf = false;
+    };
+    struct SectionIndex {
+        std::unordered_map<std::string, std::string> values;  // lower-case key -> value
+        std::vector<std::string> keyOrder;                    // keys as written
+    };
+
+    void reindex() const;
+    // Erases every section of that name and puts block (when given) where the first stood.
+    void replaceSectionLines(std::string_view section, std::vector<Line>* block);
+    const SectionIndex* find(std::string_view section) const;
+    std::string lineEnd() const;
+    // [begin, end) line ranges of every section of that name.
+    std::vector<std::pair<std::size_t, std::size_t>> sectionRanges(std::string_view section) const;
+
+    std::vector<Line> lines_;
+    bool bom_ = false;
+    bool finalLineEnd_ = true;
+    mutable bool indexed_ = false;
+    mutable std::unordered_map<std::string, SectionIndex> index_;  // first section of a name
+};
+
+// The settings file on disk. Every operation reads the file anew; nothing is cached.
+class SettingsFile {
+public:
+    explicit SettingsFile(std::string path) : path_(std::move(path)) {}
+    const std::string& path() const { return path_; }
+
+    // A missing or unreadable file reads as empty: every key gives its default.
+    IniDocument read() const;
+    // Replaces the whole file atomically. Throws Failure "Ne peut écrire dans <path>".
+    void write(const IniDocument& document) const;
+    // One read and one atomic write: the section replaced, everything else kept.
+    // Throws the write failure also when the existing file cannot be read, so that
+    // what could not be read is never overwritten.
+    void replaceSection(std::string_view section,
+                        const std::vector<std::pair<std::string, std::string>>& keyValues) const;
+
+    std::string readText(std::string_view section, std::string_view key, std::string_view fallback) const {
+        return read().text(section, key, fallback);
+    }
+
+private:
+    IniDocument readForUpdate() const;
+    std::string path_;
+};
+
+}  // namespace quorvel

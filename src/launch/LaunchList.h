@@ -1,0 +1,76 @@
+#pragma once
+// The launch list in section [taskdir]: read, write, alias lookup, entry kind.
+
+#include "launch/IniFile.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace quorvel {
+
+inline constexpr std::string_view kLaunchSection = "taskdir";
+inline constexpr std::string_view kLaunchSectionWritten = "TASKDIR";
+inline constexpr std::int64_t kNoListCount = 250;
+inline constexpr std::string_view kAbsent = "ERREUR";
+
+struct LaunchEntry {
+    std::string alias;
+    std::string path;
+    bool operator==(const LaunchEntry&) const = default;
+};
+
+// An entry with the key index it was stored under.
+struct StoredEntry {
+    std::int64_t index = 0;
+    LaunchEntry entry;
+};
+
+enum class EntryKind { Directory, Application };
+
+// The text from the last "." on, when that dot comes after the last "\" and ":";
+// empty when the path has no extension. A lone final "." is an extension.
+std::optional<std::string> extensionOf(std::string_view path);
+EntryKind entryKind(std::string_view path);
+
+// A whole number as the framework converts it: optional sign, decimal digits, within
+// 32 bits. Throws Failure "'<text>' n'est pas une valeur entière correcte".
+std::int32_t toInteger(const std::string& text);
+
+// The stored count, read with the default "250". Throws as toInteger.
+std::int32_t storedCount(const IniDocument& doc);
+
+// The entries by the reading rule: the no-list count gives none, indexes without an
+// alias (or with the alias "ERREUR") are skipped, in ascending index order. Costs time
+// in proportion to the keys present, whatever the stored count.
+std::vector<StoredEntry> readStoredEntries(const IniDocument& doc);
+std::vector<LaunchEntry> readLaunchList(const IniDocument& doc);
+
+// The keys of a save in writing order: Nombre, then menu<i> and Path<i>.
+// A list of exactly 250 entries is counted 251, so that it does not read back as no list.
+std::vector<std::pair<std::string, std::string>> launchListKeys(const std::vector<LaunchEntry>& entries);
+void writeLaunchList(const SettingsFile& file, const std::vector<LaunchEntry>& entries);
+
+// The alias lookup over indexes 0..highest: the path of the highest index whose alias
+// (aliasDefault where the key is absent) equals the caption; nothing when none does.
+// Built once, it answers many captions in constant time each.
+class AliasLookup {
+public:
+    AliasLookup(const IniDocument& doc, std::int64_t highest, std::string aliasDefault, std::string pathDefault);
+    std::optional<std::string> find(const std::string& caption) const;
+
+private:
+    std::optional<std::int64_t> highestIndex(const std::string& caption) const;
+
+    const IniDocument& doc_;
+    std::int64_t highest_;
+    std::string aliasDefault_;
+    std::string pathDefault_;
+    std::unordered_map<std::string, std::int64_t> highestByAlias_;
+    std::int64_t highestAbsent_ = -1;  // highest index in range without an alias key
+};
+
+}  // namespace quorvel

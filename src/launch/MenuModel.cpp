@@ -1,0 +1,125 @@
+#include "launch/MenuModel.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+MenuItem command(std::string id, std::string caption, MenuCommand cmd) {
+    MenuItem item;
+    item.identifier = std::move(id);
+    item.caption = std::move(caption);
+    item.kind = ItemKind::Command;
+    item.command = cmd;
+    return item;
+}
+
+MenuItem separator(std::string id) {
+    MenuItem item;
+    item.identifier = std::move(id);
+    item.caption = "-";
+    item.kind = ItemKind::Separator;
+    return item;
+}
+
+Picture pictureFor(std::string_view path) {
+    return entryKind(path) == EntryKind::Application ? kApplicationPicture : kDirectoryPicture;
+}
+
+}  // namespace
+
+MenuModel::MenuModel() {
+    MenuItem utils;
+    utils.identifier = "Utils1";
+    utils.caption = "Utils";
+    utils.kind = ItemKind::Submenu;
+    utils.submenu = {
+        command("ClearDocumentsmenu1", "&Clear \"Documents\" menu", MenuCommand::ClearDocuments),
+        command("ScreenSaver1", "Start &Screen Saver", MenuCommand::ScreenSaver),
+        command("NoteBook1", "Quorvel's Event &Reminder", MenuCommand::NoteBook),
+    };
+    items_ = {
+        separator("N1"),
+        std::move(utils),
+        command("ManageDirectories1", "&Manage Directories and Applications", MenuCommand::ManageDirectories),
+        command("About1", "&About Quorvel", MenuCommand::About),
+        separator("N2"),
+        command("Exit1", "&Exit", MenuCommand::Exit),
+    };
+}
+
+void MenuModel::removeAt(std::size_t position) {
+    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(position));
+}
+
+std::size_t MenuModel::removeLaunchItems(const std::string& caption) {
+    auto end = items_.begin() + static_cast<std::ptrdiff_t>(launchCount());
+    auto kept = std::remove_if(items_.begin(), end, [&](const MenuItem& item) { return item.caption == caption; });
+    std::size_t removed = static_cast<std::size_t>(end - kept);
+    items_.erase(kept, end);
+    return removed;
+}
+
+void MenuModel::removeAllLaunchItems() {
+    items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(launchCount()));
+}
+
+void MenuModel::setFixedBlockPictures() {
+    const std::size_t m = count();
+    setPicture(m - 3, Picture::Sp2);
+    setPicture(m - 4, Picture::Sp3);
+    setPicture(m - 1, Picture::Sp4);
+    setPicture(m - 5, Picture::Sp6);
+    setSubmenuPicture(0, Picture::Sp7);
+    setSubmenuPicture(1, Picture::Sp8);
+    setSubmenuPicture(2, Picture::Sp9);
+}
+
+MenuItem MenuModel::makeLaunchItem(const std::string& alias, std::int64_t index) {
+    ++counter_;
+    std::int64_t number = counter_ + index;
+    // Gaps in stored indexes can make the rule repeat a number: take the next free one.
+    while (!given_.insert(number).second) ++number;
+    ++counter_;
+    MenuItem item;
+    item.identifier = "Menu" + std::to_string(number);
+    item.caption = alias;
+    item.kind = ItemKind::Launch;
+    item.command = MenuCommand::Launch;
+    return item;
+}
+
+void MenuModel::startupBuild(const IniDocument& doc) {
+    counter_ = 0;
+    removeAllLaunchItems();
+    const std::int32_t m = storedCount(doc);  // may throw: fixed block alone, no pictures
+    if (m == kNoListCount) return;
+    std::vector<StoredEntry> stored = readStoredEntries(doc);
+    for (auto it = stored.rbegin(); it != stored.rend(); ++it)
+        insertAtFront(makeLaunchItem(it->entry.alias, it->index));
+    counter_ += 3;
+    // The picture follows the path that choosing the item launches: the highest index
+    // with that alias, scanned up to m with empty defaults.
+    AliasLookup lookup(doc, m, "", "");
+    for (std::size_t p = 0; p < launchCount(); ++p) {
+        auto path = lookup.find(items_[p].caption);
+        setPicture(p, pictureFor(path ? *path : std::string()));
+        setChecked(p, true);
+    }
+    setFixedBlockPictures();
+}
+
+void MenuModel::rebuildLaunchItems(const std::vector<LaunchEntry>& entries) {
+    removeAllLaunchItems();
+    counter_ += 3;
+    for (std::size_t k = entries.size(); k-- > 0;) {
+        MenuItem item = makeLaunchItem(entries[k].alias, static_cast<std::int64_t>(k));
+        item.checked = true;
+        insertAtFront(std::move(item));
+    }
+    counter_ += 3;
+    for (std::size_t p = 0; p < entries.size(); ++p) setPicture(p, pictureFor(entries[p].path));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,81 @@
+#pragma once
+// The tray menu as a model: launch items above the fixed block of six, the Utils
+// submenu, the nine pictures, and the run-wide item-name counter.
+
+#include "launch/IniFile.h"
+#include "launch/LaunchList.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace quorvel {
+
+// The nine menu pictures, sp1 ... sp9.
+enum class Picture { None, Sp1, Sp2, Sp3, Sp4, Sp5, Sp6, Sp7, Sp8, Sp9 };
+inline constexpr Picture kDirectoryPicture = Picture::Sp1;
+inline constexpr Picture kApplicationPicture = Picture::Sp5;
+
+enum class ItemKind { Launch, Command, Submenu, Separator };
+
+enum class MenuCommand { None, Launch, ClearDocuments, ScreenSaver, NoteBook, ManageDirectories, About, Exit };
+
+struct MenuItem {
+    std::string identifier;
+    std::string caption;
+    ItemKind kind = ItemKind::Command;
+    Picture picture = Picture::None;
+    bool checked = false;
+    MenuCommand command = MenuCommand::None;
+    std::vector<MenuItem> submenu;
+
+    // A caption of exactly "-" draws a separator line that cannot be chosen.
+    bool isSeparatorLine() const { return caption == "-"; }
+};
+
+inline constexpr std::size_t kFixedItems = 6;
+
+class MenuModel {
+public:
+    MenuModel();  // the fixed block alone, no pictures, counter 0
+
+    std::size_t count() const { return items_.size(); }
+    std::size_t launchCount() const { return items_.size() - kFixedItems; }
+    const MenuItem& at(std::size_t position) const { return items_.at(position); }
+    MenuItem& at(std::size_t position) { return items_.at(position); }
+    const MenuItem& utils() const { return items_[count() - 5]; }
+
+    void insertAtFront(MenuItem item) { items_.push_front(std::move(item)); }
+    void removeAt(std::size_t position);
+    // Takes out every launch item whose caption is exactly this; the fixed block is
+    // never touched. Returns how many went.
+    std::size_t removeLaunchItems(const std::string& caption);
+    void removeAllLaunchItems();
+    void setPicture(std::size_t position, Picture picture) { items_.at(position).picture = picture; }
+    void setSubmenuPicture(std::size_t position, Picture picture) { items_[count() - 5].submenu.at(position).picture = picture; }
+    void setChecked(std::size_t position, bool checked) { items_.at(position).checked = checked; }
+
+    // The fixed block's pictures, by distance from the end.
+    void setFixedBlockPictures();
+
+    // The start-up build from the settings file as read once. Throws the count's
+    // conversion Failure, leaving the fixed block alone without pictures.
+    void startupBuild(const IniDocument& doc);
+    // The rebuild of the launch items from a saved list (pictures of the launch items
+    // included, the fixed block's left to setFixedBlockPictures).
+    void rebuildLaunchItems(const std::vector<LaunchEntry>& entries);
+
+    std::int64_t counter() const { return counter_; }
+
+private:
+    // A launch item named by the counter rule with index i.
+    MenuItem makeLaunchItem(const std::string& alias, std::int64_t index);
+
+    std::deque<MenuItem> items_;
+    std::int64_t counter_ = 0;
+    std::unordered_set<std::int64_t> given_;  // identifier numbers given in this run
+};
+
+}  // namespace quorvel

@@ -1,0 +1,67 @@
+#pragma once
+// The operating-system services Quorvel relies on. One interface, a POSIX/freedesktop
+// implementation (posix/), a Windows one (win/) and a fake for tests (fake/).
+// Plain C++: the logic of every subsystem talks to the system only through this.
+
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+struct DirEntry {
+    std::string name;  // without directory
+    bool directory = false;
+    bool hidden = false;
+    bool system = false;
+    bool volumeLabel = false;
+    bool symlink = false;
+
+    bool isPlainFile() const { return !directory && !hidden && !system && !volumeLabel; }
+};
+
+// Where the recent-documents folder is. An empty path means there is none.
+// A non-empty error is a failure to be shown in the standard error box.
+struct RecentFolder {
+    std::string path;
+    std::string error;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Full path of the running executable.
+    virtual std::string executablePath() = 0;
+    // Folder of the executable, ending in the native separator.
+    virtual std::string executableDir() = 0;
+    // Full path of "quorvel.ini" by the platform's placement rule.
+    virtual std::string settingsFilePath() = 0;
+    // The native separator between a folder and a name ('\\' or '/').
+    virtual char pathSeparator() = 0;
+    // The operating system's directory (Windows only; empty elsewhere).
+    virtual std::string windowsDirectory() = 0;
+
+    // The opener: show a folder or start an application, given a launch entry's path.
+    // Not waited for; a failure to start is not reported.
+    virtual void openEntry(const std::string& path) = 0;
+
+    // The recent-documents folder, read afresh at each call.
+    virtual RecentFolder recentFolder() = 0;
+    // Lists a folder's entries (not recursive). Returns false with an error text to
+    // be shown when the folder cannot be listed; a missing folder on a platform
+    // where that is no error gives true and no entries.
+    virtual bool listFolder(const std::string& path, std::vector<DirEntry>& entries,
+                            std::string& error) = 0;
+    // Deletes one file (a link itself, never its target). True when it is gone.
+    virtual bool deleteFile(const std::string& fullPath) = 0;
+    // Empties the desktop's shared recent-files list, where the platform has one.
+    virtual void clearSharedRecentList() = 0;
+
+    // Starts the registered screen saver at once. Returns an empty text when a start
+    // was requested, otherwise the message that tells the user why nothing started.
+    virtual std::string startScreenSaver() = 0;
+    // Opens "readme.txt" of the executable's folder in the text viewer.
+    virtual void openReadme() = 0;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,172 @@
+#include "platform/posix/PosixPlatform.h"
+
+#include "platform/FileSystem.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <iostream>
+
+extern char** environ;
+
+namespace quorvel {
+
+namespace {
+
+std::string envOr(const char* name, const std::string& fallback) {
+    const char* value = std::getenv(name);
+    return value && *value ? std::string(value) : fallback;
+}
+
+std::string home() { return envOr("HOME", "/"); }
+
+bool isRegularFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isExecutableFile(const std::string& path) { return isRegularFile(path) && ::access(path.c_str(), X_OK) == 0; }
+
+std::string folderOf(const std::string& path) {
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string dataHome() { return envOr("XDG_DATA_HOME", home() + "/.local/share"); }
+
+std::string findOnPath(const std::string& program) {
+    if (program.find('/') != std::string::npos) return isExecutableFile(program) ? program : std::string();
+    std::string path = envOr("PATH", "/usr/local/bin:/usr/bin:/bin");
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t colon = path.find(':', start);
+        std::string dir = path.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        if (dir.empty()) dir = ".";
+        std::string candidate = dir + "/" + program;
+        if (isExecutableFile(candidate)) return candidate;
+        if (colon == std::string::npos) break;
+        start = colon + 1;
+    }
+    return {};
+}
+
+bool startDetached(const std::vector<std::string>& argv) {
+    if (argv.empty()) return false;
+    std::string program = findOnPath(argv[0]);
+    if (program.empty()) return false;
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    // Fork twice so that the started program is not our child and leaves no zombie.
+    pid_t child = ::fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        ::setsid();
+        pid_t grandchild = 0;
+        int rc = ::posix_spawn(&grandchild, program.c_str(), nullptr, nullptr, args.data(), environ);
+        ::_exit(rc == 0 ? 0 : 1);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string PosixPlatform::executablePath() {
+    std::string buffer(PATH_MAX, '\0');
+    ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n <= 0) return {};
+    buffer.resize(static_cast<size_t>(n));
+    return buffer;
+}
+
+std::string PosixPlatform::executableDir() { return folderOf(executablePath()); }
+
+std::string PosixPlatform::settingsFilePath() {
+    // Beside the executable when the file is there or the folder is writable (a build
+    // tree, a portable copy); otherwise in the user's configuration folder.
+    const std::string beside = executableDir() + "quorvel.ini";
+    struct stat st {};
+    if (::lstat(beside.c_str(), &st) == 0 || ::access(executableDir().c_str(), W_OK) == 0) return beside;
+    const std::string folder = envOr("XDG_CONFIG_HOME", home() + "/.config") + "/quorvel";
+    ::mkdir(folder.c_str(), 0700);  // the first save needs it; an error shows at that save
+    return folder + "/quorvel.ini";
+}
+
+void PosixPlatform::openEntry(const std::string& path) {
+    // An application is started directly, anything else goes to the desktop's opener.
+    // Nothing matched (empty path): the opener shows its default view, the home folder.
+    if (!path.empty() && isExecutableFile(path)) {
+        startDetached({path});
+        return;
+    }
+    startDetached({"xdg-open", path.empty() ? home() : path});
+}
+
+RecentFolder PosixPlatform::recentFolder() { return {dataHome() + "/RecentDocuments", {}}; }
+
+bool PosixPlatform::listFolder(const std::string& path, std::vector<DirEntry>& entries, std::string& error) {
+    entries.clear();
+    error.clear();
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return true;  // a missing recent folder is nothing to clear
+    int dfd = ::dirfd(dir);
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st {};
+        if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        DirEntry entry;
+        entry.name = name;
+        entry.symlink = S_ISLNK(st.st_mode);
+        entry.directory = S_ISDIR(st.st_mode);
+        entry.hidden = name[0] == '.';
+        // Sockets, FIFOs and devices are no plain files of a recent list.
+        entry.system = !entry.symlink && !entry.directory && !S_ISREG(st.st_mode);
+        entries.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    return true;
+}
+
+bool PosixPlatform::deleteFile(const std::string& fullPath) { return ::unlink(fullPath.c_str()) == 0; }
+
+void PosixPlatform::clearSharedRecentList() {
+    const std::string xbel = dataHome() + "/recently-used.xbel";
+    struct stat st {};
+    if (::stat(xbel.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+    fs::replaceFileAtomically(xbel,
+                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<xbel version=\"1.0\"\n"
+                              "      xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\"\n"
+                              "      xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\"\n"
+                              ">\n"
+                              "</xbel>\n");
+}
+
+std::string PosixPlatform::startScreenSaver() {
+    if (findOnPath("xdg-screensaver").empty())
+        return "No screen saver can be started: xdg-screensaver is not installed.";
+    startDetached({"xdg-screensaver", "activate"});
+    return {};
+}
+
+void PosixPlatform::openReadme() {
+    std::string readme = executableDir() + "readme.txt";
+    if (!isRegularFile(readme)) {
+        const std::string installed = executableDir() + "../share/doc/quorvel/readme.txt";
+        if (isRegularFile(installed)) readme = installed;
+    }
+    startDetached({"xdg-open", readme});
+}
+
+}  // namespace quorvel

@@ -1,0 +1,38 @@
+#pragma once
+// The POSIX/freedesktop platform: programs started as argument vectors, never
+// through a shell; the opener and viewers are xdg-open, found on PATH.
+
+#include "platform/Platform.h"
+
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+class PosixPlatform : public Platform {
+public:
+    std::string executablePath() override;
+    std::string executableDir() override;
+    std::string settingsFilePath() override;
+    char pathSeparator() override { return '/'; }
+    std::string windowsDirectory() override { return {}; }
+    void openEntry(const std::string& path) override;
+    RecentFolder recentFolder() override;
+    bool listFolder(const std::string& path, std::vector<DirEntry>& entries, std::string& error) override;
+    bool deleteFile(const std::string& fullPath) override;
+    void clearSharedRecentList() override;
+    std::string startScreenSaver() override;
+    void openReadme() override;
+};
+
+// Starts a program without waiting for it and without leaving a zombie. argv[0] is
+// looked up on PATH. Returns false when it could not be started.
+bool startDetached(const std::vector<std::string>& argv);
+
+// The full path of a program found on PATH; empty when there is none.
+std::string findOnPath(const std::string& program);
+
+// $XDG_DATA_HOME, or ~/.local/share.
+std::string dataHome();
+
+}  // namespace quorvel
