@@ -1,0 +1,48 @@
+#pragma once
+// The hidden main window: owns the tray icon, the tray menu and the due-check timer.
+
+#include "launch/MenuModel.h"
+
+#include <QWidget>
+
+class QListWidget;
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    TForm1();
+
+    QSystemTrayIcon* TrayIcon1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;     // shows menuModel; call refreshPopupMenu after changes
+    QTimer* Timer1 = nullptr;        // 58000 ms, from creation to exit
+    QListWidget* LBDirs = nullptr;   // never shown: the paths of the manage dialog's working list
+    QListWidget* flb1 = nullptr;     // never shown: the recent folder's listing
+
+    quorvel::MenuModel menuModel;    // the tray menu
+
+    // The tray icon switch: switching to the state that holds already does nothing.
+    void setTrayIconActive(bool on);
+    bool trayIconActive() const;
+    // Makes PopupMenu1 show menuModel as it is now.
+    void refreshPopupMenu();
+
+public slots:
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void PopupMenu1Popup();
+    void TrayIcon1DefaultFunction();
+    void Button4Click(const QString& senderCaption);
+    void ManageDirectories1Click();
+    void About1Click();
+    void NoteBook1Click();
+    void Exit1Click();
+    void ClearDocumentsmenu1Click();
+    void ScreenSaver1Click();
+    void Timer1Timer();
+};
+
+extern TForm1* Form1;
