@@ -1,0 +1,33 @@
+#pragma once
+// The About window: borderless, opened modally from the tray menu and the manage dialog.
+
+#include <QDialog>
+
+class QLabel;
+class QFrame;
+class QToolButton;
+
+class TForm3 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm3(QWidget* parent = nullptr);
+
+    QFrame* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* URLLabel1 = nullptr;  // the mail address
+    QLabel* URLLabel2 = nullptr;  // the home page
+    QToolButton* SpeedButton2 = nullptr;  // "Readme"
+    QToolButton* SpeedButton1 = nullptr;  // "&Close"
+
+public slots:
+    void FormShow();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+extern TForm3* Form3;
