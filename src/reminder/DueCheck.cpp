@@ -1,0 +1,43 @@
+#include "reminder/DueCheck.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+std::string reminderMessage(const ReminderRow& row) { return row.time + " --> " + row.event; }
+
+bool DueCheck::takeDue(std::size_t position, const ReminderRow& row) {
+    const std::string now = stamp_();
+    std::erase_if(shownThisMinute_, [&](const Shown& s) { return s.row.time != now; });
+    if (row.event.empty() || row.time != now) return false;
+    for (const Shown& s : shownThisMinute_)
+        if (s.position == position && s.row == row) return false;
+    shownThisMinute_.push_back({position, row});
+    return true;
+}
+
+void DueCheck::show(const std::string& message) {
+    open_ = true;
+    popUp_(message);
+    while (!waiting_.empty()) {
+        std::string next = std::move(waiting_.front());
+        waiting_.pop_front();
+        popUp_(next);
+    }
+    open_ = false;
+}
+
+void DueCheck::tick(const EventList& list) {
+    const std::size_t count = list.rowCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        // Read afresh: the list may change while a pop-up waits.
+        const ReminderRow row = list.row(i);
+        if (!takeDue(i, row)) continue;
+        if (open_)
+            waiting_.push_back(reminderMessage(row));
+        else
+            show(reminderMessage(row));
+    }
+}
+
+}  // namespace quorvel

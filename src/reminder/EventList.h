@@ -1,0 +1,62 @@
+#pragma once
+// The event list of the reminder and its stored form in section [Reminder].
+
+#include "launch/IniFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace quorvel {
+
+inline constexpr std::string_view kReminderSection = "Reminder";
+// The time text of an event stored without a time: what an empty time field yields
+// with ':' as separator.
+inline constexpr std::string_view kBlankTime = "  :  ";
+
+struct ReminderRow {
+    std::string time;   // compared as a whole with the minute stamp, never parsed
+    std::string event;  // empty: an empty row, never saved, never due
+    bool operator==(const ReminderRow&) const = default;
+};
+
+// The stored count: decimal, or hexadecimal after 0x/0X (32 bits, as the framework
+// reads it); absent or unreadable gives 0.
+std::int32_t reminderCount(const IniDocument& doc);
+
+// The ordered rows, never fewer than one.
+class EventList {
+public:
+    EventList() : rows_(1) {}
+
+    // Replaces the whole list from the section: the rows 0..count, row i holding
+    // Event<i> when it is not empty. A count beyond the section's number of keys is
+    // taken as that number, so a huge stored count costs nothing.
+    void load(const IniDocument& doc);
+    void load(const SettingsFile& file) { load(file.read()); }
+
+    // The keys a save writes, in order: Time<r>, Event<r> for each event at position r,
+    // nombre last.
+    std::vector<std::pair<std::string, std::string>> storedKeys() const;
+    // Rewrites the section in one atomic replacement of the file. Throws the write
+    // Failure "Ne peut écrire dans <path>"; the list is unchanged either way.
+    void save(const SettingsFile& file) const;
+
+    // Fills the last row when it is empty, appends a row otherwise.
+    void addEvent(std::string time, std::string event);
+    void replaceRow(std::size_t position, std::string time, std::string event);
+    // The rows after it move up; a one-row list keeps its row, emptied.
+    void deleteRow(std::size_t position);
+
+    std::size_t rowCount() const { return rows_.size(); }
+    // A position at or beyond the row count reads as an empty row.
+    ReminderRow row(std::size_t position) const;
+
+private:
+    std::vector<ReminderRow> rows_;
+};
+
+}  // namespace quorvel

@@ -1,0 +1,176 @@
+#include "reminder/EventList.h"
+#include "RowPrinter.h"
+
+#include "launch/Failure.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace quorvel;
+namespace fsys = std::filesystem;
+
+namespace {
+
+EventList loaded(const std::string& ini) {
+    EventList list;
+    list.load(IniDocument::parse(ini));
+    return list;
+}
+
+std::vector<ReminderRow> rowsOf(const EventList& list) {
+    std::vector<ReminderRow> rows;
+    for (std::size_t i = 0; i < list.rowCount(); ++i) rows.push_back(list.row(i));
+    return rows;
+}
+
+using Rows = std::vector<ReminderRow>;
+
+}  // namespace
+
+struct LoadCase {
+    const char* name;
+    const char* ini;
+    Rows rows;
+};
+
+class EventListLoad : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(EventListLoad, GivesTheRowsOfTheStore) {
+    EXPECT_EQ(rowsOf(loaded(GetParam().ini)), GetParam().rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EventListLoad,
+    ::testing::Values(
+        LoadCase{"TwoEventsAndATrailingEmptyRow",
+                 "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=\"  :  \"\nEvent1=Call back\nnombre=2\n",
+                 {{"09:05", "Dentist"}, {"  :  ", "Call back"}, {}}},
+        LoadCase{"GapKeptInPlace", "[Reminder]\nTime0=a\nEvent0=A\nTime2=c\nEvent2=C\nnombre=2\n",
+                 {{"a", "A"}, {}, {"c", "C"}}},
+        LoadCase{"SuffixAboveTheCountNotRead", "[Reminder]\nTime0=a\nEvent0=A\nTime3=d\nEvent3=D\nnombre=2\n",
+                 {{"a", "A"}, {}, {}}},
+        LoadCase{"NegativeCount", "[Reminder]\nTime0=a\nEvent0=A\nnombre=-1\n", {{}}},
+        LoadCase{"NoSection", "[taskdir]\nnombre=3\n", {{}}},
+        LoadCase{"CountNotANumberReadsPositionZero", "[Reminder]\nTime0=a\nEvent0=A\nTime1=b\nEvent1=B\nnombre=two\n",
+                 {{"a", "A"}}},
+        LoadCase{"CountHexadecimal", "[Reminder]\nEvent0=A\nEvent1=B\nnombre=0X2\n", {{"", "A"}, {"", "B"}, {}}},
+        LoadCase{"CountReadRegardlessOfCase", "[REMINDER]\nEVENT0=A\nTIME0=t\nNOMBRE=1\n", {{"t", "A"}, {}}},
+        LoadCase{"MissingTimeGivesEmptyTime", "[Reminder]\nEvent0=A\nnombre=1\n", {{"", "A"}, {}}},
+        LoadCase{"HugeCountClampedToTheKeys", "[Reminder]\nTime0=a\nEvent0=A\nnombre=2147483647\n",
+                 {{"a", "A"}, {}, {}, {}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReminderCount, ReadsDecimalAndHexadecimalElseZero) {
+    const std::vector<std::pair<std::string, std::int32_t>> cases = {
+        {"12", 12},         {"+3", 3},        {"-4", -4},       {"0x1f", 31},  {"0XFF", 255},
+        {"0xFFFFFFFF", -1}, {"0x100000000", 0}, {"2147483648", 0}, {"-2147483648", INT32_MIN},
+        {"", 0},            {"0x", 0},        {"12a", 0},       {"- 1", 0},    {"1.5", 0},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(reminderCount(IniDocument::parse("[Reminder]\nnombre=" + text + "\n")), expected) << text;
+}
+
+TEST(EventList, SaveWritesEventsByPositionAndTheCountLast) {
+    EventList list;
+    list.addEvent("09:05", "Dentist");
+    list.addEvent("  :  ", "Call back");
+    list.addEvent("x", "Gone");
+    list.replaceRow(2, "", "");
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(list.storedKeys(), (Keys{{"Time0", "09:05"},
+                                       {"Event0", "Dentist"},
+                                       {"Time1", "  :  "},
+                                       {"Event1", "Call back"},
+                                       {"nombre", "2"}}));
+
+    // Empty rows are skipped without renumbering.
+    EventList gap = loaded("[Reminder]\nTime0=a\nEvent0=A\nTime2=c\nEvent2=C\nnombre=2\n");
+    EXPECT_EQ(gap.storedKeys(), (Keys{{"Time0", "a"}, {"Event0", "A"}, {"Time2", "c"}, {"Event2", "C"}, {"nombre", "2"}}));
+
+    EventList empty;
+    EXPECT_EQ(empty.storedKeys(), (Keys{{"nombre", "0"}}));
+}
+
+TEST(EventList, AddFillsAnEmptyLastRowThenAppends) {
+    EventList list = loaded("[Reminder]\nTime0=a\nEvent0=A\nnombre=1\n");
+    list.addEvent("b", "B");
+    EXPECT_EQ(rowsOf(list), (Rows{{"a", "A"}, {"b", "B"}}));
+    list.addEvent("c", "C");
+    EXPECT_EQ(rowsOf(list), (Rows{{"a", "A"}, {"b", "B"}, {"c", "C"}}));
+}
+
+TEST(EventList, DeleteMovesLaterRowsUpAndKeepsOneRow) {
+    EventList list;
+    list.addEvent("a", "A");
+    list.addEvent("b", "B");
+    list.addEvent("c", "C");
+    list.deleteRow(1);
+    EXPECT_EQ(rowsOf(list), (Rows{{"a", "A"}, {"c", "C"}}));
+    list.deleteRow(0);
+    list.deleteRow(0);
+    EXPECT_EQ(rowsOf(list), (Rows{{}}));
+    list.deleteRow(0);
+    EXPECT_EQ(list.rowCount(), 1u);
+    EXPECT_EQ(list.row(5), ReminderRow{});
+}
+
+TEST(EventList, DeleteFirstOfTwoEventsAndAnEmptyRow) {
+    EventList list = loaded("[Reminder]\nEvent0=A\nEvent1=B\nnombre=2\n");
+    list.deleteRow(0);
+    EXPECT_EQ(rowsOf(list), (Rows{{"", "B"}, {}}));
+}
+
+class EventListFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fsys::temp_directory_path() /
+              ("quorvel-reminder-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fsys::remove_all(dir);
+        fsys::create_directories(dir);
+        path = (dir / "quorvel.ini").string();
+    }
+    void TearDown() override { fsys::remove_all(dir); }
+
+    void writeFile(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+    std::string readFile() {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    fsys::path dir;
+    std::string path;
+};
+
+TEST_F(EventListFile, SaveReplacesOnlyTheReminderSectionAndRoundTrips) {
+    writeFile("[taskdir]\nnombre=1\n[Reminder]\nTime0=a\nEvent0=Old\nTime7=z\nEvent7=Stale\nnombre=1\n[Other]\nk=v\n");
+    SettingsFile file(path);
+    EventList list;
+    list.load(file);
+    list.addEvent("  :  ", "Call back");
+    list.save(file);
+    EXPECT_EQ(readFile(),
+              "[taskdir]\nnombre=1\n[Reminder]\nTime0=a\nEvent0=Old\nTime1=\"  :  \"\nEvent1=Call back\nnombre=2\n"
+              "[Other]\nk=v\n");
+    EventList again;
+    again.load(file);
+    EXPECT_EQ(rowsOf(again), (Rows{{"a", "Old"}, {"  :  ", "Call back"}, {}}));
+}
+
+TEST_F(EventListFile, FailedSaveReportsThePathAndKeepsList) {
+    const std::string folderPath = (dir / "missing" / "quorvel.ini").string();
+    EventList list;
+    list.addEvent("09:05", "Dentist");
+    try {
+        list.save(SettingsFile(folderPath));
+        FAIL() << "save did not fail";
+    } catch (const Failure& e) {
+        EXPECT_EQ(std::string(e.what()), "Ne peut écrire dans " + folderPath);
+    }
+    EXPECT_EQ(rowsOf(list), (Rows{{"09:05", "Dentist"}}));
+}
