@@ -1,0 +1,86 @@
+#include "manage/ManageSession.h"
+
+#include "launch/Failure.h"
+#include "launch/LaunchList.h"
+
+namespace quorvel {
+
+std::string alreadyListedMessage(const std::string& alias) {
+    return "Directory is already listed !\n\r\n\rALIAS : " + alias;
+}
+
+void ManageSession::load(const IniDocument& doc) {
+    list_.clear();
+    changed_ = false;
+    unreadable_ = false;
+    try {
+        list_.assign(readLaunchList(doc));
+    } catch (const Failure&) {
+        unreadable_ = true;
+        throw;
+    }
+}
+
+void ManageSession::add() {
+    std::optional<std::string> chosen = dialogs_.pickFolder();
+    if (!chosen) return;
+    if (auto at = list_.findPath(*chosen)) {
+        dialogs_.plainMessage(alreadyListedMessage(list_.aliases()[*at]));
+        return;
+    }
+    std::string alias = dialogs_.askAlias(addAliasRequest(*chosen));
+    list_.append(std::move(alias), *chosen);
+    changed_ = true;
+}
+
+void ManageSession::remove() {
+    const int p = list_.current();
+    if (p < 0) return;
+    menu_.removeLaunchItems(list_.aliases()[p]);
+    list_.eraseAt(static_cast<std::size_t>(p));
+    changed_ = true;
+}
+
+void ManageSession::clearList() {
+    if (dialogs_.confirmClear() != 1) return;
+    for (const std::string& alias : list_.aliases()) menu_.removeLaunchItems(alias);
+    list_.clear();
+    // An explicit clearing counts as a change even of an empty list: it is then saved.
+    changed_ = true;
+}
+
+void ManageSession::moveUp() {
+    const int p = list_.current();
+    if (p < 1) return;
+    list_.swapWithNext(static_cast<std::size_t>(p - 1));
+    list_.select(p - 1);
+    changed_ = true;
+}
+
+void ManageSession::moveDown() {
+    const int p = list_.current();
+    if (p < 0 || static_cast<std::size_t>(p) + 1 >= list_.size()) return;
+    list_.swapWithNext(static_cast<std::size_t>(p));
+    list_.select(p + 1);
+    changed_ = true;
+}
+
+void ManageSession::editAlias() {
+    const int p = list_.current();
+    if (p < 0) return;
+    const auto at = static_cast<std::size_t>(p);
+    std::string alias = dialogs_.askAlias(editAliasRequest(list_.aliases()[at], list_.paths()[at]));
+    list_.setAlias(at, std::move(alias));
+    list_.select(-1);
+    changed_ = true;
+}
+
+void ManageSession::save(const SettingsFile& file) {
+    const std::vector<LaunchEntry> entries = list_.entries();
+    menu_.rebuildLaunchItems(entries);
+    // The user's unreadable list is not erased behind their back.
+    if (!unreadable_ || changed_) writeLaunchList(file, entries);
+    menu_.setFixedBlockPictures();
+}
+
+}  // namespace quorvel

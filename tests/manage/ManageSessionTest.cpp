@@ -1,0 +1,364 @@
+#include "launch/Failure.h"
+#include "manage/ManageSession.h"
+#include "manage/ManageTestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+
+using namespace quorvel;
+using quorvel::testing::readFile;
+using quorvel::testing::TempFolder;
+using quorvel::testing::writeFile;
+
+namespace {
+
+// Answers the dialogs from queues and records what they were shown.
+class ScriptedDialogs : public ManageDialogs {
+public:
+    std::deque<std::optional<std::string>> folders;
+    std::deque<std::string> aliases;  // empty queue: the field is confirmed unchanged
+    int clearAnswer = 1;
+
+    std::vector<std::string> messages;
+    std::vector<AliasRequest> aliasRequests;
+    int clearQuestions = 0;
+
+    std::optional<std::string> pickFolder() override {
+        if (folders.empty()) return std::nullopt;
+        auto folder = folders.front();
+        folders.pop_front();
+        return folder;
+    }
+    void plainMessage(const std::string& text) override { messages.push_back(text); }
+    std::string askAlias(const AliasRequest& request) override {
+        aliasRequests.push_back(request);
+        if (aliases.empty()) return request.editText;
+        std::string alias = aliases.front();
+        aliases.pop_front();
+        return alias;
+    }
+    int confirmClear() override {
+        ++clearQuestions;
+        return clearAnswer;
+    }
+};
+
+std::vector<std::string> launchCaptions(const MenuModel& menu) {
+    std::vector<std::string> captions;
+    for (std::size_t i = 0; i < menu.launchCount(); ++i) captions.push_back(menu.at(i).caption);
+    return captions;
+}
+
+std::vector<std::string> launchIdentifiers(const MenuModel& menu) {
+    std::vector<std::string> ids;
+    for (std::size_t i = 0; i < menu.launchCount(); ++i) ids.push_back(menu.at(i).identifier);
+    return ids;
+}
+
+const char* const kThreeEntries =
+    "[taskdir]\nnombre=3\nmenu0=Home\npath0=/home/ann\nmenu1=Tools\npath1=/opt/tools\nmenu2=Home\npath2=/srv/home\n";
+
+class ManageSessionTest : public ::testing::Test {
+protected:
+    void open(const std::string& ini) {
+        IniDocument doc = IniDocument::parse(ini);
+        menu.startupBuild(doc);
+        session.load(doc);
+    }
+    void selectAndRun(int position, void (ManageSession::*command)()) {
+        session.list().select(position);
+        (session.*command)();
+    }
+
+    MenuModel menu;
+    ScriptedDialogs dialogs;
+    ManageSession session{menu, dialogs};
+};
+
+TEST_F(ManageSessionTest, LoadKeepsStoredOrderAndSkipsEntriesWithoutAlias) {
+    open("[taskdir]\nnombre=5\nmenu0=A\nPath0=/a\nmenu1=ERREUR\npath1=/skipped\nmenu3=\npath3=/empty-alias\n"
+         "menu4=NoPath\n");
+    EXPECT_EQ(session.list().aliases(), (std::vector<std::string>{"A", "", "NoPath"}));
+    EXPECT_EQ(session.list().paths(), (std::vector<std::string>{"/a", "/empty-alias", "ERREUR"}));
+    EXPECT_EQ(session.list().current(), -1);
+}
+
+TEST_F(ManageSessionTest, LoadOfAnUnreadableCountThrowsAndLeavesTheListEmpty) {
+    session.list().append("left", "/over");
+    try {
+        session.load(IniDocument::parse("[taskdir]\nnombre=abc\nmenu0=A\npath0=/a\n"));
+        FAIL() << "no failure";
+    } catch (const Failure& e) {
+        EXPECT_STREQ(e.what(), "'abc' n'est pas une valeur entière correcte");
+    }
+    EXPECT_TRUE(session.list().empty());
+    EXPECT_TRUE(session.storedListUnreadable());
+}
+
+TEST_F(ManageSessionTest, AddCancelledAsksNothing) {
+    open(kThreeEntries);
+    session.add();
+    EXPECT_EQ(session.list().size(), 3u);
+    EXPECT_TRUE(dialogs.aliasRequests.empty());
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+TEST_F(ManageSessionTest, AddOfAListedPathShowsItsAliasAndAddsNothing) {
+    open(kThreeEntries);
+    dialogs.folders = {"/opt/tools"};
+    session.add();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], "Directory is already listed !\n\r\n\rALIAS : Tools");
+    EXPECT_TRUE(dialogs.aliasRequests.empty());
+    EXPECT_EQ(session.list().size(), 3u);
+    EXPECT_FALSE(session.changed());
+}
+
+TEST_F(ManageSessionTest, AddAppendsTheChosenFolderUnderTheTypedOrUnchangedAlias) {
+    open(kThreeEntries);
+    session.list().select(1);
+    dialogs.folders = {"/OPT/TOOLS", "/data"};
+    dialogs.aliases = {"Big tools"};
+    session.add();  // another letter case is another folder
+    session.add();  // confirmed unchanged: the path is the alias
+    ASSERT_EQ(dialogs.aliasRequests.size(), 2u);
+    EXPECT_EQ(dialogs.aliasRequests[0].editText, "/OPT/TOOLS");
+    EXPECT_EQ(dialogs.aliasRequests[0].prompt, "Enter an alias for the directory /OPT/TOOLS");
+    EXPECT_EQ(dialogs.aliasRequests[0].buttonCaption, "&add");
+    EXPECT_EQ(session.list().aliases(), (std::vector<std::string>{"Home", "Tools", "Home", "Big tools", "/data"}));
+    EXPECT_EQ(session.list().paths().back(), "/data");
+    EXPECT_EQ(session.list().current(), 1);
+    EXPECT_EQ(menu.launchCount(), 3u) << "Add leaves the tray menu alone";
+}
+
+TEST_F(ManageSessionTest, RemoveTakesOutEveryLaunchItemOfTheAliasAtOnce) {
+    open(kThreeEntries);
+    selectAndRun(2, &ManageSession::remove);
+    EXPECT_EQ(session.list().aliases(), (std::vector<std::string>{"Home", "Tools"}));
+    EXPECT_EQ(session.list().paths(), (std::vector<std::string>{"/home/ann", "/opt/tools"}));
+    EXPECT_EQ(launchCaptions(menu), (std::vector<std::string>{"Tools"}));
+    EXPECT_EQ(menu.count(), 7u);
+    EXPECT_EQ(menu.at(menu.count() - 1).identifier, "Exit1");
+    EXPECT_EQ(session.list().current(), -1);
+}
+
+TEST_F(ManageSessionTest, CommandsWithoutACurrentEntryDoNothing) {
+    open(kThreeEntries);
+    for (auto command : {&ManageSession::remove, &ManageSession::moveUp, &ManageSession::moveDown,
+                         &ManageSession::editAlias})
+        selectAndRun(-1, command);
+    EXPECT_EQ(session.list().aliases(), (std::vector<std::string>{"Home", "Tools", "Home"}));
+    EXPECT_EQ(menu.launchCount(), 3u);
+    EXPECT_TRUE(dialogs.aliasRequests.empty());
+    EXPECT_FALSE(session.changed());
+}
+
+TEST_F(ManageSessionTest, ClearListOnlyOnYes) {
+    open(kThreeEntries);
+    for (int answer : {2, 0}) {
+        dialogs.clearAnswer = answer;
+        session.clearList();
+        EXPECT_EQ(session.list().size(), 3u) << answer;
+        EXPECT_EQ(menu.launchCount(), 3u) << answer;
+    }
+    dialogs.folders = {"/new"};
+    session.add();
+    dialogs.clearAnswer = 1;
+    session.clearList();
+    EXPECT_TRUE(session.list().empty());
+    EXPECT_EQ(menu.count(), kFixedItems);
+    EXPECT_EQ(dialogs.clearQuestions, 3);
+}
+
+TEST_F(ManageSessionTest, MovesKeepTheMovedEntryCurrentAndStopAtTheEnds) {
+    struct Case {
+        int from;
+        void (ManageSession::*command)();
+        std::vector<std::string> aliases;
+        int current;
+    };
+    const std::vector<Case> cases = {
+        {0, &ManageSession::moveUp, {"A", "B", "C"}, 0},
+        {2, &ManageSession::moveDown, {"A", "B", "C"}, 2},
+        {1, &ManageSession::moveUp, {"B", "A", "C"}, 0},
+        {1, &ManageSession::moveDown, {"A", "C", "B"}, 2},
+    };
+    for (const Case& c : cases) {
+        open("[taskdir]\nnombre=3\nmenu0=A\npath0=/a\nmenu1=B\npath1=/b\nmenu2=C\npath2=/c\n");
+        selectAndRun(c.from, c.command);
+        EXPECT_EQ(session.list().aliases(), c.aliases) << c.from;
+        EXPECT_EQ(session.list().current(), c.current) << c.from;
+        // The paths move with their aliases.
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(session.list().paths()[i], "/" + std::string(1, char(session.list().aliases()[i][0] + 32)));
+    }
+}
+
+TEST_F(ManageSessionTest, RepeatedMoveUpWalksAnEntryToTheTop) {
+    open("[taskdir]\nnombre=4\nmenu0=A\npath0=/a\nmenu1=B\npath1=/b\nmenu2=C\npath2=/c\nmenu3=D\npath3=/d\n");
+    session.list().select(3);
+    for (int i = 0; i < 5; ++i) session.moveUp();
+    EXPECT_EQ(session.list().aliases(), (std::vector<std::string>{"D", "A", "B", "C"}));
+    EXPECT_EQ(session.list().paths()[0], "/d");
+    EXPECT_EQ(session.list().current(), 0);
+    for (int i = 0; i < 5; ++i) session.moveDown();
+    EXPECT_EQ(session.list().aliases(), (std::vector<std::string>{"A", "B", "C", "D"}));
+    EXPECT_EQ(session.list().current(), 3);
+}
+
+TEST_F(ManageSessionTest, AliasEditPromptsByTheExactExtensionAndClearsTheCurrentEntry) {
+    open("[taskdir]\nnombre=4\nmenu0=Edit\npath0=C:\\WINDOWS\\NOTEPAD.exe\nmenu1=Caps\npath1=C:\\GAME.EXE\n"
+         "menu2=Dir\npath2=/opt/my.exe/bin\nmenu3=Home\npath3=/home\n");
+    const std::vector<std::string> prompts = {
+        "Alias for the application C:\\WINDOWS\\NOTEPAD.exe",
+        "Alias for the directory C:\\GAME.EXE",
+        "Alias for the directory /opt/my.exe/bin",
+        "Alias for the directory /home",
+    };
+    dialogs.aliases = {"Notepad", "Game", "Bin", "Home"};
+    for (int p = 0; p < 4; ++p) {
+        selectAndRun(p, &ManageSession::editAlias);
+        EXPECT_EQ(session.list().current(), -1);
+    }
+    ASSERT_EQ(dialogs.aliasRequests.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(dialogs.aliasRequests[i].prompt, prompts[i]);
+        EXPECT_EQ(dialogs.aliasRequests[i].buttonCaption, "&Save");
+    }
+    EXPECT_EQ(dialogs.aliasRequests[1].editText, "Caps");
+    EXPECT_EQ(session.list().aliases(), (std::vector<std::string>{"Notepad", "Game", "Bin", "Home"}));
+    EXPECT_EQ(session.list().paths()[1], "C:\\GAME.EXE");
+    EXPECT_EQ(menu.at(0).caption, "Edit") << "the menu follows only at the save";
+}
+
+TEST(AliasRules, RefusesOnlyTheEmptyAliasAndTheAbsentMarker) {
+    EXPECT_EQ(aliasRefusal(""), std::optional<std::string>("You must specify an alias !"));
+    EXPECT_EQ(aliasRefusal("ERREUR"), std::optional<std::string>("\"ERREUR\" cannot be used as an alias !"));
+    for (const char* accepted : {" ", "erreur", "ERREUR ", "Home"}) EXPECT_EQ(aliasRefusal(accepted), std::nullopt);
+}
+
+// --- the save --------------------------------------------------------------------
+
+class ManageSaveTest : public ManageSessionTest {
+protected:
+    // As at a start followed by an opening of the dialog.
+    void openFile() {
+        IniDocument doc = file.read();
+        try {
+            menu.startupBuild(doc);
+        } catch (const Failure&) {
+        }
+        session.load(doc);
+    }
+    TempFolder folder;
+    SettingsFile file{folder.file("quorvel.ini")};
+};
+
+TEST_F(ManageSaveTest, WritesTheSectionInItsOrderAndKeepsOtherSections) {
+    writeFile(file.path(), "[Reminder]\nnombre=1\n\n[taskdir]\nnombre=1\nmenu0=Old\npath0=/old\n");
+    openFile();
+    dialogs.folders = {"/srv/app.bin", "/home/ann"};
+    dialogs.aliases = {"a=b", "Ann"};
+    session.add();
+    session.add();
+    session.save(file);
+    EXPECT_EQ(readFile(file.path()),
+              "[Reminder]\nnombre=1\n\n[TASKDIR]\nNombre=3\nmenu0=Old\nPath0=/old\nmenu1=a=b\nPath1=/srv/app.bin\n"
+              "menu2=Ann\nPath2=/home/ann\n");
+    EXPECT_EQ(launchCaptions(menu), (std::vector<std::string>{"Old", "a=b", "Ann"}));
+    EXPECT_EQ(menu.at(1).picture, kApplicationPicture);
+    EXPECT_EQ(menu.at(2).picture, kDirectoryPicture);
+    EXPECT_EQ(menu.at(menu.count() - 1).picture, Picture::Sp4);
+
+    openFile();  // the next opening reads back the same list, "=" in the alias included
+    EXPECT_EQ(session.list().aliases(), (std::vector<std::string>{"Old", "a=b", "Ann"}));
+    EXPECT_EQ(session.list().paths(), (std::vector<std::string>{"/old", "/srv/app.bin", "/home/ann"}));
+}
+
+TEST_F(ManageSaveTest, AShorterListLeavesNoOldKeysAndAnEmptyOneIsCountedZero) {
+    writeFile(file.path(), kThreeEntries);
+    openFile();
+    selectAndRun(0, &ManageSession::remove);
+    session.save(file);
+    EXPECT_EQ(file.read().keys("taskdir"), (std::vector<std::string>{"Nombre", "menu0", "Path0", "menu1", "Path1"}));
+    session.clearList();
+    session.save(file);
+    EXPECT_EQ(readFile(file.path()), "[TASKDIR]\nNombre=0\n");
+    EXPECT_EQ(menu.count(), kFixedItems);
+    EXPECT_EQ(menu.at(menu.count() - 3).picture, Picture::Sp2);
+}
+
+TEST_F(ManageSaveTest, IdentifiersOfTwoSavesNeverRepeat) {
+    writeFile(file.path(), kThreeEntries);
+    openFile();
+    EXPECT_EQ(launchIdentifiers(menu), (std::vector<std::string>{"Menu5", "Menu4", "Menu3"}));
+    selectAndRun(2, &ManageSession::remove);  // also takes out the first Home item
+    session.save(file);
+    EXPECT_EQ(launchIdentifiers(menu), (std::vector<std::string>{"Menu15", "Menu14"}));
+    session.save(file);  // the same list again: same captions, new identifiers
+    EXPECT_EQ(launchCaptions(menu), (std::vector<std::string>{"Home", "Tools"}));
+    EXPECT_EQ(launchIdentifiers(menu), (std::vector<std::string>{"Menu25", "Menu24"}));
+}
+
+TEST_F(ManageSaveTest, TwoHundredFiftyEntriesReadBackWhole) {
+    openFile();
+    for (int i = 0; i < 250; ++i) session.list().append("e" + std::to_string(i), "/d" + std::to_string(i));
+    session.save(file);
+    openFile();
+    EXPECT_EQ(session.list().size(), 250u);
+    EXPECT_EQ(session.list().aliases().back(), "e249");
+    EXPECT_EQ(menu.launchCount(), 250u);
+}
+
+TEST_F(ManageSaveTest, AFailedWriteKeepsTheFileAndTheListAndARetrySucceeds) {
+    const std::string old = "[taskdir]\r\nnombre=1\r\nmenu0=Old\r\npath0=/old\r\n";
+    writeFile(file.path(), old);
+    openFile();
+    dialogs.folders = {"/new"};
+    session.add();
+
+    // The settings path a folder; a missing folder cannot be written either.
+    for (const std::string& unwritable : {folder.file("sub"), folder.file("missing/quorvel.ini")}) {
+        std::filesystem::create_directory(folder.file("sub"));
+        SettingsFile blocked(unwritable);
+        try {
+            session.save(blocked);
+            FAIL() << "no failure for " << unwritable;
+        } catch (const Failure& e) {
+            EXPECT_EQ(std::string(e.what()), "Ne peut écrire dans " + unwritable);
+        }
+        EXPECT_EQ(launchCaptions(menu), (std::vector<std::string>{"Old", "/new"})) << "the menu is rebuilt first";
+        EXPECT_EQ(menu.at(menu.count() - 1).picture, Picture::Sp4);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
+    EXPECT_EQ(session.list().aliases(), (std::vector<std::string>{"Old", "/new"}));
+    EXPECT_EQ(readFile(file.path()), old);
+
+    session.save(file);
+    EXPECT_EQ(readLaunchList(file.read()), (std::vector<LaunchEntry>{{"Old", "/old"}, {"/new", "/new"}}));
+}
+
+TEST_F(ManageSaveTest, AnUnreadableCountIsKeptUntilTheListIsChanged) {
+    const std::string stored = "[taskdir]\nnombre=x1\nmenu0=Kept\npath0=/kept\n";
+    writeFile(file.path(), stored);
+    EXPECT_THROW(openFile(), Failure);
+    session.save(file);
+    EXPECT_EQ(readFile(file.path()), stored);
+    EXPECT_EQ(menu.count(), kFixedItems);
+
+    EXPECT_THROW(openFile(), Failure);
+    dialogs.folders = {"/fresh"};
+    session.add();
+    session.save(file);
+    EXPECT_EQ(readLaunchList(file.read()), (std::vector<LaunchEntry>{{"/fresh", "/fresh"}}));
+
+    writeFile(file.path(), stored);  // clearing the unreadable list on purpose stores the empty list
+    EXPECT_THROW(openFile(), Failure);
+    session.clearList();
+    session.save(file);
+    EXPECT_EQ(readFile(file.path()), "[TASKDIR]\nNombre=0\n");
+}
+
+}  // namespace
