@@ -15,18 +15,20 @@ public:
     QFrame* Panel1 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
-    QLabel* URLLabel1 = nullptr;  // the mail address
-    QLabel* URLLabel2 = nullptr;  // the home page
+    QLabel* URLLabel1 = nullptr;  // the mail link
+    QLabel* URLLabel2 = nullptr;  // the home-page link
     QToolButton* SpeedButton2 = nullptr;  // "Readme"
     QToolButton* SpeedButton1 = nullptr;  // "&Close"
 
 public slots:
     void FormShow();
+    void FormActivate();
     void SpeedButton1Click();
     void SpeedButton2Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

@@ -1,0 +1,44 @@
+#include "utils/RecentCleaner.h"
+
+#include "launch/Failure.h"
+#include "launch/IniFile.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+std::vector<std::string> plainFileNames(const std::vector<DirEntry>& entries) {
+    std::vector<std::pair<std::string, std::string>> keyed;  // lower-case name, name
+    for (const DirEntry& e : entries)
+        if (e.isPlainFile()) keyed.emplace_back(toLowerAscii(e.name), e.name);
+    // Names equal but for case keep a fixed order, so that a run is repeatable.
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<std::string> names;
+    names.reserve(keyed.size());
+    for (auto& k : keyed) names.push_back(std::move(k.second));
+    return names;
+}
+
+std::string pathInFolder(const std::string& folder, const std::string& name, char separator) {
+    if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) return folder + name;
+    return folder + separator + name;
+}
+
+void clearFolderFiles(Platform& platform, const std::string& folder) {
+    std::vector<DirEntry> entries;
+    std::string error;
+    if (!platform.listFolder(folder, entries, error)) throw Failure(error);
+    const std::vector<std::string> names = plainFileNames(entries);
+    const char separator = platform.pathSeparator();
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+        (void)platform.deleteFile(pathInFolder(folder, *name, separator));  // a file that stays is no error
+}
+
+void clearRecentFolder(Platform& platform) {
+    const RecentFolder recent = platform.recentFolder();
+    if (!recent.error.empty()) throw Failure(recent.error);
+    if (recent.path.empty()) return;
+    clearFolderFiles(platform, recent.path);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,113 @@
+// The recent-documents services of the freedesktop platform, on a real folder.
+#include "platform/FileSystem.h"
+#include "platform/posix/PosixPlatform.h"
+#include "utils/RecentCleaner.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace quorvel {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+void write(const stdfs::path& path, const std::string& content) { std::ofstream(path) << content; }
+
+std::string read(const stdfs::path& path) {
+    std::string content;
+    fs::readWholeFile(path.string(), content);
+    return content;
+}
+
+class PosixRecentTest : public ::testing::Test {
+protected:
+    stdfs::path root;
+    stdfs::path data;
+    stdfs::path recent;
+    std::string savedDataHome;
+    bool hadDataHome = false;
+    PosixPlatform platform;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/quorvel-recent-XXXXXX";
+        root = ::mkdtemp(pattern);
+        data = root / "data";
+        recent = data / "RecentDocuments";
+        stdfs::create_directories(recent);
+        if (const char* old = std::getenv("XDG_DATA_HOME")) {
+            hadDataHome = true;
+            savedDataHome = old;
+        }
+        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadDataHome)
+            ::setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+        stdfs::remove_all(root);
+    }
+};
+
+TEST_F(PosixRecentTest, PlainFilesAndLinksGoWhileTheirTargetsHiddenFilesAndSubfoldersStay) {
+    const stdfs::path outside = root / "precious.txt";
+    write(outside, "keep me");
+    write(recent / "report 2024.v2.odt.desktop", "x");
+    write(recent / "Notes", "x");
+    write(recent / ".hidden", "x");
+    stdfs::create_directory(recent / "sub");
+    write(recent / "sub" / "inner.desktop", "x");
+    stdfs::create_symlink(outside, recent / "precious.desktop");
+    stdfs::create_directory_symlink(root, recent / "to root");
+    ASSERT_EQ(::mkfifo((recent / "pipe").c_str(), 0600), 0);
+
+    clearRecentFolder(platform);
+
+    std::vector<std::string> left;
+    for (const auto& e : stdfs::directory_iterator(recent)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".hidden", "pipe", "sub"}));
+    EXPECT_TRUE(stdfs::exists(recent / "sub" / "inner.desktop"));
+    EXPECT_EQ(read(outside), "keep me");
+    EXPECT_TRUE(stdfs::exists(data));
+}
+
+TEST_F(PosixRecentTest, AMissingFolderIsNoError) {
+    stdfs::remove_all(recent);
+    EXPECT_NO_THROW(clearRecentFolder(platform));
+    write(recent, "a file where the folder should be");
+    EXPECT_NO_THROW(clearRecentFolder(platform));
+    EXPECT_EQ(read(recent), "a file where the folder should be");
+}
+
+TEST_F(PosixRecentTest, SharedListBecomesAValidXbelWithoutBookmarks) {
+    const stdfs::path xbel = data / "recently-used.xbel";
+    write(xbel,
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\">\n"
+          "  <bookmark href=\"file:///home/ann/secret.pdf\"/>\n</xbel>\n");
+    ::chmod(xbel.c_str(), 0600);
+
+    platform.clearSharedRecentList();
+
+    const std::string content = read(xbel);
+    EXPECT_EQ(content.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u) << content;
+    EXPECT_NE(content.find("<xbel version=\"1.0\""), std::string::npos);
+    EXPECT_NE(content.find("</xbel>"), std::string::npos);
+    EXPECT_EQ(content.find("bookmark href"), std::string::npos);
+    EXPECT_EQ(content.find("secret"), std::string::npos);
+    EXPECT_EQ(stdfs::status(xbel).permissions() & stdfs::perms::all,
+              stdfs::perms::owner_read | stdfs::perms::owner_write);
+}
+
+TEST_F(PosixRecentTest, NoSharedListIsNoneCreated) {
+    platform.clearSharedRecentList();
+    EXPECT_FALSE(stdfs::exists(data / "recently-used.xbel"));
+}
+
+}  // namespace
+}  // namespace quorvel
