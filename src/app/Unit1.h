@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+class QAction;
+class QIcon;
 class QListWidget;
 class QMenu;
 class QSystemTrayIcon;
@@ -43,6 +45,16 @@ public slots:
     void ClearDocumentsmenu1Click();
     void ScreenSaver1Click();
     void Timer1Timer();
+
+private:
+    QIcon menuIcon(quorvel::Picture picture) const;
+    QAction* addMenuAction(QMenu* menu, const quorvel::MenuItem& item);
+
+    QMenu* utilsMenu_ = nullptr;  // the Utils1 submenu, kept across rebuilds
+    bool trayIconOn_ = false;
+    bool trayReported_ = false;   // the missing tray is told once
+    bool ending_ = false;         // "&Exit" chosen
+    bool activating_ = false;
 };
 
 extern TForm1* Form1;

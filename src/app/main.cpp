@@ -1,6 +1,31 @@
+#include "app/AppContext.h"
+#include "app/Forms.h"
+#include "app/Look.h"
+#include "app/Messages.h"
+#include "app/Pictures.h"
+#include "app/Unit1.h"
+#include "platform/SystemPlatform.h"
+
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    return 0;
+    quorvel::ui::hideTaskbarButton();  // before any window is created
+    QApplication::setApplicationName(quorvel::ui::kAppTitle);
+    QApplication::setWindowIcon(quorvel::pictures::appIcon());
+    // The tray icon keeps the run alive while no window is shown.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    std::unique_ptr<quorvel::Platform> platform = quorvel::makeSystemPlatform();
+    quorvel::installAppContext(*platform, platform->settingsFilePath());
+    createForms();
+
+    // What the loop does first: show the main window (it stays out of sight) and
+    // activate it, which runs the splash once and switches the tray icon on.
+    QTimer::singleShot(0, Form1, &TForm1::FormShow);
+    QTimer::singleShot(0, Form1, &TForm1::FormActivate);
+    const int result = app.exec();
+    destroyForms();
+    return result;
 }

@@ -1,0 +1,214 @@
+#include "app/Unit1.h"
+
+#include "app/AppContext.h"
+#include "app/Look.h"
+#include "app/Messages.h"
+#include "app/Pictures.h"
+#include "app/Unit4.h"
+#include "launch/Failure.h"
+#include "launch/Launch.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QListWidget>
+#include <QMenu>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <exception>
+#include <iostream>
+
+TForm1* Form1 = nullptr;
+
+using namespace quorvel;
+
+TForm1::TForm1() {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(ui::kAppTitle);
+    ui::applyWindowLook(this, 217, 213);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
+    utilsMenu_ = new QMenu(PopupMenu1);
+    utilsMenu_->setObjectName(QStringLiteral("Utils1"));
+
+    TrayIcon1 = new QSystemTrayIcon(pictures::appIcon(), this);
+    TrayIcon1->setToolTip(ui::kAppTitle);
+    TrayIcon1->setContextMenu(PopupMenu1);  // the right button pops it up at the pointer
+    connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::DoubleClick) TrayIcon1DefaultFunction();
+    });
+
+    LBDirs = new QListWidget(this);
+    LBDirs->setObjectName(QStringLiteral("LBDirs"));
+    LBDirs->hide();
+    flb1 = new QListWidget(this);
+    flb1->setObjectName(QStringLiteral("flb1"));
+    flb1->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(58000);
+    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1->start();
+
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { TrayIcon1->hide(); });
+
+    FormCreate();
+}
+
+void TForm1::setTrayIconActive(bool on) {
+    if (on == trayIconOn_) return;
+    if (on && ending_) return;  // after "&Exit" the icon stays out of the tray
+    trayIconOn_ = on;
+    if (!on) {
+        TrayIcon1->hide();
+        return;
+    }
+    if (!trayReported_ && !QSystemTrayIcon::isSystemTrayAvailable()) {
+        trayReported_ = true;
+        std::cerr << "Quorvel: no system tray is available; the icon appears when a tray host starts." << std::endl;
+    }
+    TrayIcon1->show();
+}
+
+bool TForm1::trayIconActive() const { return trayIconOn_; }
+
+QIcon TForm1::menuIcon(Picture picture) const {
+    if (picture == Picture::None) return QIcon();
+    const int side = PopupMenu1->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, PopupMenu1);
+    return QIcon(pictures::onWhiteSquare(pictures::menuPicture(picture), side));
+}
+
+QAction* TForm1::addMenuAction(QMenu* menu, const MenuItem& item) {
+    if (item.isSeparatorLine()) {
+        QAction* line = menu->addSeparator();
+        line->setObjectName(QString::fromStdString(item.identifier));
+        return line;
+    }
+    // Launch items are checked in the model, but the picture serves both states: the
+    // action is not made checkable, which would change how the item is drawn.
+    QAction* action = menu->addAction(menuIcon(item.picture), QString::fromStdString(item.caption));
+    action->setObjectName(QString::fromStdString(item.identifier));
+    const QString caption = action->text();
+    switch (item.command) {
+    case MenuCommand::Launch:
+        connect(action, &QAction::triggered, this, [this, caption] { Button4Click(caption); });
+        break;
+    case MenuCommand::ClearDocuments:
+        connect(action, &QAction::triggered, this, &TForm1::ClearDocumentsmenu1Click);
+        break;
+    case MenuCommand::ScreenSaver:
+        connect(action, &QAction::triggered, this, &TForm1::ScreenSaver1Click);
+        break;
+    case MenuCommand::NoteBook:
+        connect(action, &QAction::triggered, this, &TForm1::NoteBook1Click);
+        break;
+    case MenuCommand::ManageDirectories:
+        connect(action, &QAction::triggered, this, &TForm1::ManageDirectories1Click);
+        break;
+    case MenuCommand::About:
+        connect(action, &QAction::triggered, this, &TForm1::About1Click);
+        break;
+    case MenuCommand::Exit:
+        connect(action, &QAction::triggered, this, &TForm1::Exit1Click);
+        break;
+    case MenuCommand::None:
+        break;
+    }
+    return action;
+}
+
+void TForm1::refreshPopupMenu() {
+    PopupMenu1->clear();
+    utilsMenu_->clear();
+    for (std::size_t i = 0; i < menuModel.count(); ++i) {
+        const MenuItem& item = menuModel.at(i);
+        if (item.kind != ItemKind::Submenu) {
+            addMenuAction(PopupMenu1, item);
+            continue;
+        }
+        utilsMenu_->setTitle(QString::fromStdString(item.caption));
+        utilsMenu_->setIcon(menuIcon(item.picture));
+        for (const MenuItem& sub : item.submenu) addMenuAction(utilsMenu_, sub);
+        QAction* opener = PopupMenu1->addMenu(utilsMenu_);
+        opener->setObjectName(QString::fromStdString(item.identifier));
+    }
+}
+
+void TForm1::FormCreate() {
+    trayIconOn_ = true;  // so that switching off takes effect whatever the icon's state
+    setTrayIconActive(false);
+    move(-5000, y());
+    ui::hideTaskbarButton();
+    try {
+        menuModel.startupBuild(settingsFile().read());
+    } catch (const std::exception& e) {
+        ui::showErrorBox(e.what());
+    }
+    refreshPopupMenu();
+}
+
+void TForm1::FormShow() { ui::hideTaskbarButton(); }
+
+void TForm1::FormActivate() {
+    // Only the first activation finds the splash not done; it runs once per run.
+    if (activating_ || !Form4 || Form4->Timer1->interval() == 0) return;
+    activating_ = true;
+    setTrayIconActive(false);
+    ui::hideTaskbarButton();
+    if (Form4->Timer1->interval() != 0) Form4->exec();  // ticks inside the step may have ended it
+    setTrayIconActive(true);
+    ui::hideTaskbarButton();
+    activating_ = false;
+}
+
+void TForm1::PopupMenu1Popup() { ui::hideTaskbarButton(); }
+
+void TForm1::TrayIcon1DefaultFunction() { ui::hideTaskbarButton(); }
+
+void TForm1::Button4Click(const QString& senderCaption) {
+    try {
+        launchEntry(platform(), settingsFile(), senderCaption.toStdString(), menuModel.launchCount());
+    } catch (const std::exception& e) {
+        ui::showErrorBox(e.what());
+    }
+}
+
+void TForm1::ManageDirectories1Click() {
+    setTrayIconActive(false);
+    // the manage dialog is shown here
+}
+
+void TForm1::About1Click() {
+    // the About window is shown here
+}
+
+void TForm1::NoteBook1Click() {
+    // the reminder list window is shown here
+}
+
+void TForm1::ClearDocumentsmenu1Click() {
+    // the Recent folder is cleared here
+}
+
+void TForm1::ScreenSaver1Click() {
+    // the registered screen saver is started here
+}
+
+void TForm1::Timer1Timer() {
+    // the due check runs here
+}
+
+void TForm1::Exit1Click() {
+    // Modal windows are closed first, so that every nested loop can end; then the
+    // run ends and the icon leaves the tray.
+    ending_ = true;
+    setTrayIconActive(false);
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog && dialog->isVisible()) dialog->reject();
+    }
+    QCoreApplication::exit(0);
+}

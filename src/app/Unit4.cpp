@@ -1,0 +1,97 @@
+#include "app/Unit4.h"
+
+#include "app/Look.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QTimer>
+
+TForm4* Form4 = nullptr;
+
+using namespace quorvel;
+
+TForm4::TForm4() {
+    setObjectName(QStringLiteral("Form4"));
+    ui::applyWindowLook(this, 328, 136, ui::WindowBorder::None);
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+
+    Panel1 = new QFrame(this);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(6);
+    Panel1->setGeometry(-1, -1, 330, 138);
+
+    Label1 = new QLabel(QStringLiteral("    Quorvel 1.0"), this);
+    Label1->setGeometry(16, 15, 297, 25);
+    Label1->setFont(ui::fontPx(19));
+    Label1->setAutoFillBackground(true);  // teal ground, inherited from the window
+
+    Label2 = new QLabel(QStringLiteral("Retrieving directories, Please wait  ..."), this);
+    Label2->move(24, 54);
+    Label2->setFont(ui::fontPx(13, true, true));
+    Label2->adjustSize();
+
+    Panel2 = new QFrame(this);
+    Panel2->setGeometry(24, 80, 292, 29);
+    Panel2->setFrameStyle(QFrame::NoFrame);
+    QPalette white = Panel2->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Panel2->setPalette(white);
+    Panel2->setAutoFillBackground(true);
+
+    pg1 = new QProgressBar(Panel2);
+    pg1->setGeometry(0, 0, 292, 29);
+    pg1->setRange(1, 6);
+    pg1->setValue(1);
+    pg1->setTextVisible(false);
+    QPalette bar = pg1->palette();
+    bar.setColor(QPalette::Window, Qt::white);
+    bar.setColor(QPalette::Base, Qt::white);
+    bar.setColor(QPalette::Highlight, QColor(0, 0, 128));
+    pg1->setPalette(bar);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(150);
+    connect(Timer1, &QTimer::timeout, this, &TForm4::Timer1Timer);
+    Timer1->start();
+}
+
+void TForm4::Timer1Timer() {
+    pg1->setValue(pg1->value() + 1);
+    if (pg1->value() == 6) {
+        // Interval 0 marks the splash as done for the main window's activation.
+        Timer1->stop();
+        Timer1->setInterval(0);
+        if (isVisible()) done(1);
+    }
+}
+
+void TForm4::FormActivate() { ui::hideTaskbarButton(); }
+
+bool TForm4::FormCloseQuery() {
+    ui::hideTaskbarButton();
+    return true;
+}
+
+void TForm4::FormClose() { ui::hideTaskbarButton(); }
+
+bool TForm4::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) FormActivate();
+    return QDialog::event(e);
+}
+
+void TForm4::showEvent(QShowEvent* e) {
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    QDialog::showEvent(e);
+}
+
+void TForm4::done(int result) {
+    // Every way out of the splash (its timer, a close request) ends here.
+    FormCloseQuery();
+    FormClose();
+    QDialog::done(result);
+}
