@@ -39,6 +39,19 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
+// The framework's texts for a folder that cannot be entered, by the nearest code.
+std::string listingErrorText(int code) {
+    switch (code) {
+    case EACCES:
+    case EPERM: return "Accès au fichier refusé";
+    case EMFILE:
+    case ENFILE: return "Trop de fichiers ouverts";
+    case ENAMETOOLONG:
+    case ELOOP: return "Nom de fichier incorrect";
+    default: return "Erreur E/S " + std::to_string(code);
+    }
+}
+
 }  // namespace
 
 std::string dataHome() { return envOr("XDG_DATA_HOME", home() + "/.local/share"); }
@@ -118,7 +131,12 @@ bool PosixPlatform::listFolder(const std::string& path, std::vector<DirEntry>& e
     entries.clear();
     error.clear();
     DIR* dir = ::opendir(path.c_str());
-    if (!dir) return true;  // a missing recent folder is nothing to clear
+    if (!dir) {
+        // A missing recent folder (or a file in its place) is nothing to clear.
+        if (errno == ENOENT || errno == ENOTDIR) return true;
+        error = listingErrorText(errno);
+        return false;
+    }
     int dfd = ::dirfd(dir);
     while (dirent* e = ::readdir(dir)) {
         std::string name = e->d_name;
