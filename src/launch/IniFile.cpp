@@ -92,11 +92,14 @@ IniDocument IniDocument::parse(std::string_view bytes) {
             line.crlf = true;
         }
         line.text.assign(raw);
-        doc.lines_.push_back(std::move(line));
         if (nl == std::string_view::npos) {
+            // Should anything follow later, this line takes the file's line end.
+            line.crlf = doc.lines_.empty() ? false : doc.lines_.back().crlf;
+            doc.lines_.push_back(std::move(line));
             doc.finalLineEnd_ = false;
             break;
         }
+        doc.lines_.push_back(std::move(line));
         pos = nl + 1;
     }
     return doc;
@@ -152,15 +155,19 @@ std::vector<std::string> IniDocument::keys(std::string_view section) const {
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> IniDocument::sectionRanges(std::string_view section) const {
+    // A section ends after its last line that is neither blank nor a comment: the
+    // blank lines and comments before the next header stay with what follows.
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
     std::string_view wanted = trim(section);
     bool inside = false;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        auto name = headerName(lines_[i].text);
-        if (!name) continue;
-        if (inside) ranges.back().second = i;
-        inside = equalsIgnoreCase(*name, wanted);
-        if (inside) ranges.emplace_back(i, lines_.size());
+        if (auto name = headerName(lines_[i].text)) {
+            inside = equalsIgnoreCase(*name, wanted);
+            if (inside) ranges.emplace_back(i, i + 1);
+            continue;
+        }
+        std::string_view t = trim(lines_[i].text);
+        if (inside && !t.empty() && t.front() != ';') ranges.back().second = i + 1;
     }
     return ranges;
 }

@@ -11,10 +11,9 @@ namespace quorvel {
 std::optional<std::string> extensionOf(std::string_view path) {
     auto dot = path.rfind('.');
     if (dot == std::string_view::npos) return std::nullopt;
-    auto backslash = path.rfind('\\');
-    auto colon = path.rfind(':');
-    if (backslash != std::string_view::npos && backslash > dot) return std::nullopt;
-    if (colon != std::string_view::npos && colon > dot) return std::nullopt;
+    // "/" separates folders too: on Linux it is the only separator.
+    auto separator = path.find_last_of("\\/:");
+    if (separator != std::string_view::npos && separator > dot) return std::nullopt;
     return std::string(path.substr(dot));
 }
 

@@ -31,7 +31,7 @@ struct StoredEntry {
 
 enum class EntryKind { Directory, Application };
 
-// The text from the last "." on, when that dot comes after the last "\" and ":";
+// The text from the last "." on, when that dot comes after the last "\", "/" and ":";
 // empty when the path has no extension. A lone final "." is an extension.
 std::optional<std::string> extensionOf(std::string_view path);
 EntryKind entryKind(std::string_view path);

@@ -1,6 +1,7 @@
 #include "launch/MenuModel.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace quorvel {
 
@@ -50,6 +51,7 @@ MenuModel::MenuModel() {
 }
 
 void MenuModel::removeAt(std::size_t position) {
+    if (position >= items_.size()) throw std::out_of_range("MenuModel::removeAt");
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(position));
 }
 
@@ -76,6 +78,13 @@ void MenuModel::setFixedBlockPictures() {
     setSubmenuPicture(2, Picture::Sp9);
 }
 
+void MenuModel::clearPictures() {
+    for (MenuItem& item : items_) {
+        item.picture = Picture::None;
+        for (MenuItem& sub : item.submenu) sub.picture = Picture::None;
+    }
+}
+
 MenuItem MenuModel::makeLaunchItem(const std::string& alias, std::int64_t index) {
     ++counter_;
     std::int64_t number = counter_ + index;
@@ -93,6 +102,7 @@ MenuItem MenuModel::makeLaunchItem(const std::string& alias, std::int64_t index)
 void MenuModel::startupBuild(const IniDocument& doc) {
     counter_ = 0;
     removeAllLaunchItems();
+    clearPictures();
     const std::int32_t m = storedCount(doc);  // may throw: fixed block alone, no pictures
     if (m == kNoListCount) return;
     std::vector<StoredEntry> stored = readStoredEntries(doc);

@@ -70,6 +70,7 @@ public:
     std::int64_t counter() const { return counter_; }
 
 private:
+    void clearPictures();
     // A launch item named by the counter rule with index i.
     MenuItem makeLaunchItem(const std::string& alias, std::int64_t index);
 

@@ -87,6 +87,8 @@ bool replaceFileAtomically(const std::string& path, const std::string& content) 
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) return false;  // never replace a folder or a FIFO
+    // A read-only file stays as it is, even for root, which the rename would not stop.
+    if (exists && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) return false;
 
     std::string temp = folder + "." + base + ".XXXXXX";
     int fd = ::mkstemp(temp.data());

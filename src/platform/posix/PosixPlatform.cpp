@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <climits>
 #include <cstdlib>
 #include <iostream>
@@ -33,6 +34,14 @@ bool isRegularFile(const std::string& path) {
 }
 
 bool isExecutableFile(const std::string& path) { return isRegularFile(path) && ::access(path.c_str(), X_OK) == 0; }
+
+// Creates a folder and the folders above it that are missing (mode 0700).
+void makeFolders(const std::string& folder) {
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        ::mkdir(folder.substr(0, slash).c_str(), 0700);
+        if (slash == std::string::npos) break;
+    }
+}
 
 std::string folderOf(const std::string& path) {
     auto slash = path.rfind('/');
@@ -79,15 +88,31 @@ bool startDetached(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    // The started program begins with no blocked signals and the usual SIGPIPE and
+    // SIGCHLD handling, whatever this process has set up for itself.
+    posix_spawnattr_t attr;
+    if (::posix_spawnattr_init(&attr) != 0) return false;
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGCHLD);
+    ::posix_spawnattr_setsigmask(&attr, &none);
+    ::posix_spawnattr_setsigdefault(&attr, &defaults);
+    ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     // Fork twice so that the started program is not our child and leaves no zombie.
     pid_t child = ::fork();
-    if (child < 0) return false;
+    if (child < 0) {
+        ::posix_spawnattr_destroy(&attr);
+        return false;
+    }
     if (child == 0) {
         ::setsid();
         pid_t grandchild = 0;
-        int rc = ::posix_spawn(&grandchild, program.c_str(), nullptr, nullptr, args.data(), environ);
+        int rc = ::posix_spawn(&grandchild, program.c_str(), nullptr, &attr, args.data(), environ);
         ::_exit(rc == 0 ? 0 : 1);
     }
+    ::posix_spawnattr_destroy(&attr);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -111,18 +136,24 @@ std::string PosixPlatform::settingsFilePath() {
     struct stat st {};
     if (::lstat(beside.c_str(), &st) == 0 || ::access(executableDir().c_str(), W_OK) == 0) return beside;
     const std::string folder = envOr("XDG_CONFIG_HOME", home() + "/.config") + "/quorvel";
-    ::mkdir(folder.c_str(), 0700);  // the first save needs it; an error shows at that save
+    makeFolders(folder);  // the first save needs it; an error shows at that save
     return folder + "/quorvel.ini";
 }
 
 void PosixPlatform::openEntry(const std::string& path) {
     // An application is started directly, anything else goes to the desktop's opener.
     // Nothing matched (empty path): the opener shows its default view, the home folder.
-    if (!path.empty() && isExecutableFile(path)) {
-        startDetached({path});
+    // A relative path gets "./" where it would otherwise be looked up on PATH or read
+    // as an option of the opener.
+    if (path.empty()) {
+        startDetached({"xdg-open", home()});
         return;
     }
-    startDetached({"xdg-open", path.empty() ? home() : path});
+    if (isExecutableFile(path)) {
+        startDetached({path.find('/') == std::string::npos ? "./" + path : path});
+        return;
+    }
+    startDetached({"xdg-open", path.front() == '-' ? "./" + path : path});
 }
 
 RecentFolder PosixPlatform::recentFolder() { return {dataHome() + "/RecentDocuments", {}}; }

@@ -1,0 +1,165 @@
+#include "launch/Failure.h"
+#include "launch/LaunchList.h"
+#include "launch/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace quorvel;
+using quorvel::test::readBytes;
+using quorvel::test::TempFolder;
+
+namespace {
+
+std::vector<LaunchEntry> listOf(const std::string& file) { return readLaunchList(IniDocument::parse(file)); }
+
+std::string failureOf(const std::string& file) {
+    try {
+        listOf(file);
+    } catch (const Failure& e) {
+        return e.what();
+    }
+    return "no failure";
+}
+
+}  // namespace
+
+TEST(LaunchList, WhatTheSaveWritesReadsBackThroughLowerCaseNames) {
+    TempFolder folder;
+    SettingsFile file(folder.file("quorvel.ini"));
+    const std::vector<LaunchEntry> list = {
+        {"Windows", "C:\\WINDOWS"}, {"", "/home/u/empty alias"}, {"Tool", "C:\\Program Files\\Tool\\tool.exe"},
+        {"Tool", "/second/same alias"},
+    };
+    writeLaunchList(file, list);
+    const std::string written = readBytes(file.path());
+    EXPECT_EQ(written.rfind("[TASKDIR]\r\nNombre=4\r\nmenu0=Windows\r\nPath0=C:\\WINDOWS\r\nmenu1=\r\n", 0), 0u) << written;
+    IniDocument doc = file.read();
+    EXPECT_EQ(doc.value("taskdir", "nombre"), "4");
+    EXPECT_EQ(doc.value("taskdir", "path2"), "C:\\Program Files\\Tool\\tool.exe");
+    EXPECT_EQ(readLaunchList(doc), list);
+}
+
+TEST(LaunchList, ReadingSkipsGapsAndTheWordERREUR) {
+    // nombre=4 with keys for 0 and 3 only: index 0, then index 3.
+    auto stored = readStoredEntries(IniDocument::parse("[taskdir]\nnombre=4\nmenu0=a\npath0=/a\nmenu3=d\npath3=/d\n"));
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].index, 0);
+    EXPECT_EQ(stored[0].entry, (LaunchEntry{"a", "/a"}));
+    EXPECT_EQ(stored[1].index, 3);
+    EXPECT_EQ(stored[1].entry, (LaunchEntry{"d", "/d"}));
+
+    EXPECT_EQ(listOf("[taskdir]\nnombre=3\nmenu0=a\npath0=/a\nmenu1=ERREUR\npath1=/b\nmenu2=c\npath2=/c\n"),
+              (std::vector<LaunchEntry>{{"a", "/a"}, {"c", "/c"}}));
+    // An absent path key reads as the word itself.
+    EXPECT_EQ(listOf("[taskdir]\nnombre=2\nmenu0=a\npath0=/a\nmenu1=b\n"),
+              (std::vector<LaunchEntry>{{"a", "/a"}, {"b", "ERREUR"}}));
+    // Entries at and above the count are not read.
+    EXPECT_EQ(listOf("[taskdir]\nnombre=1\nmenu0=a\npath0=/a\nmenu1=b\npath1=/b\n"),
+              (std::vector<LaunchEntry>{{"a", "/a"}}));
+}
+
+TEST(LaunchList, StoredCounts) {
+    std::string twoStored = "menu0=a\npath0=/a\nmenu1=b\npath1=/b\n";
+    struct Case {
+        std::string count;  // the nombre line, empty for none
+        size_t entries;
+    };
+    for (const Case& c : {Case{"", 0}, Case{"nombre=250\n", 0}, Case{"nombre=251\n", 2}, Case{"nombre=0\n", 0},
+                          Case{"nombre=-1\n", 0}, Case{"nombre=2\n", 2}, Case{"nombre=+2\n", 2},
+                          Case{"nombre = 2 \n", 2}, Case{"nombre=2147483647\n", 2}})
+        EXPECT_EQ(listOf("[taskdir]\n" + c.count + twoStored).size(), c.entries) << c.count;
+}
+
+TEST(LaunchList, CountThatIsNoWholeNumberFailsWithTheStoredText) {
+    for (std::string text : {"abc", "", "1.5", "0x10", "2147483648", "-2147483649", "+", "12a", "\"\""}) {
+        EXPECT_EQ(failureOf("[taskdir]\nnombre=" + text + "\nmenu0=a\n"),
+                  "'" + (text == "\"\"" ? std::string() : text) + "' n'est pas une valeur entière correcte")
+            << text;
+    }
+}
+
+TEST(LaunchList, ToIntegerRange) {
+    EXPECT_EQ(toInteger("2147483647"), 2147483647);
+    EXPECT_EQ(toInteger("-2147483648"), -2147483647 - 1);
+    EXPECT_EQ(toInteger("-0"), 0);
+    EXPECT_EQ(toInteger("007"), 7);
+    EXPECT_THROW(toInteger("99999999999999999999999"), Failure);
+}
+
+TEST(LaunchList, ListOf250IsSavedAs251AndReadsBackWhole) {
+    TempFolder folder;
+    SettingsFile file(folder.file("quorvel.ini"));
+    std::vector<LaunchEntry> list;
+    for (int i = 0; i < 250; ++i) list.push_back({"alias " + std::to_string(i), "/p/" + std::to_string(i)});
+    writeLaunchList(file, list);
+    IniDocument doc = file.read();
+    EXPECT_EQ(doc.value("taskdir", "nombre"), "251");
+    EXPECT_EQ(readLaunchList(doc), list);
+
+    list.pop_back();  // any other count is written as it is
+    writeLaunchList(file, list);
+    EXPECT_EQ(file.read().value("taskdir", "nombre"), "249");
+    writeLaunchList(file, {});
+    EXPECT_EQ(readBytes(file.path()), "[TASKDIR]\r\nNombre=0\r\n");
+}
+
+TEST(LaunchList, HugeCountCostsOnlyTheKeysPresent) {
+    std::string file = "[taskdir]\nnombre=2147483647\nmenu7=a\npath7=/a\nmenu2000000000=b\npath2000000000=/b\n";
+    const IniDocument doc = IniDocument::parse(file);
+    auto stored = readStoredEntries(doc);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].index, 7);
+    EXPECT_EQ(stored[1].index, 2000000000);
+    AliasLookup lookup(doc, 2147483647, "ERREUR", "ERREUR");
+    EXPECT_EQ(lookup.find("b"), "/b");
+    EXPECT_EQ(lookup.find("ERREUR"), "ERREUR");  // index 2147483647 has no alias key
+}
+
+TEST(LaunchList, KeysWithLeadingZerosAreNotEntries) {
+    EXPECT_EQ(listOf("[taskdir]\nnombre=2\nmenu01=a\npath01=/a\nMENU1=b\nPATH1=/b\n"),
+              (std::vector<LaunchEntry>{{"b", "/b"}}));
+}
+
+TEST(EntryKind, TableOfPaths) {
+    struct Case {
+        const char* path;
+        EntryKind kind;
+    };
+    for (const Case& c : {Case{"C:\\WINDOWS", EntryKind::Directory}, Case{"C:\\", EntryKind::Directory},
+                          Case{"D:", EntryKind::Directory},
+                          Case{"C:\\WINDOWS\\NOTEPAD.EXE", EntryKind::Application},
+                          Case{"C:\\My.Files", EntryKind::Application},
+                          Case{"C:\\Data.old\\readme", EntryKind::Directory},
+                          Case{"C:\\Data\\.", EntryKind::Application}, Case{"a.b:c", EntryKind::Directory},
+                          Case{"", EntryKind::Directory}, Case{"ERREUR", EntryKind::Directory},
+                          Case{"/usr/bin/tool.sh", EntryKind::Application},
+                          Case{"/home/u/v1.2/docs", EntryKind::Directory}})
+        EXPECT_EQ(entryKind(c.path), c.kind) << c.path;
+    EXPECT_EQ(extensionOf("C:\\WINDOWS\\NOTEPAD.EXE"), ".EXE");
+    EXPECT_EQ(extensionOf("C:\\Data\\."), ".");
+}
+
+TEST(AliasLookup, HighestMatchingIndexWins) {
+    auto doc = IniDocument::parse(
+        "[taskdir]\nnombre=4\nmenu0=same\npath0=/first\nmenu1=other\npath1=/o\nmenu2=same\npath2=/second\n"
+        "menu3=same\n");
+    // The scan stops at the highest index it is given.
+    EXPECT_EQ(AliasLookup(doc, 2, "ERREUR", "ERREUR").find("same"), "/second");
+    EXPECT_EQ(AliasLookup(doc, 1, "ERREUR", "ERREUR").find("same"), "/first");
+    // Index 3 matches but has no path key: its default.
+    EXPECT_EQ(AliasLookup(doc, 3, "ERREUR", "ERREUR").find("same"), "ERREUR");
+    EXPECT_EQ(AliasLookup(doc, 3, "", "").find("same"), "");
+    EXPECT_EQ(AliasLookup(doc, 3, "ERREUR", "ERREUR").find("Same"), std::nullopt);  // exact comparison
+    EXPECT_EQ(AliasLookup(doc, -1, "ERREUR", "ERREUR").find("same"), std::nullopt);
+}
+
+TEST(AliasLookup, CaptionEqualToTheAliasDefaultMatchesAnIndexWithoutAlias) {
+    auto doc = IniDocument::parse("[taskdir]\nnombre=2\nmenu0=a\npath0=/a\nmenu1=b\npath1=/b\npath2=/two\n");
+    EXPECT_EQ(AliasLookup(doc, 2, "ERREUR", "ERREUR").find("ERREUR"), "/two");
+    EXPECT_EQ(AliasLookup(doc, 1, "ERREUR", "ERREUR").find("ERREUR"), std::nullopt);
+    // With an empty alias default, an empty caption meets every index without alias key.
+    EXPECT_EQ(AliasLookup(doc, 2, "", "").find(""), "/two");
+}

@@ -1,0 +1,70 @@
+#include "launch/Launch.h"
+#include "launch/TempFolder.h"
+#include "platform/fake/FakePlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace quorvel;
+using quorvel::test::TempFolder;
+using quorvel::test::writeBytes;
+
+namespace {
+
+std::string pathFor(const std::string& file, const std::string& caption, size_t launchItems) {
+    return launchPath(IniDocument::parse(file), caption, launchItems);
+}
+
+}  // namespace
+
+TEST(LaunchPath, FindsTheHighestMatchingIndex) {
+    const std::string file =
+        "[taskdir]\nnombre=3\nmenu0=Tool\npath0=C:\\Program Files\\Tool\\tool.exe\nmenu1=dup\npath1=/one\n"
+        "menu2=dup\npath2=/two\n";
+    EXPECT_EQ(pathFor(file, "Tool", 3), "C:\\Program Files\\Tool\\tool.exe");
+    EXPECT_EQ(pathFor(file, "dup", 3), "/two");
+    EXPECT_EQ(pathFor(file, "tool", 3), "");  // exact comparison; no match opens the default view
+    EXPECT_EQ(pathFor("", "Tool", 3), "");     // the file removed since the menu was built
+}
+
+TEST(LaunchPath, ScanReachesEntriesStoredAfterAGap) {
+    // nombre=4 with keys for 0 and 3: two launch items, yet index 3 launches its own path.
+    const std::string file = "[taskdir]\nnombre=4\nmenu0=a\npath0=/a\nmenu3=d\npath3=/d\n";
+    EXPECT_EQ(pathFor(file, "a", 2), "/a");
+    EXPECT_EQ(pathFor(file, "d", 2), "/d");
+    // More launch items than the stored count: the items decide.
+    EXPECT_EQ(pathFor("[taskdir]\nnombre=1\nmenu0=a\npath0=/a\nmenu2=c\npath2=/c\n", "c", 2), "/c");
+    // An unreadable count leaves the scan to the launch items.
+    EXPECT_EQ(pathFor("[taskdir]\nnombre=x\nmenu0=a\npath0=/a\nmenu5=f\npath5=/f\n", "a", 1), "/a");
+    EXPECT_EQ(pathFor("[taskdir]\nnombre=x\nmenu0=a\npath0=/a\nmenu5=f\npath5=/f\n", "f", 1), "");
+}
+
+TEST(LaunchPath, CaptionERREURMatchesTheLastIndexWithoutAlias) {
+    const std::string file = "[taskdir]\nnombre=2\nmenu0=a\npath0=/a\nmenu1=b\npath1=/b\n";
+    EXPECT_EQ(pathFor(file, "ERREUR", 2), "ERREUR");
+    EXPECT_EQ(pathFor(file + "path2=/behind\n", "ERREUR", 2), "/behind");
+    // The matching entry has no path key: the word itself.
+    EXPECT_EQ(pathFor("[taskdir]\nnombre=1\nmenu0=a\n", "a", 1), "ERREUR");
+}
+
+TEST(ExplorerCommandLine, DirectoryThenExplorerThenThePathUnquoted) {
+    EXPECT_EQ(explorerCommandLine("C:\\WINDOWS", "C:\\WINDOWS"), "C:\\WINDOWS\\explorer.exe C:\\WINDOWS");
+    EXPECT_EQ(explorerCommandLine("C:\\WINDOWS", "C:\\Program Files\\Tool\\tool.exe"),
+              "C:\\WINDOWS\\explorer.exe C:\\Program Files\\Tool\\tool.exe");
+    EXPECT_EQ(explorerCommandLine("C:\\WINDOWS", ""), "C:\\WINDOWS\\explorer.exe ");
+    const std::string longPath(40000, 'x');
+    EXPECT_EQ(explorerCommandLine("D:\\W", longPath), "D:\\W\\explorer.exe " + longPath);
+}
+
+TEST(LaunchEntry, ReadsTheFileAsItIsAtTheClick) {
+    TempFolder folder;
+    SettingsFile file(folder.file("quorvel.ini"));
+    FakePlatform platform;
+    writeBytes(file.path(), "[TASKDIR]\r\nNombre=1\r\nmenu0=Windows\r\nPath0=C:\\WINDOWS\r\n");
+    launchEntry(platform, file, "Windows", 1);
+    writeBytes(file.path(), "[TASKDIR]\r\nNombre=1\r\nmenu0=Windows\r\nPath0=D:\\edited by hand\r\n");
+    launchEntry(platform, file, "Windows", 1);
+    launchEntry(platform, file, "Gone", 1);
+    EXPECT_EQ(platform.openedEntries, (std::vector<std::string>{"C:\\WINDOWS", "D:\\edited by hand", ""}));
+}

@@ -1,0 +1,181 @@
+#include "launch/Failure.h"
+#include "launch/MenuModel.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace quorvel;
+
+namespace {
+
+const char* kThreeEntries =
+    "[taskdir]\nnombre=3\nmenu0=Windows\npath0=C:\\WINDOWS\nmenu1=Notepad\npath1=C:\\WINDOWS\\NOTEPAD.EXE\n"
+    "menu2=Docs\npath2=/home/u/docs\n";
+
+MenuModel builtFrom(const std::string& file) {
+    MenuModel menu;
+    menu.startupBuild(IniDocument::parse(file));
+    return menu;
+}
+
+std::vector<std::string> identifiers(const MenuModel& menu) {
+    std::vector<std::string> ids;
+    for (size_t p = 0; p < menu.count(); ++p) ids.push_back(menu.at(p).identifier);
+    return ids;
+}
+
+bool noPictures(const MenuModel& menu) {
+    for (size_t p = 0; p < menu.count(); ++p)
+        if (menu.at(p).picture != Picture::None) return false;
+    for (const MenuItem& sub : menu.utils().submenu)
+        if (sub.picture != Picture::None) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST(MenuModel, StartupBuildLaysOutLaunchItemsAboveTheFixedBlock) {
+    MenuModel menu = builtFrom(kThreeEntries);
+    ASSERT_EQ(menu.count(), 9u);
+    ASSERT_EQ(menu.launchCount(), 3u);
+    struct Row {
+        const char* identifier;
+        const char* caption;
+        ItemKind kind;
+        Picture picture;
+        bool checked;
+        MenuCommand command;
+    };
+    const std::vector<Row> rows = {
+        {"Menu5", "Windows", ItemKind::Launch, Picture::Sp1, true, MenuCommand::Launch},
+        {"Menu4", "Notepad", ItemKind::Launch, Picture::Sp5, true, MenuCommand::Launch},
+        {"Menu3", "Docs", ItemKind::Launch, Picture::Sp1, true, MenuCommand::Launch},
+        {"N1", "-", ItemKind::Separator, Picture::None, false, MenuCommand::None},
+        {"Utils1", "Utils", ItemKind::Submenu, Picture::Sp6, false, MenuCommand::None},
+        {"ManageDirectories1", "&Manage Directories and Applications", ItemKind::Command, Picture::Sp3, false,
+         MenuCommand::ManageDirectories},
+        {"About1", "&About Quorvel", ItemKind::Command, Picture::Sp2, false, MenuCommand::About},
+        {"N2", "-", ItemKind::Separator, Picture::None, false, MenuCommand::None},
+        {"Exit1", "&Exit", ItemKind::Command, Picture::Sp4, false, MenuCommand::Exit},
+    };
+    for (size_t p = 0; p < rows.size(); ++p) {
+        const MenuItem& item = menu.at(p);
+        EXPECT_EQ(item.identifier, rows[p].identifier) << p;
+        EXPECT_EQ(item.caption, rows[p].caption) << p;
+        EXPECT_EQ(item.kind, rows[p].kind) << p;
+        EXPECT_EQ(item.picture, rows[p].picture) << p;
+        EXPECT_EQ(item.checked, rows[p].checked) << p;
+        EXPECT_EQ(item.command, rows[p].command) << p;
+    }
+    const std::vector<MenuItem>& utils = menu.at(4).submenu;
+    ASSERT_EQ(utils.size(), 3u);
+    EXPECT_EQ(utils[0].identifier, "ClearDocumentsmenu1");
+    EXPECT_EQ(utils[0].caption, "&Clear \"Documents\" menu");
+    EXPECT_EQ(utils[0].picture, Picture::Sp7);
+    EXPECT_EQ(utils[0].command, MenuCommand::ClearDocuments);
+    EXPECT_EQ(utils[1].identifier, "ScreenSaver1");
+    EXPECT_EQ(utils[1].caption, "Start &Screen Saver");
+    EXPECT_EQ(utils[1].picture, Picture::Sp8);
+    EXPECT_EQ(utils[1].command, MenuCommand::ScreenSaver);
+    EXPECT_EQ(utils[2].identifier, "NoteBook1");
+    EXPECT_EQ(utils[2].caption, "Quorvel's Event &Reminder");
+    EXPECT_EQ(utils[2].picture, Picture::Sp9);
+    EXPECT_EQ(utils[2].command, MenuCommand::NoteBook);
+}
+
+TEST(MenuModel, IdentifiersFollowTheCounterThroughARebuild) {
+    MenuModel menu = builtFrom(kThreeEntries);
+    EXPECT_EQ(identifiers(menu)[0], "Menu5");
+    EXPECT_EQ(menu.counter(), 9);
+    menu.rebuildLaunchItems({{"a", "C:\\A"}, {"b", "C:\\b.exe"}});
+    ASSERT_EQ(menu.launchCount(), 2u);
+    EXPECT_EQ(menu.at(0).identifier, "Menu15");
+    EXPECT_EQ(menu.at(1).identifier, "Menu14");
+    EXPECT_EQ(menu.at(0).caption, "a");
+    EXPECT_EQ(menu.at(1).picture, Picture::Sp5);
+    EXPECT_TRUE(menu.at(1).checked);
+    EXPECT_EQ(menu.counter(), 19);
+    EXPECT_EQ(menu.at(2).identifier, "N1");
+}
+
+TEST(MenuModel, GapsKeepIndexOrderAndIdentifiersStayDistinct) {
+    MenuModel gaps = builtFrom("[taskdir]\nnombre=4\nmenu0=a\npath0=/a\nmenu3=d\npath3=/d\n");
+    ASSERT_EQ(gaps.launchCount(), 2u);
+    EXPECT_EQ(gaps.at(0).caption, "a");
+    EXPECT_EQ(gaps.at(0).identifier, "Menu3");
+    EXPECT_EQ(gaps.at(1).identifier, "Menu4");
+
+    // Indexes 0 and 2: the rule gives 3 twice, the second takes the next free number.
+    MenuModel clash = builtFrom("[taskdir]\nnombre=3\nmenu0=a\npath0=/a\nmenu2=c\npath2=/c\n");
+    EXPECT_EQ(clash.at(0).identifier, "Menu4");
+    EXPECT_EQ(clash.at(1).identifier, "Menu3");
+
+    // A lone high index at start-up meets the numbers of a later rebuild.
+    MenuModel later = builtFrom("[taskdir]\nnombre=13\nmenu12=x\npath12=/x\n");
+    std::set<std::string> seen;
+    for (size_t p = 0; p < later.launchCount(); ++p) seen.insert(later.at(p).identifier);
+    for (int round = 0; round < 3; ++round) {
+        later.rebuildLaunchItems({{"a", "/a"}, {"b", "/b"}, {"c", "/c"}});
+        for (size_t p = 0; p < later.launchCount(); ++p)
+            EXPECT_TRUE(seen.insert(later.at(p).identifier).second) << later.at(p).identifier;
+    }
+}
+
+TEST(MenuModel, PicturesFollowThePathThatALaunchOpens) {
+    MenuModel menu = builtFrom(
+        "[taskdir]\nnombre=4\nmenu0=same\npath0=C:\\tool.exe\nmenu1=nopath\nmenu2=same\npath2=C:\\WINDOWS\n"
+        "menu3=dot\npath3=/usr/bin/x.sh\n");
+    ASSERT_EQ(menu.launchCount(), 4u);
+    EXPECT_EQ(menu.at(0).picture, Picture::Sp1);  // the higher index of "same" is a directory
+    EXPECT_EQ(menu.at(1).picture, Picture::Sp1);  // absent path key
+    EXPECT_EQ(menu.at(2).picture, Picture::Sp1);
+    EXPECT_EQ(menu.at(3).picture, Picture::Sp5);
+}
+
+TEST(MenuModel, NoListEmptyListAndBadCount) {
+    for (const char* file : {"", "[taskdir]\nmenu0=a\n", "[taskdir]\nnombre=250\nmenu0=a\npath0=/a\n"}) {
+        MenuModel menu = builtFrom(file);
+        EXPECT_EQ(menu.count(), 6u) << file;
+        EXPECT_TRUE(noPictures(menu)) << file;
+    }
+    for (const char* file : {"[taskdir]\nnombre=0\nmenu0=a\n", "[taskdir]\nnombre=-1\n"}) {
+        MenuModel menu = builtFrom(file);
+        EXPECT_EQ(menu.count(), 6u) << file;
+        EXPECT_EQ(menu.at(5).picture, Picture::Sp4) << file;
+        EXPECT_EQ(menu.utils().submenu[2].picture, Picture::Sp9) << file;
+    }
+    MenuModel bad;
+    try {
+        bad.startupBuild(IniDocument::parse("[taskdir]\nnombre=deux\nmenu0=a\n"));
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& e) {
+        EXPECT_EQ(std::string(e.what()), "'deux' n'est pas une valeur entière correcte");
+    }
+    EXPECT_EQ(bad.count(), 6u);
+    EXPECT_TRUE(noPictures(bad));
+}
+
+TEST(MenuModel, RemovalsAndInsertion) {
+    MenuModel menu = builtFrom(
+        "[taskdir]\nnombre=4\nmenu0=x\npath0=/1\nmenu1=y\npath1=/2\nmenu2=x\npath2=/3\nmenu3=-\npath3=/4\n");
+    EXPECT_TRUE(menu.at(3).isSeparatorLine());
+    EXPECT_EQ(menu.removeLaunchItems("x"), 2u);
+    EXPECT_EQ(menu.removeLaunchItems("&Exit"), 0u);  // the fixed block is never touched
+    ASSERT_EQ(menu.launchCount(), 2u);
+    EXPECT_EQ(menu.at(0).caption, "y");
+    menu.removeAt(0);
+    EXPECT_EQ(menu.at(0).caption, "-");
+    EXPECT_THROW(menu.removeAt(menu.count()), std::out_of_range);
+    MenuItem item;
+    item.caption = "new";
+    item.kind = ItemKind::Launch;
+    menu.insertAtFront(item);
+    EXPECT_EQ(menu.at(0).caption, "new");
+    EXPECT_EQ(menu.launchCount(), 2u);
+    menu.removeAllLaunchItems();
+    EXPECT_EQ(menu.count(), 6u);
+    EXPECT_EQ(menu.at(0).identifier, "N1");
+}
