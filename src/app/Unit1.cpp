@@ -7,6 +7,8 @@
 #include "app/Unit4.h"
 #include "launch/Failure.h"
 #include "launch/Launch.h"
+#include "utils/RecentCleaner.h"
+#include "utils/Unit3.h"
 
 #include <QAction>
 #include <QApplication>
@@ -182,20 +184,25 @@ void TForm1::ManageDirectories1Click() {
     // the manage dialog is shown here
 }
 
-void TForm1::About1Click() {
-    // the About window is shown here
-}
+void TForm1::About1Click() { Form3->exec(); }
 
 void TForm1::NoteBook1Click() {
     // the reminder list window is shown here
 }
 
 void TForm1::ClearDocumentsmenu1Click() {
-    // the Recent folder is cleared here
+    try {
+        clearRecentFolder(platform());
+    } catch (const Failure& e) {
+        ui::showErrorBox(e.what());
+        return;
+    }
+    platform().clearSharedRecentList();
 }
 
 void TForm1::ScreenSaver1Click() {
-    // the registered screen saver is started here
+    const std::string why = platform().startScreenSaver();
+    if (!why.empty()) ui::showPlainMessage(QString::fromStdString(why));
 }
 
 void TForm1::Timer1Timer() {
