@@ -1,0 +1,154 @@
+#include "launch/TempFolder.h"
+#include "platform/posix/PosixPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace quorvel;
+using quorvel::test::readBytes;
+using quorvel::test::TempFolder;
+using quorvel::test::writeBytes;
+
+namespace {
+
+// Records how it was started: its $0, then each argument ended by a NUL byte.
+const char* kRecorder =
+    "#!/bin/sh\n"
+    "{ printf '%s\\n' \"$0\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } > \"$QUORVEL_TEST_RECORD.part\"\n"
+    "mv \"$QUORVEL_TEST_RECORD.part\" \"$QUORVEL_TEST_RECORD\"\n";
+
+struct Started {
+    std::string program;
+    std::vector<std::string> args;
+};
+
+void makeExecutable(const std::string& path, const std::string& script) {
+    writeBytes(path, script);
+    ::chmod(path.c_str(), 0755);
+}
+
+// A recording xdg-open first on PATH, so that nothing real is ever opened.
+class Opener : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directory(folder.path() / "bin");
+        makeExecutable(folder.file("bin/xdg-open"), kRecorder);
+        record = folder.file("record");
+        const char* path = std::getenv("PATH");
+        savedPath = path ? path : "/usr/bin:/bin";
+        ::setenv("PATH", (folder.file("bin") + ":" + savedPath).c_str(), 1);
+        ::setenv("QUORVEL_TEST_RECORD", record.c_str(), 1);
+    }
+    void TearDown() override {
+        ::setenv("PATH", savedPath.c_str(), 1);
+        ::unsetenv("QUORVEL_TEST_RECORD");
+    }
+
+    // What the started program recorded; waits for it at most ten seconds.
+    Started started() {
+        for (int i = 0; i < 1000 && !std::filesystem::exists(record); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::string bytes = readBytes(record);
+        std::filesystem::remove(record);
+        Started s;
+        auto nl = bytes.find('\n');
+        if (nl == std::string::npos) return s;
+        s.program = bytes.substr(0, nl);
+        for (size_t at = nl + 1; at < bytes.size();) {
+            auto end = bytes.find('\0', at);
+            s.args.push_back(bytes.substr(at, end - at));
+            at = end + 1;
+        }
+        return s;
+    }
+
+    TempFolder folder;
+    std::string record;
+    std::string savedPath;
+    PosixPlatform platform;
+};
+
+}  // namespace
+
+TEST_F(Opener, PathGoesToTheOpenerAsExactlyOneArgument) {
+    const std::string plain = folder.file("notes.txt");
+    writeBytes(plain, "not executable");
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "/";
+    struct Case {
+        std::string path;
+        std::string argument;
+    };
+    for (const Case& c : {Case{"a b; rm -rf ~", "a b; rm -rf ~"}, Case{"$(touch x) `id` * > y", "$(touch x) `id` * > y"},
+                          Case{"C:\\Program Files\\Tool\\tool.exe", "C:\\Program Files\\Tool\\tool.exe"},
+                          Case{plain, plain}, Case{folder.file("bin"), folder.file("bin")},  // a folder, not run
+                          Case{"-v", "./-v"},  // never read as an option
+                          Case{"", home}}) {    // no match: the default view
+        platform.openEntry(c.path);
+        Started s = started();
+        EXPECT_EQ(s.program, folder.file("bin/xdg-open")) << c.path;
+        EXPECT_EQ(s.args, std::vector<std::string>{c.argument}) << c.path;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("x")));
+    EXPECT_FALSE(std::filesystem::exists("x"));
+}
+
+TEST_F(Opener, ExecutableFileIsStartedDirectly) {
+    std::filesystem::create_directory(folder.path() / "my tools; x");
+    const std::string tool = folder.file("my tools; x/tool $(id).sh");
+    makeExecutable(tool, kRecorder);
+    platform.openEntry(tool);
+    Started s = started();
+    EXPECT_EQ(s.program, tool);
+    EXPECT_TRUE(s.args.empty());
+
+    // A bare name means the file here, never a program of that name on PATH.
+    makeExecutable(folder.file("bin/tool"), "#!/bin/sh\necho wrong > \"$QUORVEL_TEST_RECORD\"\n");
+    makeExecutable(folder.file("tool"), kRecorder);
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    platform.openEntry("tool");
+    s = started();
+    std::filesystem::current_path(cwd);
+    EXPECT_EQ(s.program, "./tool");
+}
+
+TEST_F(Opener, StartedProgramsAreNotOurChildren) {
+    platform.openEntry("/somewhere");
+    started();
+    errno = 0;
+    EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(Opener, ProgramsAreFoundOnPath) {
+    EXPECT_EQ(findOnPath("xdg-open"), folder.file("bin/xdg-open"));
+    EXPECT_EQ(findOnPath("quorvel-no-such-program"), "");
+    EXPECT_EQ(findOnPath(folder.file("bin/xdg-open")), folder.file("bin/xdg-open"));
+    writeBytes(folder.file("bin/plain"), "x");  // not executable
+    EXPECT_EQ(findOnPath("plain"), "");
+    EXPECT_FALSE(startDetached({"quorvel-no-such-program"}));
+    EXPECT_FALSE(startDetached({}));
+    EXPECT_TRUE(startDetached({"xdg-open", "one", "two words"}));
+    EXPECT_EQ(started().args, (std::vector<std::string>{"one", "two words"}));
+}
+
+TEST(PosixPlatform, SettingsFileBesideTheExecutableInAWritableFolder) {
+    PosixPlatform platform;
+    const std::string exe = platform.executablePath();
+    EXPECT_EQ(exe, std::filesystem::canonical("/proc/self/exe").string());
+    EXPECT_EQ(platform.executableDir(), std::filesystem::path(exe).parent_path().string() + "/");
+    EXPECT_EQ(platform.settingsFilePath(), platform.executableDir() + "quorvel.ini");
+    EXPECT_EQ(platform.pathSeparator(), '/');
+    EXPECT_EQ(platform.windowsDirectory(), "");
+}
