@@ -99,12 +99,12 @@ TEST(IniDocument, SaveKeepsEverythingElseByteForByte) {
     const std::vector<std::string> before = {
         "; Quorvel settings", "[Reminder]", "Nombre=1", "Heure0=12:00", "",
         "; launch list below", "[taskdir]", "nombre=1", "; hand-written note", "menu0=old", "path0=C:\\old",
-        "[Other]", "key = value  ;kept",
+        "", "; about the next section", "[Other]", "key = value  ;kept",
     };
     const std::vector<std::string> after = {
         "; Quorvel settings", "[Reminder]", "Nombre=1", "Heure0=12:00", "",
         "; launch list below", "[TASKDIR]", "Nombre=1", "menu0=new", "Path0=/new",
-        "[Other]", "key = value  ;kept",
+        "", "; about the next section", "[Other]", "key = value  ;kept",
     };
     struct Variant {
         const char* what;
