@@ -1,0 +1,118 @@
+// The launch list's operations at scale, and the per-key baseline beside them.
+
+#include "BenchFiles.h"
+#include "PerKeyBaseline.h"
+
+#include "launch/Launch.h"
+#include "launch/LaunchList.h"
+#include "launch/MenuModel.h"
+#include "manage/ManageSession.h"
+
+#include <benchmark/benchmark.h>
+
+#include <stdexcept>
+
+namespace quorvel::bench {
+namespace {
+
+std::size_t size(const benchmark::State& state) { return static_cast<std::size_t>(state.range(0)); }
+
+std::string lastAlias(std::size_t entries) { return sampleEntries(entries).back().alias; }
+
+void ReadLaunchList(benchmark::State& state) {
+    const SettingsFile file = makeSettingsFile(size(state), 10);
+    for (auto _ : state) {
+        auto list = readLaunchList(file.read());
+        if (list.size() != size(state)) throw std::logic_error("short read");
+        benchmark::DoNotOptimize(list);
+    }
+}
+
+void PerKeyReadLaunchList(benchmark::State& state) {
+    const SettingsFile file = makeSettingsFile(size(state), 10);
+    for (auto _ : state) {
+        auto list = perKeyReadLaunchList(file.path());
+        if (list.size() != size(state)) throw std::logic_error("short read");
+        benchmark::DoNotOptimize(list);
+    }
+}
+
+// What the hidden main window does when it is created: read the file, build the model.
+void StartupBuild(benchmark::State& state) {
+    const SettingsFile file = makeSettingsFile(size(state), 10);
+    for (auto _ : state) {
+        MenuModel menu;
+        menu.startupBuild(file.read());
+        if (menu.launchCount() != size(state)) throw std::logic_error("short menu");
+        benchmark::DoNotOptimize(menu);
+    }
+}
+
+// One click on a launch item: the file read afresh and the caption looked up.
+void LaunchLookup(benchmark::State& state) {
+    const SettingsFile file = makeSettingsFile(size(state), 10);
+    const std::string caption = lastAlias(size(state));
+    for (auto _ : state) {
+        std::string path = launchPath(file.read(), caption, size(state));
+        if (path.empty()) throw std::logic_error("not found");
+        benchmark::DoNotOptimize(path);
+    }
+}
+
+void PerKeyLaunchLookup(benchmark::State& state) {
+    const SettingsFile file = makeSettingsFile(size(state), 10);
+    const std::string caption = lastAlias(size(state));
+    for (auto _ : state) {
+        auto path = perKeyLaunchLookup(file.path(), caption, static_cast<std::int64_t>(size(state)));
+        if (!path) throw std::logic_error("not found");
+        benchmark::DoNotOptimize(path);
+    }
+}
+
+// The manage dialog's save: the section replaced in one atomic write of the file.
+void SaveLaunchList(benchmark::State& state) {
+    const SettingsFile file = makeSettingsFile(size(state), 10);
+    const std::vector<LaunchEntry> entries = sampleEntries(size(state));
+    for (auto _ : state) writeLaunchList(file, entries);
+}
+
+// The windows the loading never asks for.
+class NoDialogs : public ManageDialogs {
+public:
+    std::optional<std::string> pickFolder() override { return std::nullopt; }
+    void plainMessage(const std::string&) override {}
+    std::string askAlias(const AliasRequest& request) override { return request.editText; }
+    int confirmClear() override { return 2; }
+};
+
+void ManageLoad(benchmark::State& state) {
+    const SettingsFile file = makeSettingsFile(size(state), 10);
+    MenuModel menu;
+    NoDialogs dialogs;
+    for (auto _ : state) {
+        ManageSession session(menu, dialogs);
+        session.load(file.read());
+        if (session.list().size() != size(state)) throw std::logic_error("short list");
+        benchmark::DoNotOptimize(session);
+    }
+}
+
+void sizes(benchmark::internal::Benchmark* b, long largest) {
+    for (long n : kSizes)
+        if (n <= largest) b->Arg(n);
+    b->Unit(benchmark::kMicrosecond);
+}
+void allSizes(benchmark::internal::Benchmark* b) { sizes(b, 100000); }
+// The per-key way costs the square of the size: 100,000 entries would take hours.
+void baselineSizes(benchmark::internal::Benchmark* b) { sizes(b, 10000); }
+
+BENCHMARK(ReadLaunchList)->Apply(allSizes);
+BENCHMARK(PerKeyReadLaunchList)->Apply(baselineSizes);
+BENCHMARK(StartupBuild)->Apply(allSizes);
+BENCHMARK(LaunchLookup)->Apply(allSizes);
+BENCHMARK(PerKeyLaunchLookup)->Apply(baselineSizes);
+BENCHMARK(SaveLaunchList)->Apply(allSizes);
+BENCHMARK(ManageLoad)->Apply(allSizes);
+
+}  // namespace
+}  // namespace quorvel::bench
