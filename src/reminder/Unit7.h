@@ -1,0 +1,51 @@
+#pragma once
+// The reminder list window: shows and edits the run's one live event list, loads it
+// when it opens and saves it when it closes. The due check reads the same list.
+
+#include "reminder/EventList.h"
+
+#include <QDialog>
+
+class QTableWidget;
+class QToolButton;
+
+class TForm7 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm7(QWidget* parent = nullptr);
+
+    QTableWidget* StringGrid1 = nullptr;  // column 0 the time text, column 1 the event
+    QToolButton* SpeedButton1 = nullptr;  // "    &Add  "
+    QToolButton* SpeedButton2 = nullptr;  // "  &Delete"
+    QToolButton* SpeedButton3 = nullptr;  // "&Close"
+
+    quorvel::EventList events;  // the live list
+
+    // Replaces the live list from the settings file (at start-up and on every opening).
+    void loadEventList();
+
+public slots:
+    void FormShow();
+    void FormActivate();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void StringGrid1DblClick();
+    void SpeedButton3Click();
+    // Saves the list; false (after the error box) when the file could not be written.
+    bool FormClose();
+    void FormDeactivate();
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Shows the live list in the grid, keeping the current row where it can.
+    void showRows(int currentRow);
+    int currentRow() const;
+};
+
+extern TForm7* Form7;

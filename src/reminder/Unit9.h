@@ -1,0 +1,29 @@
+#pragma once
+// The reminder pop-up: always on top, one message at a time, left with OK.
+
+#include <QDialog>
+
+class QLabel;
+class QToolButton;
+
+class TForm9 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm9(QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;  // the heading
+    QLabel* Label2 = nullptr;  // the message, wrapped inside its area
+    QToolButton* SpeedButton1 = nullptr;  // "  &OK"
+
+    // Shows the message modally until OK (or a close request) ends the showing.
+    void showReminder(const QString& message);
+
+public slots:
+    void SpeedButton1Click();
+    void FormDeactivate();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+extern TForm9* Form9;
