@@ -4,6 +4,9 @@
 #include "app/Unit4.h"
 // The later windows' headers are included here.
 #include "utils/Unit3.h"
+#include "reminder/Unit7.h"
+#include "reminder/Unit8.h"
+#include "reminder/Unit9.h"
 
 void createForms() {
     Form1 = new TForm1();
@@ -11,13 +14,20 @@ void createForms() {
     // TForm2 (manage dialog) is created here.
     Form3 = new TForm3();
     // TForm6 (alias dialog) is created here.
-    // TForm7 (reminder list window) is created here.
-    // TForm8 (event editor) is created here.
-    // TForm9 (reminder pop-up) is created here.
+    Form7 = new TForm7();
+    Form7->loadEventList();  // stored reminders fall due before the window is first opened
+    Form8 = new TForm8();
+    Form9 = new TForm9();
 }
 
 void destroyForms() {
     // TForm9 ... TForm2 are deleted here, in reverse order of creation.
+    delete Form9;
+    Form9 = nullptr;
+    delete Form8;
+    Form8 = nullptr;
+    delete Form7;
+    Form7 = nullptr;
     delete Form3;
     Form3 = nullptr;
     delete Form4;

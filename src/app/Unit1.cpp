@@ -7,6 +7,8 @@
 #include "app/Unit4.h"
 #include "launch/Failure.h"
 #include "launch/Launch.h"
+#include "reminder/ReminderTick.h"
+#include "reminder/Unit7.h"
 #include "utils/RecentCleaner.h"
 #include "utils/Unit3.h"
 
@@ -187,7 +189,8 @@ void TForm1::ManageDirectories1Click() {
 void TForm1::About1Click() { Form3->exec(); }
 
 void TForm1::NoteBook1Click() {
-    // the reminder list window is shown here
+    setTrayIconActive(false);
+    Form7->exec();  // its closing switches the icon on again
 }
 
 void TForm1::ClearDocumentsmenu1Click() {
@@ -205,9 +208,7 @@ void TForm1::ScreenSaver1Click() {
     if (!why.empty()) ui::showPlainMessage(QString::fromStdString(why));
 }
 
-void TForm1::Timer1Timer() {
-    // the due check runs here
-}
+void TForm1::Timer1Timer() { runDueCheck(); }
 
 void TForm1::Exit1Click() {
     // Modal windows are closed first, so that every nested loop can end; then the
