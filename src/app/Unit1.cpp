@@ -9,6 +9,7 @@
 #include "launch/Launch.h"
 #include "reminder/ReminderTick.h"
 #include "reminder/Unit7.h"
+#include "manage/Unit2.h"
 #include "utils/RecentCleaner.h"
 #include "utils/Unit3.h"
 
@@ -35,6 +36,7 @@ TForm1::TForm1() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->setSeparatorsCollapsible(false);  // an alias "-" is a line of its own
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
     utilsMenu_ = new QMenu(PopupMenu1);
     utilsMenu_->setObjectName(QStringLiteral("Utils1"));
@@ -183,7 +185,7 @@ void TForm1::Button4Click(const QString& senderCaption) {
 
 void TForm1::ManageDirectories1Click() {
     setTrayIconActive(false);
-    // the manage dialog is shown here
+    Form2->exec();
 }
 
 void TForm1::About1Click() { Form3->exec(); }

@@ -3,6 +3,7 @@
 #include "app/Look.h"
 #include "app/Messages.h"
 #include "app/Pictures.h"
+#include "app/TooltipNames.h"
 #include "app/Unit1.h"
 #include "platform/SystemPlatform.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(quorvel::pictures::appIcon());
     // The tray icon keeps the run alive while no window is shown.
     QApplication::setQuitOnLastWindowClosed(false);
+    installTooltipWindowNames();
 
     std::unique_ptr<quorvel::Platform> platform = quorvel::makeSystemPlatform();
     quorvel::installAppContext(*platform, platform->settingsFilePath());

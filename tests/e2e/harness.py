@@ -1,0 +1,298 @@
+"""End-to-end harness: Quorvel on a virtual X display with a tray host.
+
+Use it from a test file next to this one (register the file in CMakeLists.txt with
+quorvel_add_e2e_test; CTest passes the executable in QUORVEL_EXE and an output folder
+in QUORVEL_E2E_OUT):
+
+    import harness
+
+    with harness.Session("my_test") as s:
+        s.start_display()                       # Xvfb on a free display, then trayer
+        s.start_quorvel(ini_text)               # copy of the executable + quorvel.ini
+        s.wait_for_tray_icon()
+        s.popup_tray_menu()                     # right button on the icon
+        s.screenshot("menu")                    # <out>/my_test/menu.png
+        s.choose_menu_item(["Utils", "Start &Screen Saver"])
+        s.wait_for(lambda: s.opened())          # calls of the recording xdg-open
+
+Menu steps for choose_menu_item: a caption with "&" is chosen by its access key,
+"Utils" opens the Utils submenu (four items up from the bottom), an int n presses
+Down n times and Return. Every process is started by the session and ended by pid
+when the session closes. Window lookups: quorvel_windows(), mapped_windows(),
+tray_icon(), window_name(), geometry(); keys() and click() drive input.
+"""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+RECORDING_OPENER = """#!/bin/sh
+# Records one call: every argument followed by a NUL byte, one file per call.
+f=$(mktemp "$QUORVEL_E2E_CALLS/call.XXXXXX")
+printf '%s\\0' "$@" > "$f.tmp" && mv "$f.tmp" "$f"
+"""
+
+SCREEN = (1024, 768)
+
+
+def output_dir(test_name):
+    base = os.environ.get("QUORVEL_E2E_OUT") or os.path.join(tempfile.gettempdir(), "quorvel-e2e")
+    path = os.path.join(base, test_name)
+    os.makedirs(path, exist_ok=True)
+    return path
+
+
+class Session:
+    def __init__(self, name):
+        self.name = name
+        self.out = output_dir(name)
+        self.work = tempfile.mkdtemp(prefix="quorvel-e2e-")
+        self.calls = os.path.join(self.work, "calls")
+        os.makedirs(self.calls)
+        self.display = None
+        self.procs = {}  # role -> Popen
+        self.quorvel = None
+
+    # -- lifetime -------------------------------------------------------------
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def close(self):
+        for role in ("quorvel", "trayer", "xvfb"):
+            self.stop(role)
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def stop(self, role, timeout=3.0):
+        proc = self.procs.pop(role, None)
+        if proc is None or proc.poll() is not None:
+            return
+        proc.send_signal(signal.SIGTERM)
+        try:
+            proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+    def _env(self, extra=None):
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.work,
+            "LANG": "C.UTF-8",
+            "XDG_RUNTIME_DIR": self.work,
+            "XDG_CONFIG_HOME": os.path.join(self.work, "config"),
+            "XDG_DATA_HOME": os.path.join(self.work, "data"),
+        }
+        if self.display:
+            env["DISPLAY"] = self.display
+        env.update(extra or {})
+        return env
+
+    # -- display and tray host -----------------------------------------------
+
+    def start_display(self, tray=True):
+        """Starts Xvfb on a display number it picks itself, then (unless tray is False) trayer."""
+        read_end, write_end = os.pipe()
+        log = open(os.path.join(self.out, "xvfb.log"), "w")
+        self.procs["xvfb"] = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=log, stderr=log, env=self._env())
+        log.close()
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start, see " + log.name)
+                number += chunk
+        self.display = ":" + number.decode().strip()
+        if tray:
+            self.start_tray()
+
+    def start_tray(self):
+        log = open(os.path.join(self.out, "trayer.log"), "w")
+        self.procs["trayer"] = subprocess.Popen(
+            ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
+             "--heighttype", "pixel", "--height", "24"],
+            stdout=log, stderr=log, env=self._env())
+        log.close()
+        self.wait_for(self.tray_panel, what="the tray host")
+
+    # -- Quorvel ---------------------------------------------------------------
+
+    def start_quorvel(self, ini_text=None, env=None, exe=None):
+        """Copies the executable (QUORVEL_EXE) and quorvel.ini into a fresh folder, puts
+        the recording xdg-open first on PATH and starts it. stderr goes to
+        <out>/quorvel.stderr."""
+        exe = exe or os.environ["QUORVEL_EXE"]
+        self.app_dir = os.path.join(self.work, "app")
+        os.makedirs(self.app_dir, exist_ok=True)
+        self.exe = os.path.join(self.app_dir, "quorvel")
+        shutil.copy2(exe, self.exe)
+        if ini_text is not None:
+            with open(os.path.join(self.app_dir, "quorvel.ini"), "w", encoding="utf-8") as f:
+                f.write(ini_text)
+        bin_dir = os.path.join(self.work, "bin")
+        os.makedirs(bin_dir, exist_ok=True)
+        opener = os.path.join(bin_dir, "xdg-open")
+        with open(opener, "w") as f:
+            f.write(RECORDING_OPENER)
+        os.chmod(opener, 0o755)
+        full_env = self._env({"PATH": bin_dir + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"),
+                              "QUORVEL_E2E_CALLS": self.calls, "QT_QPA_PLATFORM": "xcb"})
+        full_env.update(env or {})
+        self.stderr_path = os.path.join(self.out, "quorvel.stderr")
+        with open(self.stderr_path, "w") as log:
+            self.quorvel = subprocess.Popen([self.exe], cwd=self.app_dir, env=full_env,
+                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
+        self.procs["quorvel"] = self.quorvel
+        return self.quorvel
+
+    def stderr(self):
+        with open(self.stderr_path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def opened(self):
+        """The recorded calls of xdg-open, each a list of its arguments."""
+        calls = []
+        for name in sorted(os.listdir(self.calls), key=lambda n: os.path.getmtime(os.path.join(self.calls, n))):
+            if name.endswith(".tmp") or "." not in name:
+                continue
+            with open(os.path.join(self.calls, name), "rb") as f:
+                data = f.read()
+            calls.append([a.decode("utf-8", "surrogateescape") for a in data.split(b"\0")[:-1]])
+        return calls
+
+    # -- windows ---------------------------------------------------------------
+
+    def x(self, *args, check=True):
+        result = subprocess.run(list(args), env=self._env(), capture_output=True, text=True, timeout=20)
+        if check and result.returncode != 0:
+            raise RuntimeError("%s failed: %s" % (" ".join(args), result.stderr.strip()))
+        return result.stdout
+
+    def tree(self):
+        """(window id, depth, name, class text, absolute x, y, width, height) of every window."""
+        rows = []
+        for line in self.x("xwininfo", "-root", "-tree").splitlines():
+            stripped = line.lstrip()
+            if not stripped.startswith("0x"):
+                continue
+            depth = (len(line) - len(stripped)) // 3
+            wid, rest = stripped.split(" ", 1)
+            name = ""
+            if rest.startswith('"'):
+                name = rest[1:rest.index('":')]
+                rest = rest[rest.index('":') + 2:]
+            cls = rest[rest.index("(") + 1:rest.index(")")] if "(" in rest else ""
+            geo = rest.split()[-2:]
+            w, h = geo[0].split("+")[0].split("x")
+            ax, ay = [int(v) for v in geo[1].replace("+-", "+~").lstrip("+").replace("~", "-").split("+")]
+            rows.append((int(wid, 16), depth, name, cls, ax, ay, int(w), int(h)))
+        return rows
+
+    def tray_panel(self):
+        for wid, _, _, cls, *_ in self.tree():
+            if '"panel" "trayer"' in cls:
+                return wid
+        return None
+
+    def quorvel_windows(self):
+        """Ids of every window Quorvel made (its windows carry its process id)."""
+        out = self.x("xdotool", "search", "--pid", str(self.quorvel.pid), check=False)
+        return [int(w) for w in out.split()]
+
+    def mapped_windows(self, include_icon=False):
+        """Quorvel's viewable windows, the tray icon left out unless asked for."""
+        icon = self.tray_icon()
+        mapped = []
+        for wid in self.quorvel_windows():
+            info = self.x("xwininfo", "-id", str(wid), check=False)
+            if "IsViewable" in info and (include_icon or wid != icon):
+                mapped.append(wid)
+        return mapped
+
+    def tray_icon(self):
+        """The id of Quorvel's icon embedded in the tray, or None."""
+        rows = self.tree()
+        panel_depth = None
+        ours = set(self.quorvel_windows()) if self.quorvel else set()
+        for wid, depth, _, cls, *_ in rows:
+            if '"panel" "trayer"' in cls:
+                panel_depth = depth
+                continue
+            if panel_depth is not None:
+                if depth <= panel_depth:
+                    panel_depth = None
+                elif wid in ours:
+                    return wid
+        return None
+
+    def geometry(self, wid):
+        for row in self.tree():
+            if row[0] == wid:
+                return row[4:8]
+        return None
+
+    def window_name(self, wid):
+        return self.x("xdotool", "getwindowname", str(wid), check=False).rstrip("\n")
+
+    def wait_for(self, condition, timeout=10.0, what="the condition"):
+        end = time.monotonic() + timeout
+        while True:
+            value = condition()
+            if value:
+                return value
+            if time.monotonic() > end:
+                raise AssertionError("timed out waiting for " + what)
+            time.sleep(0.05)
+
+    def wait_for_tray_icon(self, timeout=10.0):
+        return self.wait_for(self.tray_icon, timeout, "Quorvel's tray icon")
+
+    # -- input -------------------------------------------------------------------
+
+    def click(self, x, y, button=1, repeat=1):
+        self.x("xdotool", "mousemove", str(x), str(y))
+        args = ["xdotool", "click"] + (["--repeat", str(repeat), "--delay", "80"] if repeat > 1 else []) + [str(button)]
+        self.x(*args)
+
+    def keys(self, *names):
+        for name in names:
+            self.x("xdotool", "key", name)
+            time.sleep(0.1)
+
+    def icon_centre(self):
+        x, y, w, h = self.geometry(self.wait_for_tray_icon())
+        return x + w // 2, y + h // 2
+
+    def popup_tray_menu(self):
+        """Presses the right button on the tray icon; returns the menu's window id."""
+        before = set(self.mapped_windows())
+        self.click(*self.icon_centre(), button=3)
+        menus = self.wait_for(lambda: [w for w in self.mapped_windows() if w not in before], what="the tray menu")
+        time.sleep(0.2)
+        return menus[0]
+
+    def choose_menu_item(self, path):
+        for step in path:
+            if isinstance(step, int):
+                self.keys(*(["Down"] * step), "Return")
+            elif step == "Utils":
+                self.keys("Up", "Up", "Up", "Up", "Right")
+            elif "&" in step:
+                self.keys(step[step.index("&") + 1].lower())
+            else:
+                raise ValueError("no way to reach menu item %r by keyboard" % step)
+
+    def screenshot(self, name, wid=None):
+        path = os.path.join(self.out, name + ".png")
+        self.x("import", "-window", str(wid) if wid else "root", path)
+        return path
