@@ -33,6 +33,21 @@ QLabel* linkLabel(QWidget* parent, const std::string& text, const QPoint& at, co
     return link;
 }
 
+// A text wider than the room right of its place (fonts differ between desktops) moves
+// left, and shrinks when even the panel's inner width is too small, so it never runs
+// under the bevel.
+void fitInsideBevel(QLabel* label, const QFrame* panel) {
+    const int inner = panel->width() - 2 * panel->lineWidth();
+    QFont font = label->font();
+    while (label->sizeHint().width() > inner - 8 && font.pixelSize() > 11) {
+        font.setPixelSize(font.pixelSize() - 1);
+        label->setFont(font);
+    }
+    label->adjustSize();
+    const int right = panel->width() - panel->lineWidth() - 4;
+    if (label->x() + label->width() > right) label->move((panel->width() - label->width()) / 2, label->y());
+}
+
 }  // namespace
 
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
@@ -59,6 +74,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     Label2 = ui::label(Panel1, QString::fromStdString(about::kCredit), QPoint(50, 49), 19);
     Label2->setObjectName(QStringLiteral("Label2"));
     setTextColour(Label2, Qt::yellow);
+    fitInsideBevel(Label2, Panel1);
 
     URLLabel1 = linkLabel(Panel1, about::kContactMail, QPoint(59, 82), about::mailLinkAddress(about::kContactMail));
     URLLabel1->setObjectName(QStringLiteral("URLLabel1"));

@@ -1,0 +1,228 @@
+// The About window and the Utils commands, driven offscreen through the tray menu.
+#include "app/AppContext.h"
+#include "app/Forms.h"
+#include "app/Messages.h"
+#include "app/Unit1.h"
+#include "platform/fake/FakePlatform.h"
+#include "utils/Unit3.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+quorvel::FakePlatform* fake = nullptr;
+
+// Receives the addresses handed to the desktop instead of opening them.
+class AddressRecorder : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void open(const QUrl& url) { opened << url.toString(); }
+};
+
+QAction* trayAction(const QString& caption, QMenu* menu = nullptr) {
+    if (!menu) menu = Form1->PopupMenu1;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == caption) return action;
+        if (action->menu())
+            if (QAction* inner = trayAction(caption, action->menu())) return inner;
+    }
+    return nullptr;
+}
+
+// Runs step inside the modal loop that the trigger opens, then closes the About
+// window should the step have left it open.
+void whileOpen(const std::function<void()>& trigger, const std::function<void()>& step) {
+    QTimer::singleShot(0, [step] {
+        step();
+        if (Form3->isVisible()) Form3->SpeedButton1->click();
+    });
+    trigger();
+}
+
+void openFromTray() { trayAction(QStringLiteral("&About Quorvel"))->trigger(); }
+
+QColor textColour(QLabel* label) { return label->palette().color(QPalette::WindowText); }
+
+void mouse(QLabel* label, QEvent::Type type, QPoint at) {
+    QMouseEvent event(type, QPointF(at), QPointF(label->mapToGlobal(at)), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &event);
+}
+
+TEST(AboutWindowTest, OpensFromTheTrayMenuCentredWithItsDesign) {
+    bool visible = false, modal = false;
+    QRect frame;
+    whileOpen(openFromTray, [&] {
+        visible = Form3->isVisible();
+        modal = QApplication::activeModalWidget() == Form3;
+        frame = Form3->geometry();
+    });
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(Form3->isVisible());
+    EXPECT_EQ(frame.size(), QSize(281, 194));
+    const QPoint middle = Form3->screen()->availableGeometry().center();
+    EXPECT_LE((frame.center() - middle).manhattanLength(), 2);
+    EXPECT_EQ(Form3->Label1->text(), QStringLiteral(" Quorvel 1.0"));
+    EXPECT_EQ(Form3->Label2->text(), QStringLiteral("By : The Quorvel developers"));
+    EXPECT_EQ(Form3->URLLabel1->text(), QStringLiteral("quorvel@example.org"));
+    EXPECT_EQ(Form3->URLLabel1->toolTip(), QStringLiteral("Send me an E-mail"));
+    EXPECT_EQ(Form3->URLLabel2->text(), QStringLiteral("Quorvel 1.0 Homepage"));
+    EXPECT_TRUE(Form3->windowFlags() & Qt::FramelessWindowHint);
+    for (QWidget* part : Form3->Panel1->findChildren<QWidget*>())  // nothing runs under the bevel
+        EXPECT_LE(part->geometry().right(), 281 - 8) << part->objectName().toStdString();
+}
+
+TEST(AboutWindowTest, ReadmeTwiceStartsTwoViewersAndTheWindowStays) {
+    const int before = fake->readmeOpens;
+    bool stillOpen = false;
+    whileOpen(openFromTray, [&] {
+        Form3->SpeedButton2->click();
+        Form3->SpeedButton2->click();
+        QApplication::processEvents();
+        stillOpen = Form3->isVisible();
+    });
+    EXPECT_EQ(fake->readmeOpens - before, 2);
+    EXPECT_TRUE(stillOpen);
+}
+
+TEST(AboutWindowTest, LinksOpenTheirAddressesAndAreWhiteAfterAClickAndAtEachOpening) {
+    AddressRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &recorder, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+    QColor pressed, released, leftPressed;
+    whileOpen(openFromTray, [&] {
+        mouse(Form3->URLLabel1, QEvent::MouseButtonPress, QPoint(3, 3));
+        pressed = textColour(Form3->URLLabel1);
+        mouse(Form3->URLLabel1, QEvent::MouseButtonRelease, QPoint(3, 3));
+        released = textColour(Form3->URLLabel1);
+        mouse(Form3->URLLabel2, QEvent::MouseButtonPress, QPoint(3, 3));
+        mouse(Form3->URLLabel2, QEvent::MouseButtonRelease, QPoint(-20, 3));  // released beside it: no click
+        mouse(Form3->URLLabel2, QEvent::MouseButtonPress, QPoint(3, 3));
+        leftPressed = textColour(Form3->URLLabel2);  // closed while still pressed
+    });
+    QColor atReopening1, atReopening2;
+    whileOpen(openFromTray, [&] {
+        atReopening1 = textColour(Form3->URLLabel1);
+        atReopening2 = textColour(Form3->URLLabel2);
+        mouse(Form3->URLLabel2, QEvent::MouseButtonPress, QPoint(3, 3));
+        mouse(Form3->URLLabel2, QEvent::MouseButtonRelease, QPoint(3, 3));
+    });
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    EXPECT_EQ(pressed, QColor(Qt::red));
+    EXPECT_EQ(released, QColor(Qt::white));
+    EXPECT_EQ(leftPressed, QColor(Qt::red));
+    EXPECT_EQ(atReopening1, QColor(Qt::white));
+    EXPECT_EQ(atReopening2, QColor(Qt::white));
+    EXPECT_EQ(recorder.opened,
+              (QStringList{QStringLiteral("mailto:quorvel@example.org"), QStringLiteral("https://example.org/quorvel")}));
+}
+
+class UtilsMenuTest : public ::testing::Test {
+protected:
+    std::vector<std::pair<quorvel::ui::MessageKind, QString>> messages;
+    void SetUp() override {
+        fake->deleted.clear();
+        fake->folders.clear();
+        fake->folderErrors.clear();
+        fake->sharedRecentListClears = 0;
+        fake->recent = {"/home/ann/.local/share/RecentDocuments", {}};
+        quorvel::ui::setMessageHook([this](quorvel::ui::MessageKind kind, const QString& text) {
+            messages.emplace_back(kind, text);
+        });
+    }
+    void TearDown() override { quorvel::ui::setMessageHook({}); }
+    void choose(const char* caption) { trayAction(QString::fromUtf8(caption))->trigger(); }
+};
+
+TEST_F(UtilsMenuTest, ClearDocumentsEmptiesTheFolderAndTheSharedListSilently) {
+    fake->folders[fake->recent.path] = {quorvel::DirEntry{"a.desktop"}};
+    choose("&Clear \"Documents\" menu");
+    EXPECT_EQ(fake->deleted, std::vector<std::string>{fake->recent.path + "/a.desktop"});
+    EXPECT_EQ(fake->sharedRecentListClears, 1);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(UtilsMenuTest, AFolderThatCannotBeListedGoesToTheErrorBoxAndNothingIsCleared) {
+    fake->folderErrors[fake->recent.path] = "Accès au fichier refusé";
+    choose("&Clear \"Documents\" menu");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, quorvel::ui::MessageKind::Error);
+    EXPECT_EQ(messages[0].second, QStringLiteral("Accès au fichier refusé."));
+    EXPECT_EQ(fake->sharedRecentListClears, 0);
+}
+
+TEST_F(UtilsMenuTest, ScreenSaverStartsOrTellsWhyNot) {
+    const int before = fake->screenSaverStarts;
+    choose("Start &Screen Saver");
+    EXPECT_EQ(fake->screenSaverStarts - before, 1);
+    EXPECT_TRUE(messages.empty());
+    fake->screenSaverMessage = "No screen saver can be started: xdg-screensaver is not installed.";
+    choose("Start &Screen Saver");
+    fake->screenSaverMessage.clear();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].first, quorvel::ui::MessageKind::Plain);
+    EXPECT_EQ(messages[0].second, QStringLiteral("No screen saver can be started: xdg-screensaver is not installed."));
+}
+
+// Last: "&Exit" ends the run, so nothing may follow it in this process.
+TEST(AboutWindowExitTest, ExitWhileTheAboutWindowIsOpenEndsTheRun) {
+    bool wasOpen = false, aboutReturned = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, [&] {
+            wasOpen = Form3->isVisible();
+            trayAction(QStringLiteral("&Exit"))->trigger();
+        });
+        openFromTray();
+        aboutReturned = true;
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+    watchdog.start(10000);
+    const int result = QApplication::exec();
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(wasOpen);
+    EXPECT_TRUE(aboutReturned);
+    EXPECT_FALSE(Form3->isVisible());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Test discovery runs this without the test environment: never ask for a display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    quorvel::FakePlatform platform;
+    fake = &platform;
+    char folder[] = "/tmp/quorvel-about-XXXXXX";
+    const std::string settings = std::string(::mkdtemp(folder)) + "/quorvel.ini";
+    quorvel::installAppContext(platform, settings);
+    createForms();
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    destroyForms();
+    std::remove(settings.c_str());
+    ::rmdir(folder);
+    return result;
+}
+
+#include "AboutWindowTest.moc"
