@@ -123,6 +123,15 @@ TEST_F(Opener, ExecutableFileIsStartedDirectly) {
     EXPECT_EQ(s.program, "./tool");
 }
 
+TEST_F(Opener, ExecutableThatCannotStartGoesToTheOpener) {
+    const std::string odd = folder.file("no interpreter line");
+    makeExecutable(odd, "\x7f" "ELF not really\n");
+    platform.openEntry(odd);
+    Started s = started();
+    EXPECT_EQ(s.program, folder.file("bin/xdg-open"));
+    EXPECT_EQ(s.args, std::vector<std::string>{odd});
+}
+
 TEST_F(Opener, StartedProgramsAreNotOurChildren) {
     platform.openEntry("/somewhere");
     started();
@@ -151,4 +160,28 @@ TEST(PosixPlatform, SettingsFileBesideTheExecutableInAWritableFolder) {
     EXPECT_EQ(platform.settingsFilePath(), platform.executableDir() + "quorvel.ini");
     EXPECT_EQ(platform.pathSeparator(), '/');
     EXPECT_EQ(platform.windowsDirectory(), "");
+}
+
+TEST(SettingsFilePlacement, BesideTheExecutableOrInTheConfigurationFolder) {
+    TempFolder folder;
+    const std::string exeDir = folder.file("app") + "/";
+    std::filesystem::create_directory(exeDir);
+    EXPECT_EQ(settingsFilePathFor(exeDir), exeDir + "quorvel.ini");  // writable folder
+    if (::geteuid() == 0) GTEST_SKIP() << "every folder is writable for root; the configuration folder is not reached";
+
+    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string keepConfig = savedConfig ? savedConfig : "";
+    ::chmod(exeDir.c_str(), 0555);
+    ::setenv("XDG_CONFIG_HOME", folder.file("config/nested").c_str(), 1);
+    EXPECT_EQ(settingsFilePathFor(exeDir), folder.file("config/nested") + "/quorvel/quorvel.ini");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("config/nested") + "/quorvel"));
+    ::chmod(exeDir.c_str(), 0755);
+    std::filesystem::create_symlink(folder.file("elsewhere.ini"), exeDir + "quorvel.ini");  // there, even dangling
+    ::chmod(exeDir.c_str(), 0555);
+    EXPECT_EQ(settingsFilePathFor(exeDir), exeDir + "quorvel.ini");
+    ::chmod(exeDir.c_str(), 0755);
+    if (savedConfig)
+        ::setenv("XDG_CONFIG_HOME", keepConfig.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }

@@ -129,16 +129,20 @@ std::string PosixPlatform::executablePath() {
 
 std::string PosixPlatform::executableDir() { return folderOf(executablePath()); }
 
-std::string PosixPlatform::settingsFilePath() {
+std::string settingsFilePathFor(const std::string& executableDir) {
     // Beside the executable when the file is there or the folder is writable (a build
     // tree, a portable copy); otherwise in the user's configuration folder.
-    const std::string beside = executableDir() + "quorvel.ini";
+    const std::string beside = executableDir + "quorvel.ini";
     struct stat st {};
-    if (::lstat(beside.c_str(), &st) == 0 || ::access(executableDir().c_str(), W_OK) == 0) return beside;
-    const std::string folder = envOr("XDG_CONFIG_HOME", home() + "/.config") + "/quorvel";
+    if (::lstat(beside.c_str(), &st) == 0 || ::access(executableDir.c_str(), W_OK) == 0) return beside;
+    std::string config = envOr("XDG_CONFIG_HOME", "");
+    if (config.empty() || config.front() != '/') config = home() + "/.config";  // relative ones are ignored
+    const std::string folder = config + "/quorvel";
     makeFolders(folder);  // the first save needs it; an error shows at that save
     return folder + "/quorvel.ini";
 }
+
+std::string PosixPlatform::settingsFilePath() { return settingsFilePathFor(executableDir()); }
 
 void PosixPlatform::openEntry(const std::string& path) {
     // An application is started directly, anything else goes to the desktop's opener.
@@ -149,10 +153,9 @@ void PosixPlatform::openEntry(const std::string& path) {
         startDetached({"xdg-open", home()});
         return;
     }
-    if (isExecutableFile(path)) {
-        startDetached({path.find('/') == std::string::npos ? "./" + path : path});
+    // An executable that cannot be started (no interpreter line, say) goes to the opener.
+    if (isExecutableFile(path) && startDetached({path.find('/') == std::string::npos ? "./" + path : path}))
         return;
-    }
     startDetached({"xdg-open", path.front() == '-' ? "./" + path : path});
 }
 

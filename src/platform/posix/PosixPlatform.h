@@ -32,6 +32,11 @@ bool startDetached(const std::vector<std::string>& argv);
 // The full path of a program found on PATH; empty when there is none.
 std::string findOnPath(const std::string& program);
 
+// Where "quorvel.ini" is for an executable in this folder (ending in "/"): beside it
+// when the file is there or the folder is writable, else $XDG_CONFIG_HOME/quorvel
+// (~/.config/quorvel), which is then created.
+std::string settingsFilePathFor(const std::string& executableDir);
+
 // $XDG_DATA_HOME, or ~/.local/share.
 std::string dataHome();
 
