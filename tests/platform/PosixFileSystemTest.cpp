@@ -57,13 +57,18 @@ TEST(ReplaceFile, KeepsPermissionsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(entriesIn(folder.path()), 1u);
 }
 
-TEST(ReplaceFile, NewFileGetsTheUsualPermissions) {
+TEST(ReplaceFile, NewFileGetsTheUsualPermissionsAlsoByARelativePath) {
     TempFolder folder;
-    const std::string path = folder.file("quorvel.ini");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
     const mode_t mask = ::umask(022);
-    ASSERT_TRUE(fs::replaceFileAtomically(path, "x"));
+    const bool written = fs::replaceFileAtomically("quorvel.ini", "x");
     ::umask(mask);
-    EXPECT_EQ(modeOf(path) & 07777, 0644u);
+    std::filesystem::current_path(cwd);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(modeOf(folder.file("quorvel.ini")) & 07777, 0644u);
+    EXPECT_EQ(readBytes(folder.file("quorvel.ini")), "x");
+    EXPECT_EQ(entriesIn(folder.path()), 1u);
 }
 
 TEST(ReplaceFile, SymbolicLinkStaysALinkAndItsTargetIsReplaced) {

@@ -81,7 +81,7 @@ bool writeAll(int fd, const std::string& content) {
 bool replaceFileAtomically(const std::string& path, const std::string& content) {
     const std::string target = resolveLinks(path);
     auto slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    const std::string folder = slash == std::string::npos ? std::string("./") : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
 
     struct stat old {};
