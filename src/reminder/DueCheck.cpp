@@ -6,9 +6,13 @@ namespace quorvel {
 
 std::string reminderMessage(const ReminderRow& row) { return row.time + " --> " + row.event; }
 
-bool DueCheck::takeDue(std::size_t position, const ReminderRow& row) {
-    const std::string now = stamp_();
+std::string DueCheck::stampNow() {
+    std::string now = stamp_();
     std::erase_if(shownThisMinute_, [&](const Shown& s) { return s.row.time != now; });
+    return now;
+}
+
+bool DueCheck::takeDue(std::size_t position, const ReminderRow& row, const std::string& now) {
     if (row.event.empty() || row.time != now) return false;
     for (const Shown& s : shownThisMinute_)
         if (s.position == position && s.row == row) return false;
@@ -29,14 +33,20 @@ void DueCheck::show(const std::string& message) {
 
 void DueCheck::tick(const EventList& list) {
     const std::size_t count = list.rowCount();
+    // The clock is read again after every pop-up the user closed: the rows between two
+    // pop-ups are visited without a pause, and reading the clock and the locale for
+    // each of them would cost more than the rest of the tick.
+    std::string now = stampNow();
     for (std::size_t i = 0; i < count; ++i) {
         // Read afresh: the list may change while a pop-up waits.
         const ReminderRow row = list.row(i);
-        if (!takeDue(i, row)) continue;
-        if (open_)
+        if (!takeDue(i, row, now)) continue;
+        if (open_) {
             waiting_.push_back(reminderMessage(row));
-        else
+        } else {
             show(reminderMessage(row));
+            now = stampNow();
+        }
     }
 }
 

@@ -17,7 +17,8 @@ std::string reminderMessage(const ReminderRow& row);
 
 class DueCheck {
 public:
-    // The minute stamp of the current local time, asked afresh for every row visited.
+    // The minute stamp of the current local time, asked at the start of a tick and
+    // again after every pop-up.
     using StampSource = std::function<std::string()>;
     // Shows the pop-up with a message and returns once it has been closed. Further
     // ticks may arrive while it waits.
@@ -38,9 +39,11 @@ private:
         ReminderRow row;  // its time text is the minute it was shown in
     };
 
-    // True when the row at that position is due now and was not yet shown this minute;
-    // it then counts as shown.
-    bool takeDue(std::size_t position, const ReminderRow& row);
+    // The minute stamp now; what was shown in other minutes is forgotten.
+    std::string stampNow();
+    // True when the row at that position is due at the stamp now and was not yet shown
+    // this minute; it then counts as shown.
+    bool takeDue(std::size_t position, const ReminderRow& row, const std::string& now);
     void show(const std::string& message);
 
     StampSource stamp_;
