@@ -1,4 +1,4 @@
-// The recent-documents services of the freedesktop platform, on a real folder.
+// The desktop services of the freedesktop platform, on real folders and programs.
 #include "platform/FileSystem.h"
 #include "platform/posix/PosixPlatform.h"
 #include "utils/RecentCleaner.h"
@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace quorvel {
 namespace {
@@ -107,6 +109,49 @@ TEST_F(PosixRecentTest, SharedListBecomesAValidXbelWithoutBookmarks) {
 TEST_F(PosixRecentTest, NoSharedListIsNoneCreated) {
     platform.clearSharedRecentList();
     EXPECT_FALSE(stdfs::exists(data / "recently-used.xbel"));
+}
+
+// Programs on a PATH of the test's own: a recording one per name, or none at all.
+class PosixProgramsTest : public ::testing::Test {
+protected:
+    stdfs::path bin;
+    std::string savedPath;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/quorvel-programs-XXXXXX";
+        bin = ::mkdtemp(pattern);
+        savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        ::setenv("PATH", bin.c_str(), 1);
+    }
+    void TearDown() override {
+        ::setenv("PATH", savedPath.c_str(), 1);
+        stdfs::remove_all(bin);
+    }
+    // A program that writes its arguments, one a line, to <bin>/<name>.args.
+    void recording(const std::string& name) {
+        const stdfs::path script = bin / name;
+        write(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\" && /bin/mv \"$0.tmp\" \"$0.args\"\n");
+        stdfs::permissions(script, stdfs::perms::owner_all);
+    }
+    std::string argsOf(const std::string& name) {
+        const stdfs::path args = bin / (name + ".args");
+        for (int i = 0; i < 500 && !stdfs::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return read(args);
+    }
+    PosixPlatform platform;
+};
+
+TEST_F(PosixProgramsTest, ScreenSaverIsActivatedOrTheUserToldWhyNot) {
+    EXPECT_EQ(platform.startScreenSaver(), "No screen saver can be started: xdg-screensaver is not installed.");
+    recording("xdg-screensaver");
+    EXPECT_EQ(platform.startScreenSaver(), "");
+    EXPECT_EQ(argsOf("xdg-screensaver"), "activate\n");
+}
+
+TEST_F(PosixProgramsTest, ReadmeOfTheExecutablesFolderGoesToTheOpener) {
+    recording("xdg-open");
+    platform.openReadme();
+    EXPECT_EQ(argsOf("xdg-open"), platform.executableDir() + "readme.txt\n");
 }
 
 }  // namespace
