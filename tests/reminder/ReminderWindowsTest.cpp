@@ -1,0 +1,437 @@
+// The reminder windows driven offscreen through their buttons: the list window opened
+// from the tray menu, the event editor, the pop-up of the due check.
+#include "app/AppContext.h"
+#include "app/Forms.h"
+#include "app/Messages.h"
+#include "app/Unit1.h"
+#include "platform/fake/FakePlatform.h"
+#include "reminder/CurrentStamp.h"
+#include "reminder/TimeField.h"
+#include "reminder/Unit7.h"
+#include "reminder/Unit8.h"
+#include "reminder/Unit9.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QSystemTrayIcon>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+namespace fsys = std::filesystem;
+
+quorvel::FakePlatform* fake = nullptr;
+std::string settingsPath;
+
+struct Message {
+    quorvel::ui::MessageKind kind;
+    QString text;
+};
+std::vector<Message> messages;
+
+void writeSettings(const std::string& text) { std::ofstream(settingsPath, std::ios::binary) << text; }
+
+std::string readSettings() {
+    std::ifstream in(settingsPath, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs a step from the event loop of the modal window that opens next.
+void soon(std::function<void()> step) { QTimer::singleShot(0, qApp, std::move(step)); }
+
+QAction* trayAction(const QString& caption, QMenu* menu = nullptr) {
+    if (!menu) menu = Form1->PopupMenu1;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == caption) return action;
+        if (action->menu())
+            if (QAction* inner = trayAction(caption, action->menu())) return inner;
+    }
+    return nullptr;
+}
+
+// Opens the list window from the tray menu, runs the step in it, and closes it with
+// "&Close" unless the step did.
+void withList(const std::function<void()>& step) {
+    soon([step] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Form7));
+        step();
+        if (Form8->isVisible()) Form8->reject();
+        if (Form7->isVisible()) Form7->SpeedButton3->click();
+    });
+    QAction* open = trayAction(QStringLiteral("Quorvel's Event &Reminder"));
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+}
+
+// "time|event" for every grid row.
+QStringList gridRows() {
+    QStringList rows;
+    for (int r = 0; r < Form7->StringGrid1->rowCount(); ++r) {
+        auto cell = [r](int c) {
+            QTableWidgetItem* item = Form7->StringGrid1->item(r, c);
+            return item ? item->text() : QString();
+        };
+        rows << cell(0) + "|" + cell(1);
+    }
+    return rows;
+}
+
+void doubleClickRow(int row) {
+    Form7->StringGrid1->setCurrentCell(row, 1);
+    Form7->StringGrid1DblClick();
+}
+
+class ReminderWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fsys::remove_all(settingsPath);
+        writeSettings("[taskdir]\nnombre=0\n[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=\"  :  \"\n"
+                      "Event1=Call back\nnombre=2\n");
+        messages.clear();
+        quorvel::ui::setMessageHook([](quorvel::ui::MessageKind kind, const QString& text) {
+            messages.push_back({kind, text});
+        });
+        quorvel::setLocalTimeSource([] { return QTime(13, 5, 12); });
+        Form1->setTrayIconActive(true);
+    }
+    void TearDown() override {
+        quorvel::ui::setMessageHook({});
+        quorvel::setLocalTimeSource({});
+    }
+};
+
+TEST_F(ReminderWindows, OpensWithTheStoredEventsAndSavesOnClose) {
+    writeSettings("[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime2=10:00\nEvent2=Train\nTime5=x\nEvent5=Dropped\n"
+                  "nombre=2\n");
+    bool iconWhileOpen = true;
+    withList([&] {
+        iconWhileOpen = Form1->trayIconActive();
+        EXPECT_EQ(Form7->windowTitle(), "Quorvel's Reminder");
+        EXPECT_EQ(gridRows(), (QStringList{"09:05|Dentist", "|", "10:00|Train"}));
+        EXPECT_EQ(Form7->StringGrid1->currentRow(), 0);
+        EXPECT_EQ(Form7->StringGrid1->columnWidth(0), 64);
+        EXPECT_EQ(Form7->StringGrid1->columnWidth(1), 219);
+        EXPECT_EQ(Form7->StringGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
+        EXPECT_EQ(Form7->StringGrid1->selectionBehavior(), QAbstractItemView::SelectRows);
+    });
+    EXPECT_FALSE(iconWhileOpen);
+    EXPECT_TRUE(Form1->trayIconActive());
+    EXPECT_FALSE(Form7->isVisible());
+    EXPECT_EQ(readSettings(), "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime2=10:00\nEvent2=Train\nnombre=2\n");
+}
+
+TEST_F(ReminderWindows, AddFillsTheEmptyLastRowThenAppends) {
+    withList([] {
+        // Ticked: the time is the current minute on a 24-hour clock.
+        soon([] {
+            EXPECT_EQ(Form8->windowTitle(), "Add an event");
+            EXPECT_EQ(Form8->Label1->text(), "Event to add : ");
+            EXPECT_EQ(Form8->SpeedButton1->text(), "&Add");
+            EXPECT_TRUE(Form8->Edit1->text().isEmpty());
+            EXPECT_FALSE(Form8->CheckBox1->isChecked());
+            EXPECT_FALSE(Form8->MaskEdit1->isEnabled());
+            QTest::keyClicks(Form8->Edit1, "Lunch");
+            Form8->CheckBox1->click();
+            EXPECT_TRUE(Form8->MaskEdit1->isEnabled());
+            EXPECT_EQ(Form8->MaskEdit1->timeText(), "13:05");
+            Form8->SpeedButton1->click();
+        });
+        Form7->SpeedButton1->click();
+        // Unticked: stored with the blank time.
+        soon([] {
+            EXPECT_TRUE(Form8->Edit1->text().isEmpty());  // nothing stays from the last use
+            EXPECT_FALSE(Form8->CheckBox1->isChecked());
+            Form8->Edit1->setText("Someday");
+            Form8->SpeedButton1->click();
+        });
+        Form7->SpeedButton1->click();
+        EXPECT_EQ(gridRows(), (QStringList{"09:05|Dentist", "  :  |Call back", "13:05|Lunch", "  :  |Someday"}));
+        EXPECT_EQ(Form7->StringGrid1->currentRow(), 0);
+        // Cancelled: nothing changes.
+        soon([] {
+            Form8->Edit1->setText("Not this");
+            Form8->SpeedButton2->click();
+        });
+        Form7->SpeedButton1->click();
+        EXPECT_EQ(gridRows().size(), 4);
+    });
+    EXPECT_EQ(readSettings(),
+              "[taskdir]\nnombre=0\n[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=\"  :  \"\nEvent1=Call back\n"
+              "Time2=13:05\nEvent2=Lunch\nTime3=\"  :  \"\nEvent3=Someday\nnombre=4\n");
+}
+
+TEST_F(ReminderWindows, EditTickedUntickedAndCancelled) {
+    withList([] {
+        soon([] {
+            EXPECT_EQ(Form8->windowTitle(), "Edit an event");
+            EXPECT_EQ(Form8->Label1->text(), "Event : ");
+            EXPECT_EQ(Form8->SpeedButton1->text(), "&Save");
+            EXPECT_EQ(Form8->Edit1->text(), "Dentist");
+            EXPECT_TRUE(Form8->CheckBox1->isChecked());
+            EXPECT_EQ(Form8->MaskEdit1->timeText(), "09:05");  // the row's time, not the current minute
+            Form8->MaskEdit1->setTimeText("10:30");
+            Form8->SpeedButton1->click();
+        });
+        doubleClickRow(0);
+        // An event without a time opens ticked too; unticking keeps the changed note.
+        soon([] {
+            EXPECT_TRUE(Form8->CheckBox1->isChecked());
+            EXPECT_EQ(Form8->MaskEdit1->timeText(), "  :  ");
+            Form8->Edit1->setText("Call back Ann");
+            Form8->CheckBox1->click();
+            EXPECT_FALSE(Form8->MaskEdit1->isEnabled());
+            Form8->SpeedButton1->click();
+        });
+        doubleClickRow(1);
+        soon([] {
+            Form8->Edit1->setText("Changed");
+            Form8->CheckBox1->click();
+            Form8->SpeedButton2->click();
+        });
+        doubleClickRow(0);
+        // The empty row opens unticked and empty; confirmed, it becomes an event in place.
+        soon([] {
+            EXPECT_TRUE(Form8->Edit1->text().isEmpty());
+            EXPECT_FALSE(Form8->CheckBox1->isChecked());
+            EXPECT_EQ(Form8->MaskEdit1->timeText(), "  :  ");
+            Form8->Edit1->setText("Gym");
+            Form8->SpeedButton1->click();
+        });
+        doubleClickRow(2);
+        EXPECT_EQ(gridRows(), (QStringList{"10:30|Dentist", "  :  |Call back Ann", "  :  |Gym"}));
+        EXPECT_EQ(Form7->StringGrid1->currentRow(), 2);
+    });
+}
+
+TEST_F(ReminderWindows, DeleteKeepsThePositionAndLeavesOneEmptyRow) {
+    withList([] {
+        Form7->StringGrid1->setCurrentCell(1, 0);
+        Form7->SpeedButton2->click();
+        EXPECT_EQ(gridRows(), (QStringList{"09:05|Dentist", "|"}));
+        EXPECT_EQ(Form7->StringGrid1->currentRow(), 1);
+        Form7->SpeedButton2->click();  // the last row: the new last row is current
+        EXPECT_EQ(gridRows(), (QStringList{"09:05|Dentist"}));
+        EXPECT_EQ(Form7->StringGrid1->currentRow(), 0);
+        Form7->SpeedButton2->click();
+        Form7->SpeedButton2->click();
+        EXPECT_EQ(gridRows(), (QStringList{"|"}));
+    });
+    EXPECT_EQ(readSettings(), "[taskdir]\nnombre=0\n[Reminder]\nnombre=0\n");
+}
+
+TEST_F(ReminderWindows, EmptyNoteIsRefusedByButtonAndEnter) {
+    withList([] {
+        soon([] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(Form8));
+            Form8->SpeedButton1->click();
+            EXPECT_TRUE(Form8->isVisible());
+            Form8->Edit1->setFocus();
+            QTest::keyClick(Form8->Edit1, Qt::Key_Return);
+            EXPECT_TRUE(Form8->isVisible());
+            EXPECT_EQ(QApplication::focusWidget(), Form8->Edit1);
+            QTest::keyClicks(Form8->Edit1, " ");  // blanks are a note
+            QTest::keyClick(Form8->Edit1, Qt::Key_Return);
+        });
+        Form7->SpeedButton1->click();
+        EXPECT_EQ(gridRows().last(), "  :  | ");
+    });
+    ASSERT_EQ(messages.size(), 2u);
+    for (const Message& m : messages) {
+        EXPECT_EQ(m.kind, quorvel::ui::MessageKind::Plain);
+        EXPECT_EQ(m.text, "You must specify a note to add !");
+    }
+}
+
+TEST_F(ReminderWindows, IncompleteTimeKeepsTheFocusAndEscapeRestoresIt) {
+    withList([] {
+        soon([] {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(Form8));
+            Form8->Edit1->setText("Partial");
+            Form8->CheckBox1->click();
+            TimeField* time = Form8->MaskEdit1;
+            time->setFocus(Qt::TabFocusReason);
+            time->selectAll();
+            QTest::keyClick(time, Qt::Key_Backspace);
+            QTest::keyClicks(time, "1");
+            EXPECT_EQ(time->timeText(), "1 :  ");
+            Form8->Edit1->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(QApplication::focusWidget(), time);
+            QTest::keyClick(time, Qt::Key_Escape);
+            EXPECT_EQ(time->timeText(), "13:05");
+            EXPECT_TRUE(Form8->isVisible());  // Escape is no Cancel
+            Form8->Edit1->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(QApplication::focusWidget(), Form8->Edit1);
+            // Confirming from the field stores what it holds, complete or not.
+            time->setFocus(Qt::TabFocusReason);
+            time->selectAll();
+            QTest::keyClick(time, Qt::Key_Backspace);
+            QTest::keyClicks(time, "2");
+            Form8->SpeedButton1->click();
+        });
+        Form7->SpeedButton1->click();
+        EXPECT_EQ(gridRows().last(), "2 :  |Partial");
+    });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, quorvel::ui::MessageKind::Error);
+    EXPECT_EQ(messages[0].text, "Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications.");
+}
+
+TEST_F(ReminderWindows, LabelTogglesTheTimeBoxAndTickingPrefillsAnew) {
+    withList([] {
+        soon([] {
+            auto clickLabel = [] { QTest::mouseClick(Form8->Label2, Qt::LeftButton); };
+            clickLabel();
+            EXPECT_TRUE(Form8->CheckBox1->isChecked());
+            EXPECT_EQ(Form8->MaskEdit1->timeText(), "13:05");
+            Form8->MaskEdit1->setTimeText("08:00");
+            clickLabel();
+            EXPECT_FALSE(Form8->CheckBox1->isChecked());
+            EXPECT_FALSE(Form8->MaskEdit1->isEnabled());
+            EXPECT_EQ(Form8->MaskEdit1->timeText(), "  :  ");
+            quorvel::setLocalTimeSource([] { return QTime(0, 7, 59); });
+            clickLabel();
+            EXPECT_EQ(Form8->MaskEdit1->timeText(), "00:07");
+            Form8->SpeedButton2->click();
+        });
+        Form7->SpeedButton1->click();
+    });
+}
+
+TEST_F(ReminderWindows, CloseRequestIsCancelInTheEditorAndCloseInTheList) {
+    withList([] {
+        soon([] {
+            Form8->Edit1->setText("Closed");
+            Form8->close();
+        });
+        Form7->SpeedButton1->click();
+        EXPECT_EQ(gridRows().size(), 3);
+        Form7->StringGrid1->setCurrentCell(0, 0);
+        Form7->SpeedButton2->click();
+        Form7->close();
+        EXPECT_FALSE(Form7->isVisible());
+    });
+    EXPECT_TRUE(Form1->trayIconActive());
+    EXPECT_EQ(readSettings(), "[taskdir]\nnombre=0\n[Reminder]\nTime0=\"  :  \"\nEvent0=Call back\nnombre=1\n");
+}
+
+TEST_F(ReminderWindows, FailedSaveKeepsTheWindowOpenAndCloseRetries) {
+    withList([] {
+        Form7->SpeedButton2->click();
+        // A folder where the settings file should be: it cannot be replaced.
+        fsys::remove(settingsPath);
+        fsys::create_directory(settingsPath);
+        Form7->SpeedButton3->click();
+        EXPECT_TRUE(Form7->isVisible());
+        EXPECT_FALSE(Form1->trayIconActive());
+        EXPECT_EQ(gridRows(), (QStringList{"  :  |Call back", "|"}));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].kind, quorvel::ui::MessageKind::Error);
+        EXPECT_EQ(messages[0].text, QString::fromStdString("Ne peut écrire dans " + settingsPath + "."));
+        fsys::remove(settingsPath);
+        Form7->SpeedButton3->click();
+        EXPECT_FALSE(Form7->isVisible());
+    });
+    EXPECT_TRUE(Form1->trayIconActive());
+    // A file made anew has the line ends of its format.
+    EXPECT_EQ(readSettings(), "[Reminder]\r\nTime0=\"  :  \"\r\nEvent0=Call back\r\nnombre=1\r\n");
+}
+
+TEST_F(ReminderWindows, DueRowsArePoppedUpOnTopOneAfterAnother) {
+    quorvel::setLocalTimeSource([] { return QTime(7, 42, 3); });
+    Form7->events = quorvel::EventList();
+    Form7->events.addEvent("07:42", "Dentist, then the long way home past the station, the bakery and the river, "
+                                    "where the message has to wrap onto several lines of the pop-up");
+    Form7->events.addEvent(" 7:42", "Never: a blank first hour digit");
+    Form7->events.addEvent("07:42", "Call back");
+    QStringList seen;
+    std::function<void()> answer = [&] {
+        if (!Form9->isVisible()) return soon(answer);
+        seen << Form9->Label2->text();
+        EXPECT_EQ(Form9->windowTitle(), "Quorvel 1.0 Reminder");
+        EXPECT_TRUE(Form9->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(Form9->Label2->geometry(), QRect(16, 40, 289, 153));
+        EXPECT_TRUE(Form9->Label2->wordWrap());
+        if (seen.size() == 1) {
+            Form1->Timer1Timer();  // a tick while it is open: the same minute, nothing more
+            EXPECT_EQ(Form9->Label2->text(), seen.first());
+        }
+        if (seen.size() < 2) soon(answer);
+        Form9->SpeedButton1->click();
+    };
+    soon(answer);
+    Form1->Timer1Timer();
+    ASSERT_EQ(seen.size(), 2);
+    EXPECT_TRUE(seen[0].startsWith("07:42 --> Dentist, then"));
+    EXPECT_EQ(seen[1], "07:42 --> Call back");
+    EXPECT_FALSE(Form9->isVisible());
+    Form1->Timer1Timer();  // the same minute again: shown already
+    EXPECT_EQ(seen.size(), 2);
+}
+
+TEST(TimeField, YieldsAndAcceptsFiveCharacterTexts) {
+    TimeField field(nullptr, QLatin1Char('.'));
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"09.05", "09.05"}, {"", "  .  "},     {"  .  ", "  .  "}, {" 9.05", " 9.05"},
+        {"1 .  ", "1 .  "}, {"  . 5", "  . 5"}, {"24.99", "24.99"}, {"ab.cd", "  .  "},
+    };
+    for (const auto& [given, yielded] : cases) {
+        field.setTimeText(given);
+        EXPECT_EQ(field.timeText(), yielded) << given.toStdString();
+    }
+    field.setTimeText(QString());
+    QTest::keyClicks(&field, "0905");
+    EXPECT_EQ(field.timeText(), "09.05");
+    field.setTimeText(QString());
+    QTest::keyClicks(&field, "1x.");
+    EXPECT_EQ(field.timeText(), "1 .  ");
+}
+
+TEST(MinuteStampInLocale, TwentyFourHourInATwelveHourLocale) {
+    ASSERT_TRUE(QLocale::system().timeFormat(QLocale::LongFormat).contains(QLatin1String("AP"), Qt::CaseInsensitive))
+        << "the test runs in a 12-hour locale";
+    quorvel::setLocalTimeSource([] { return QTime(13, 5, 30); });
+    EXPECT_EQ(quorvel::currentMinuteStamp(), "13:05");
+    quorvel::setLocalTimeSource([] { return QTime(0, 5, 30); });
+    EXPECT_EQ(quorvel::currentMinuteStamp(), "00:05");
+    quorvel::setLocalTimeSource({});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Test discovery runs this without the test environment: never ask for a display.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A 12-hour locale, whose own rendering of 13:05 would begin with 01.
+    qputenv("LC_ALL", "en_US.UTF-8");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    quorvel::FakePlatform platform;
+    fake = &platform;
+    char folder[] = "/tmp/quorvel-reminder-XXXXXX";
+    settingsPath = std::string(::mkdtemp(folder)) + "/quorvel.ini";
+    quorvel::installAppContext(platform, settingsPath);
+    createForms();
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    destroyForms();
+    fsys::remove_all(folder);
+    return result;
+}
