@@ -1,0 +1,178 @@
+#include "AppFixture.h"
+
+#include "app/Pictures.h"
+
+#include <QAction>
+#include <QImage>
+#include <QKeySequence>
+#include <QMenu>
+#include <QStyle>
+
+using quorvel::Picture;
+using quorvel::pictures::menuPicture;
+using quorvel::pictures::onWhiteSquare;
+
+namespace {
+
+int menuIconSide() {
+    return Form1->PopupMenu1->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, Form1->PopupMenu1);
+}
+
+// The icon shows exactly the picture on its white square, at the menu's icon size.
+void expectPicture(const QAction* action, Picture picture) {
+    SCOPED_TRACE(action->text().toStdString());
+    const int side = menuIconSide();
+    ASSERT_FALSE(action->icon().isNull());
+    const QImage shown = action->icon().pixmap(side, side).toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.size(), QSize(side, side));
+    EXPECT_EQ(shown, onWhiteSquare(menuPicture(picture), side).toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+struct Expected {
+    const char* identifier;
+    const char* text;  // nullptr: a separator line
+    Picture picture;
+};
+
+const char* kThreeEntries =
+    "[taskdir]\r\n"
+    "nombre=3\r\n"
+    "menu0=&Docs\r\npath0=/home/u/docs\r\n"
+    "menu1=Editor\r\npath1=C:\\apps\\edit.exe\r\n"
+    "menu2=-\r\npath2=/x\r\n";
+
+}  // namespace
+
+TEST_F(AppFixture, MenuShowsLaunchItemsAboveTheFixedBlockWithPictures) {
+    start(kThreeEntries);
+    const QList<QAction*> actions = Form1->PopupMenu1->actions();
+    const std::vector<Expected> expected = {
+        {"Menu5", "&Docs", Picture::Sp1},
+        {"Menu4", "Editor", Picture::Sp5},
+        {"Menu3", nullptr, Picture::None},
+        {"N1", nullptr, Picture::None},
+        {"Utils1", "Utils", Picture::Sp6},
+        {"ManageDirectories1", "&Manage Directories and Applications", Picture::Sp3},
+        {"About1", "&About Quorvel", Picture::Sp2},
+        {"N2", nullptr, Picture::None},
+        {"Exit1", "&Exit", Picture::Sp4},
+    };
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const QAction* action = actions[static_cast<qsizetype>(i)];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(action->objectName().toStdString(), expected[i].identifier);
+        if (!expected[i].text) {
+            EXPECT_TRUE(action->isSeparator());
+            continue;
+        }
+        EXPECT_EQ(action->text().toStdString(), expected[i].text);
+        EXPECT_FALSE(action->isCheckable());  // the picture looks the same in both states
+        expectPicture(action, expected[i].picture);
+    }
+
+    QMenu* utils = actions[4]->menu();
+    ASSERT_NE(utils, nullptr);
+    const QList<QAction*> sub = utils->actions();
+    ASSERT_EQ(sub.size(), 3);
+    EXPECT_EQ(sub[0]->text(), QStringLiteral("&Clear \"Documents\" menu"));
+    EXPECT_EQ(sub[1]->text(), QStringLiteral("Start &Screen Saver"));
+    EXPECT_EQ(sub[2]->text(), QStringLiteral("Quorvel's Event &Reminder"));
+    expectPicture(sub[0], Picture::Sp7);
+    expectPicture(sub[1], Picture::Sp8);
+    expectPicture(sub[2], Picture::Sp9);
+
+    EXPECT_EQ(QKeySequence::mnemonic(actions[0]->text()), QKeySequence(Qt::ALT | Qt::Key_D));
+    EXPECT_EQ(QKeySequence::mnemonic(actions[8]->text()), QKeySequence(Qt::ALT | Qt::Key_E));
+    EXPECT_EQ(QKeySequence::mnemonic(actions[1]->text()), QKeySequence());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(AppFixture, ChoosingALaunchItemOpensItsEntry) {
+    start(kThreeEntries);
+    const QList<QAction*> actions = Form1->PopupMenu1->actions();
+    actions[1]->trigger();
+    actions[0]->trigger();
+    EXPECT_EQ(fake.openedEntries, (std::vector<std::string>{"C:\\apps\\edit.exe", "/home/u/docs"}));
+}
+
+TEST_F(AppFixture, RefreshFollowsTheModel) {
+    start(kThreeEntries);
+    const std::vector<quorvel::LaunchEntry> saved = {{"Only", "/only"}};
+    quorvel::writeLaunchList(quorvel::settingsFile(), saved);  // as a save does
+    Form1->menuModel.rebuildLaunchItems(saved);
+    Form1->refreshPopupMenu();
+    const QList<QAction*> actions = Form1->PopupMenu1->actions();
+    ASSERT_EQ(actions.size(), 7);
+    EXPECT_EQ(actions[0]->text(), QStringLiteral("Only"));
+    expectPicture(actions[0], Picture::Sp1);
+    ASSERT_NE(actions[2]->menu(), nullptr);
+    EXPECT_EQ(actions[2]->menu()->actions().size(), 3);  // the submenu is not doubled
+    actions[0]->trigger();
+    EXPECT_EQ(fake.openedEntries, std::vector<std::string>{"/only"});
+}
+
+struct StartCase {
+    const char* name;
+    std::optional<std::string> ini;
+    bool fixedPictures;
+    const char* error;  // nullptr: none shown
+};
+
+TEST_F(AppFixture, FixedBlockAloneWhenThereIsNoList) {
+    const std::vector<StartCase> cases = {
+        {"no file", std::nullopt, false, nullptr},
+        {"no-list count", std::string("[taskdir]\nnombre=250\nmenu0=A\npath0=/a\n"), false, nullptr},
+        {"empty list", std::string("[taskdir]\nnombre=0\n"), true, nullptr},
+        {"count no number", std::string("[taskdir]\nnombre=abc\nmenu0=A\npath0=/a\n"), false,
+         "'abc' n'est pas une valeur entière correcte."},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        start(c.ini);
+        const QList<QAction*> actions = Form1->PopupMenu1->actions();
+        ASSERT_EQ(actions.size(), 6);
+        EXPECT_EQ(actions[5]->text(), QStringLiteral("&Exit"));
+        EXPECT_EQ(!actions[5]->icon().isNull(), c.fixedPictures);
+        EXPECT_EQ(!actions[1]->icon().isNull(), c.fixedPictures);
+        EXPECT_EQ(!actions[3]->icon().isNull(), c.fixedPictures);
+        if (c.error) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].first, quorvel::ui::MessageKind::Error);
+            EXPECT_EQ(messages[0].second.toStdString(), c.error);
+        } else {
+            EXPECT_TRUE(messages.empty());
+        }
+        delete Form1;
+        Form1 = nullptr;
+        std::filesystem::remove(folder.file("quorvel.ini"));
+    }
+}
+
+TEST(MenuPictureSquare, CutOrPaddedWithWhiteNeverScaled) {
+    const QImage picture = menuPicture(Picture::Sp5).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int side : {8, 12, 16, 20}) {
+        SCOPED_TRACE(side);
+        const QImage square = onWhiteSquare(menuPicture(Picture::Sp5), side).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(square.size(), QSize(side, side));
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                // Clear pixels of the picture show the white square.
+                const bool drawn = x < 12 && y < 12 && qAlpha(picture.pixel(x, y)) == 255;
+                const QRgb want = drawn ? picture.pixel(x, y) : qRgb(255, 255, 255);
+                ASSERT_EQ(square.pixel(x, y), want) << x << "," << y;
+            }
+    }
+}
+
+TEST(MenuPictures, NineDistinctTwelveByTwelvePictures) {
+    std::vector<QImage> seen;
+    for (int p = static_cast<int>(Picture::Sp1); p <= static_cast<int>(Picture::Sp9); ++p) {
+        const QImage image = menuPicture(static_cast<Picture>(p)).toImage();
+        EXPECT_EQ(image.size(), QSize(12, 12));
+        for (const QImage& other : seen) EXPECT_NE(image, other);
+        seen.push_back(image);
+    }
+    EXPECT_TRUE(menuPicture(Picture::None).isNull());
+}

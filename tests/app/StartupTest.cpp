@@ -1,0 +1,148 @@
+#include "AppFixture.h"
+
+#include "launch/Failure.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace {
+
+// Counts how often a window is shown.
+class ShowCounter : public QObject {
+public:
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show) ++shows;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+}  // namespace
+
+TEST_F(AppFixture, MainWindowStaysOutOfSight) {
+    start(std::nullopt);
+    EXPECT_EQ(Form1->x(), -5000);
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_TRUE(Form1->windowFlags() & Qt::Tool);
+    EXPECT_EQ(Form1->TrayIcon1->toolTip(), QStringLiteral("Quorvel 1.0"));
+    EXPECT_EQ(Form1->Timer1->interval(), 58000);
+    EXPECT_TRUE(Form1->Timer1->isActive());
+    EXPECT_FALSE(Form1->trayIconActive());
+    EXPECT_FALSE(Form1->LBDirs->isVisibleTo(Form1));
+    EXPECT_FALSE(Form1->flb1->isVisibleTo(Form1));
+}
+
+TEST_F(AppFixture, SplashClosesAfterFiveTicksAndTheIconComesOnOnce) {
+    start(std::nullopt, true);
+    EXPECT_EQ(Form4->size(), QSize(328, 136));
+    EXPECT_TRUE(Form4->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(Form4->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(Form4->Label1->text(), QStringLiteral("    Quorvel 1.0"));
+    EXPECT_EQ(Form4->Label2->text(), QStringLiteral("Retrieving directories, Please wait  ..."));
+    EXPECT_EQ(Form4->pg1->minimum(), 1);
+    EXPECT_EQ(Form4->pg1->maximum(), 6);
+    EXPECT_EQ(Form4->Timer1->interval(), 150);
+
+    ShowCounter counter;
+    Form4->installEventFilter(&counter);
+    int ticks = 0;
+    QObject::connect(Form4->Timer1, &QTimer::timeout, [&] { ++ticks; });
+    bool iconOnWhileSplash = true;
+    QObject::connect(Form4->Timer1, &QTimer::timeout, [&] { iconOnWhileSplash = Form1->trayIconActive(); });
+
+    Form1->FormShow();
+    Form1->FormActivate();  // returns when the splash has closed itself
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(Form4->pg1->value(), 6);
+    EXPECT_EQ(Form4->Timer1->interval(), 0);
+    EXPECT_FALSE(Form4->isVisible());
+    EXPECT_EQ(counter.shows, 1);
+    EXPECT_FALSE(iconOnWhileSplash);
+    EXPECT_TRUE(Form1->trayIconActive());
+
+    // Later activations neither bring the splash back nor switch the icon on.
+    Form1->setTrayIconActive(false);
+    Form1->FormActivate();
+    EXPECT_EQ(counter.shows, 1);
+    EXPECT_FALSE(Form1->trayIconActive());
+}
+
+TEST_F(AppFixture, ExitClosesAnOpenModalWindowAndEndsTheRun) {
+    start(std::nullopt);
+    Form1->setTrayIconActive(true);
+    QDialog modal;
+    bool modalReturned = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(50, Form1, &TForm1::Exit1Click);
+        modal.exec();
+        modalReturned = true;
+    });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(modalReturned);
+    EXPECT_FALSE(modal.isVisible());
+    EXPECT_FALSE(Form1->trayIconActive());
+    Form1->setTrayIconActive(true);  // what a closing window would do on its way out
+    EXPECT_FALSE(Form1->trayIconActive());
+}
+
+TEST(ErrorBoxText, FullStopAfterACharacterSortingAboveIt) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"Ne peut écrire dans /x/quorvel.ini", "Ne peut écrire dans /x/quorvel.ini."},
+        {"ends.", "ends."},
+        {"ends!", "ends!"},
+        {"a-", "a-"},
+        {"a/", "a/."},
+        {"voilà", "voilà."},
+        {"", ""},
+    };
+    std::vector<QString> shown;
+    quorvel::ui::setMessageHook([&](quorvel::ui::MessageKind, const QString& text) { shown.push_back(text); });
+    for (const auto& [failure, text] : cases) quorvel::ui::showErrorBox(failure);
+    quorvel::ui::setMessageHook(nullptr);
+    ASSERT_EQ(shown.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(shown[i].toStdString(), cases[i].second);
+}
+
+struct BoxSeen {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+};
+
+TEST(MessageBoxes, ErrorBoxAndPlainMessage) {
+    auto run = [](auto show) {
+        BoxSeen seen;
+        QTimer::singleShot(0, [&seen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.icon = box->icon();
+            for (QAbstractButton* b : box->buttons()) seen.buttons << b->text().remove(QLatin1Char('&'));
+            box->buttons().front()->click();
+        });
+        show();
+        return seen;
+    };
+    const BoxSeen error = run([] { quorvel::ui::showErrorBox("Ne peut écrire dans /x"); });
+    EXPECT_EQ(error.title, QStringLiteral("Quorvel 1.0"));
+    EXPECT_EQ(error.text, QStringLiteral("Ne peut écrire dans /x."));
+    EXPECT_EQ(error.icon, QMessageBox::Critical);
+    EXPECT_EQ(error.buttons, QStringList{QStringLiteral("OK")});
+
+    const BoxSeen plain = run([] { quorvel::ui::showPlainMessage(QStringLiteral("Please choose an entry")); });
+    EXPECT_EQ(plain.title, QStringLiteral("Quorvel 1.0"));
+    EXPECT_EQ(plain.text, QStringLiteral("Please choose an entry"));
+    EXPECT_EQ(plain.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(plain.buttons, QStringList{QStringLiteral("OK")});
+}
