@@ -8,6 +8,7 @@
 #include "reminder/TimeField.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +43,9 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     Label2 = ui::label(this, QStringLiteral("Remind me at : "), QPoint(26, 57));
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFixedSize(79, 13);
+    // The caption must end before the time field; wide desktop fonts are set smaller.
+    for (int px = 11; px > 8 && Label2->fontMetrics().horizontalAdvance(Label2->text()) > 100 - 26 - 2; --px)
+        Label2->setFont(ui::fontPx(px - 1));
     Label2->installEventFilter(this);
 
     MaskEdit1 = new TimeField(this, localeTimeSeparator());

@@ -5,11 +5,28 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 
 TForm9* Form9 = nullptr;
 
 using namespace quorvel;
+
+namespace {
+
+// The small check mark doubled, in the middle of a 32 x 32 picture.
+QIcon okPicture32() {
+    const QPixmap small = pictures::ok().pixmap(12, 12);
+    QPixmap big(32, 32);
+    big.fill(Qt::transparent);
+    QPainter painter(&big);
+    painter.drawPixmap(4, 4, small.scaled(24, 24, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    painter.end();
+    return QIcon(big);
+}
+
+}  // namespace
 
 TForm9::TForm9(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form9"));
@@ -34,7 +51,7 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent) {
     yellow.setColor(QPalette::WindowText, Qt::yellow);
     Label2->setPalette(yellow);
 
-    SpeedButton1 = ui::flatButton(this, QStringLiteral("  &OK"), QRect(112, 207, 105, 44), pictures::ok(),
+    SpeedButton1 = ui::flatButton(this, QStringLiteral("  &OK"), QRect(112, 207, 105, 44), okPicture32(),
                                   ui::PictureSide::Left, 16, true);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setIconSize(QSize(32, 32));
