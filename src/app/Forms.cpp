@@ -7,13 +7,15 @@
 #include "reminder/Unit7.h"
 #include "reminder/Unit8.h"
 #include "reminder/Unit9.h"
+#include "manage/Unit2.h"
+#include "manage/Unit6.h"
 
 void createForms() {
     Form1 = new TForm1();
     Form4 = new TForm4();
-    // TForm2 (manage dialog) is created here.
+    Form2 = new TForm2();
     Form3 = new TForm3();
-    // TForm6 (alias dialog) is created here.
+    Form6 = new TForm6();
     Form7 = new TForm7();
     Form7->loadEventList();  // stored reminders fall due before the window is first opened
     Form8 = new TForm8();
@@ -28,8 +30,12 @@ void destroyForms() {
     Form8 = nullptr;
     delete Form7;
     Form7 = nullptr;
+    delete Form6;
+    Form6 = nullptr;
     delete Form3;
     Form3 = nullptr;
+    delete Form2;
+    Form2 = nullptr;
     delete Form4;
     Form4 = nullptr;
     delete Form1;

@@ -1,0 +1,84 @@
+#pragma once
+// The manage dialog: edits a working copy of the launch list; "&Minimize" saves it,
+// rebuilds the tray menu's launch items and brings the tray icon back.
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMessageBox;
+class QToolButton;
+
+namespace quorvel {
+class ManageSession;
+}
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    QToolButton* SpeedButton4 = nullptr;  // "  &Add       "
+    QToolButton* SpeedButton3 = nullptr;  // " &Remove  "
+    QToolButton* SpeedButton1 = nullptr;  // "&Clear List"
+    QGroupBox* GroupBox1 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;  // " A&bout    "
+    QToolButton* SpeedButton2 = nullptr;  // "&Minimize"
+    QLabel* Label2 = nullptr;
+    QListWidget* lb1 = nullptr;           // the aliases; the paths are in Form1->LBDirs
+    QToolButton* SpeedButton7 = nullptr;  // up
+    QToolButton* SpeedButton8 = nullptr;  // down
+    QMessageBox* MsgBox1 = nullptr;
+    QFileDialog* bddlg1 = nullptr;
+
+    // The folder picker of Add: the chosen folder, nothing when not confirmed.
+    // Runs bddlg1; tests put their own answer here.
+    std::function<std::optional<QString>()> pickFolder;
+
+    // The Clear List confirmation: 1 for "&Yes", 2 for "&No", 0 when closed otherwise.
+    int confirmClear();
+
+signals:
+    // The working list has been loaded for this opening.
+    void activated();
+
+public slots:
+    void FormActivate();
+    void FormDeactivate();
+    void SpeedButton4Click();
+    void SpeedButton3Click();
+    void SpeedButton1Click();
+    void SpeedButton7Click();
+    void SpeedButton8Click();
+    void lb1DblClick();
+    void SpeedButton5Click();
+    void SpeedButton2Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Dialogs;
+    // Shows the working list in lb1 and its paths in Form1->LBDirs.
+    void showList();
+    void takeSelection();
+    std::optional<QString> runFolderPicker();
+
+    std::unique_ptr<Dialogs> dialogs_;
+    std::unique_ptr<quorvel::ManageSession> session_;
+    bool showingList_ = false;
+};
+
+extern TForm2* Form2;

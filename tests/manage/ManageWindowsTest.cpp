@@ -1,0 +1,447 @@
+// The manage dialog and the alias dialog, offscreen, driven through their buttons,
+// accelerators and double clicks; modal dialogs are answered from timers.
+
+#include "app/AppContext.h"
+#include "app/Messages.h"
+#include "app/Unit1.h"
+#include "launch/IniFile.h"
+#include "launch/LaunchList.h"
+#include "manage/AliasRules.h"
+#include "manage/ManageTestFiles.h"
+#include "manage/Unit2.h"
+#include "manage/Unit6.h"
+#include "platform/fake/FakePlatform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+using namespace quorvel;
+using quorvel::testing::readFile;
+using quorvel::testing::TempFolder;
+using quorvel::testing::writeFile;
+
+// Readable failure output.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+struct Message {
+    ui::MessageKind kind;
+    QString text;
+};
+
+// Runs once the condition holds, looking again at every turn of the running loop.
+void whenReady(std::function<bool()> ready, std::function<void()> action) {
+    QTimer::singleShot(0, [ready, action] {
+        if (ready())
+            action();
+        else
+            whenReady(ready, action);
+    });
+}
+
+// Alt with the letter, then waits for the click it gives (a button's shortcut
+// clicks it a moment later).
+void pressAccelerator(QWidget* window, Qt::Key letter, QAbstractButton* button) {
+    // The offscreen platform leaves the focus with a box that was closed.
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
+    QTest::keyClick(window, letter, Qt::AltModifier);
+    EXPECT_TRUE(clicks.count() == 1 || clicks.wait(5000)) << "no click from the accelerator";
+}
+
+QStringList rows(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+    return texts;
+}
+
+QStringList launchCaptions() {
+    QStringList captions;
+    const QList<QAction*> actions = Form1->PopupMenu1->actions();
+    for (qsizetype i = 0; i + 6 < actions.size(); ++i) captions << actions[i]->text();
+    return captions;
+}
+
+int selectedRow(const QListWidget* list) {
+    const auto selected = list->selectedItems();
+    return selected.isEmpty() ? -1 : list->row(selected.first());
+}
+
+void clickRow(QListWidget* list, int row, bool twice = false) {
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    if (!twice) return;
+    // The second press of a double click arrives as the double click itself.
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, at);
+}
+
+const char* const kThreeEntries =
+    "[taskdir]\nnombre=3\nmenu0=Home\npath0=/home/ann\nmenu1=Tools\npath1=/opt/tools\nmenu2=Home\npath2=/srv/home\n";
+
+class ManageWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::setMessageHook([this](ui::MessageKind kind, const QString& text) { messages.push_back({kind, text}); });
+    }
+    void TearDown() override {
+        delete Form2;
+        delete Form6;
+        delete Form1;
+        Form2 = nullptr;
+        Form6 = nullptr;
+        Form1 = nullptr;
+        ui::setMessageHook({});
+    }
+
+    // A start of the system with this settings file.
+    void start(const std::string& ini) {
+        if (!ini.empty()) writeFile(settings, ini);
+        installAppContext(platform, settings);
+        Form1 = new TForm1();
+        Form1->setTrayIconActive(true);
+        Form6 = new TForm6();
+        Form2 = new TForm2();
+        Form2->pickFolder = [this]() -> std::optional<QString> {
+            ++pickerRuns;
+            if (folders.empty()) return std::nullopt;
+            auto folder = folders.front();
+            folders.pop_front();
+            return folder;
+        };
+    }
+
+    // Opens the dialog as the tray menu does and runs the steps inside its modal
+    // loop; a dialog the steps leave open is then closed without saving.
+    void manage(std::function<void()> steps) {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(Form2, &TForm2::activated, Form2, [steps, once] {
+            QObject::disconnect(*once);
+            QTimer::singleShot(0, Form2, [steps] {
+                steps();
+                if (Form2->isVisible()) Form2->done(0);
+            });
+        });
+        Form1->ManageDirectories1Click();
+    }
+
+    // Answers the next alias dialog: optionally types an alias, then presses its button.
+    void answerAlias(std::optional<QString> typed = std::nullopt) {
+        whenReady([] { return Form6->isVisible(); }, [this, typed] {
+            aliasPrompts << Form6->Label1->text();
+            aliasButtons << Form6->Button1->text();
+            if (typed) Form6->Edit1->setText(*typed);
+            Form6->Button1->click();
+        });
+    }
+
+    void answerClear(QMessageBox::StandardButton answer) {
+        whenReady([] { return Form2->MsgBox1->isVisible(); },
+                  [answer] { Form2->MsgBox1->button(answer)->click(); });
+    }
+
+    QStringList paths() const { return rows(Form1->LBDirs); }
+
+    TempFolder folder;
+    std::string settings = folder.file("quorvel.ini");
+    FakePlatform platform;
+    std::deque<std::optional<QString>> folders;
+    int pickerRuns = 0;
+    std::vector<Message> messages;
+    QStringList aliasPrompts, aliasButtons;
+};
+
+TEST_F(ManageWindows, DialogLooksAsDesignedAndOpensWithTheStoredListAndTheIconOff) {
+    start(kThreeEntries);
+    bool iconWhileOpen = true;
+    manage([&] {
+        iconWhileOpen = Form1->trayIconActive();
+        EXPECT_EQ(Form2->windowTitle(), "Quorvel 1.0 - Manage directories");
+        EXPECT_EQ(Form2->size(), QSize(392, 216));
+        EXPECT_EQ(Form2->SpeedButton4->text(), "  &Add       ");
+        EXPECT_EQ(Form2->SpeedButton3->text(), " &Remove  ");
+        EXPECT_EQ(Form2->SpeedButton1->text(), "&Clear List");
+        EXPECT_EQ(Form2->SpeedButton5->text(), " A&bout    ");
+        EXPECT_EQ(Form2->SpeedButton2->text(), "&Minimize");
+        EXPECT_EQ(Form2->SpeedButton4->geometry(), QRect(14, 9, 77, 27));
+        EXPECT_EQ(Form2->SpeedButton7->geometry(), QRect(341, 38, 42, 52));
+        EXPECT_EQ(Form2->lb1->geometry(), QRect(93, 21, 236, 180));
+        EXPECT_EQ(Form2->lb1->toolTip(), "Double-click an item to modify it's alias.");
+        EXPECT_TRUE(Form2->lb1->font().bold());
+        EXPECT_EQ(Form2->Label2->text(), "Registered Directories and Files");
+        EXPECT_EQ(Form2->MsgBox1->windowTitle(), "Clear Directories List ?");
+        EXPECT_EQ(Form2->MsgBox1->text(), "Are tyou sure you want to clear all listes directories ?");
+        EXPECT_EQ(Form2->MsgBox1->icon(), QMessageBox::Information);
+        EXPECT_EQ(Form2->MsgBox1->button(QMessageBox::Yes)->text(), "&Yes");
+        EXPECT_EQ(Form2->MsgBox1->button(QMessageBox::No)->text(), "&No");
+        EXPECT_EQ(Form2->bddlg1->windowTitle(), "Choose a directory to add");
+        EXPECT_EQ(rows(Form2->lb1), QStringList({"Home", "Tools", "Home"}));
+        EXPECT_EQ(paths(), QStringList({"/home/ann", "/opt/tools", "/srv/home"}));
+        EXPECT_EQ(selectedRow(Form2->lb1), -1);
+        Form2->SpeedButton2->click();
+    });
+    EXPECT_FALSE(iconWhileOpen);
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_EQ(Form2->result(), 2);
+    EXPECT_TRUE(Form1->trayIconActive());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ManageWindows, AddRefusesAListedFolderAndTakesItInAnotherLetterCase) {
+    start(kThreeEntries);
+    manage([&] {
+        folders = {QString("/opt/tools"), QString("/OPT/Tools")};
+        Form2->SpeedButton4->click();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].kind, ui::MessageKind::Plain);
+        EXPECT_EQ(messages[0].text, "Directory is already listed !\n\r\n\rALIAS : Tools");
+        EXPECT_TRUE(aliasPrompts.isEmpty());
+
+        answerAlias("Big");
+        pressAccelerator(Form2, Qt::Key_A, Form2->SpeedButton4);
+        EXPECT_EQ(aliasPrompts, QStringList({"Enter an alias for the directory /OPT/Tools"}));
+        EXPECT_EQ(aliasButtons, QStringList({"&add"}));
+        EXPECT_EQ(rows(Form2->lb1), QStringList({"Home", "Tools", "Home", "Big"}));
+        EXPECT_EQ(paths().last(), "/OPT/Tools");
+    });
+}
+
+TEST_F(ManageWindows, AddConfirmedUnchangedUsesThePathAndACancelledPickerAddsNothing) {
+    start("");
+    manage([&] {
+        clickRow(Form2->lb1, 0);  // nothing to click: the list is empty
+        Form2->SpeedButton4->click();  // the picker is cancelled
+        EXPECT_EQ(pickerRuns, 1);
+        EXPECT_FALSE(Form6->isVisible());
+        EXPECT_EQ(Form2->lb1->count(), 0);
+
+        folders = {QString("/data/pictures"), QString("/data/music")};
+        answerAlias();
+        Form2->SpeedButton4->click();
+        answerAlias();
+        Form2->SpeedButton4->click();
+        EXPECT_EQ(rows(Form2->lb1), QStringList({"/data/pictures", "/data/music"}));
+        EXPECT_EQ(paths(), QStringList({"/data/pictures", "/data/music"}));
+        EXPECT_TRUE(launchCaptions().isEmpty()) << "Add leaves the tray menu until the save";
+        Form2->SpeedButton2->click();
+    });
+    EXPECT_EQ(readLaunchList(SettingsFile(settings).read()),
+              (std::vector<LaunchEntry>{{"/data/pictures", "/data/pictures"}, {"/data/music", "/data/music"}}));
+    EXPECT_EQ(launchCaptions(), QStringList({"/data/pictures", "/data/music"}));
+}
+
+TEST_F(ManageWindows, RemoveTakesBothItemsOfASharedAliasOutOfTheMenuAtOnce) {
+    start(kThreeEntries);
+    manage([&] {
+        Form2->SpeedButton3->click();  // nothing selected: nothing happens
+        EXPECT_EQ(Form2->lb1->count(), 3);
+        clickRow(Form2->lb1, 2);
+        EXPECT_EQ(selectedRow(Form2->lb1), 2);
+        pressAccelerator(Form2, Qt::Key_R, Form2->SpeedButton3);
+        EXPECT_EQ(rows(Form2->lb1), QStringList({"Home", "Tools"}));
+        EXPECT_EQ(paths(), QStringList({"/home/ann", "/opt/tools"}));
+        EXPECT_EQ(launchCaptions(), QStringList({"Tools"}));
+        EXPECT_EQ(selectedRow(Form2->lb1), -1);
+        Form2->SpeedButton7->click();  // no current entry: the arrows do nothing
+        EXPECT_EQ(rows(Form2->lb1), QStringList({"Home", "Tools"}));
+        Form2->SpeedButton2->click();
+    });
+    EXPECT_EQ(launchCaptions(), QStringList({"Home", "Tools"})) << "the save rebuilds the menu from the list";
+}
+
+TEST_F(ManageWindows, ClearListAsksAndEmptiesListAndLaunchItemsOnlyOnYes) {
+    start(kThreeEntries);
+    manage([&] {
+        answerClear(QMessageBox::No);
+        Form2->SpeedButton1->click();
+        EXPECT_EQ(Form2->lb1->count(), 3);
+        EXPECT_EQ(launchCaptions().size(), 3);
+        answerClear(QMessageBox::Yes);
+        pressAccelerator(Form2, Qt::Key_C, Form2->SpeedButton1);
+        EXPECT_EQ(Form2->lb1->count(), 0);
+        EXPECT_EQ(Form1->LBDirs->count(), 0);
+        EXPECT_TRUE(launchCaptions().isEmpty());
+        EXPECT_EQ(Form1->PopupMenu1->actions().size(), 6);
+        Form2->SpeedButton2->click();
+    });
+    EXPECT_EQ(readFile(settings), "[TASKDIR]\nNombre=0\n");
+}
+
+TEST_F(ManageWindows, ArrowsMoveTheSelectedEntryAndStopAtTheEnds) {
+    start("[taskdir]\nnombre=4\nmenu0=A\npath0=/a\nmenu1=B\npath1=/b\nmenu2=C\npath2=/c\nmenu3=D\npath3=/d\n");
+    manage([&] {
+        clickRow(Form2->lb1, 0);
+        Form2->SpeedButton7->click();  // the first entry cannot go up
+        EXPECT_EQ(rows(Form2->lb1), QStringList({"A", "B", "C", "D"}));
+        clickRow(Form2->lb1, 3);
+        Form2->SpeedButton8->click();  // the last cannot go down
+        EXPECT_EQ(rows(Form2->lb1), QStringList({"A", "B", "C", "D"}));
+        for (int i = 0; i < 4; ++i) Form2->SpeedButton7->click();
+        EXPECT_EQ(rows(Form2->lb1), QStringList({"D", "A", "B", "C"}));
+        EXPECT_EQ(paths(), QStringList({"/d", "/a", "/b", "/c"}));
+        EXPECT_EQ(selectedRow(Form2->lb1), 0);
+        Form2->SpeedButton8->click();
+        EXPECT_EQ(rows(Form2->lb1), QStringList({"A", "D", "B", "C"}));
+        EXPECT_EQ(selectedRow(Form2->lb1), 1);
+        Form2->SpeedButton2->click();
+    });
+    EXPECT_EQ(launchCaptions(), QStringList({"A", "D", "B", "C"}));
+}
+
+TEST_F(ManageWindows, DoubleClickEditsTheAliasWithTheApplicationPromptOnlyForLowerCaseExe) {
+    start("[taskdir]\nnombre=2\nmenu0=Edit\npath0=C:\\WINDOWS\\NOTEPAD.exe\nmenu1=Game\npath1=C:\\GAME.EXE\n");
+    manage([&] {
+        answerAlias("Notepad");
+        clickRow(Form2->lb1, 0, true);
+        EXPECT_EQ(Form6->windowTitle(), "Directory alias");
+        answerAlias();
+        clickRow(Form2->lb1, 1, true);
+        EXPECT_EQ(aliasPrompts, QStringList({"Alias for the application C:\\WINDOWS\\NOTEPAD.exe",
+                                             "Alias for the directory C:\\GAME.EXE"}));
+        EXPECT_EQ(aliasButtons, QStringList({"&Save", "&Save"}));
+        EXPECT_EQ(rows(Form2->lb1), QStringList({"Notepad", "Game"}));
+        EXPECT_EQ(selectedRow(Form2->lb1), -1);
+        Form2->SpeedButton2->click();
+    });
+    EXPECT_EQ(launchCaptions(), QStringList({"Notepad", "Game"}));
+}
+
+TEST_F(ManageWindows, AliasDialogRefusesEmptyAndErreurAndIgnoresEscapeAndCloseRequests) {
+    start("");
+    Form6->prepare({"", "Alias for the directory /x", "&Save"});
+    Form6->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form6));
+    QTest::keyClick(Form6->Edit1, Qt::Key_Escape);
+    QTest::keyClick(Form6->Edit1, Qt::Key_Return);
+    Form6->windowHandle()->close();  // as the window system asks
+    EXPECT_TRUE(Form6->isVisible());
+
+    for (const char* refused : {"", "ERREUR"}) {
+        Form6->Edit1->setText(refused);
+        pressAccelerator(Form6, Qt::Key_S, Form6->Button1);
+        EXPECT_TRUE(Form6->isVisible()) << refused;
+        EXPECT_TRUE(Form6->Edit1->hasFocus()) << refused;
+    }
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text, "You must specify an alias !");
+    EXPECT_EQ(messages[1].text, "\"ERREUR\" cannot be used as an alias !");
+
+    Form6->Edit1->setText("  ");
+    Form6->Button1->click();
+    EXPECT_FALSE(Form6->isVisible());
+    EXPECT_EQ(Form6->result(), 5);
+}
+
+TEST_F(ManageWindows, TheSaveWritesTheSectionAndNewIdentifiersEachTime) {
+    start(kThreeEntries);
+    QStringList firstIds, secondIds;
+    auto ids = [] {
+        QStringList names;
+        const QList<QAction*> actions = Form1->PopupMenu1->actions();
+        for (qsizetype i = 0; i + 6 < actions.size(); ++i) names << actions[i]->objectName();
+        return names;
+    };
+    EXPECT_EQ(ids(), QStringList({"Menu5", "Menu4", "Menu3"}));
+    manage([&] {
+        clickRow(Form2->lb1, 1);
+        Form2->SpeedButton3->click();
+        folders = {QString("/srv/a=b")};
+        answerAlias("x=y");
+        Form2->SpeedButton4->click();
+        Form2->SpeedButton2->click();
+    });
+    EXPECT_EQ(readFile(settings), "[TASKDIR]\nNombre=3\nmenu0=Home\nPath0=/home/ann\nmenu1=Home\nPath1=/srv/home\n"
+                                  "menu2=x=y\nPath2=/srv/a=b\n");
+    firstIds = ids();
+    manage([&] { Form2->SpeedButton2->click(); });
+    secondIds = ids();
+    EXPECT_EQ(firstIds, QStringList({"Menu17", "Menu16", "Menu15"}));
+    EXPECT_EQ(secondIds, QStringList({"Menu29", "Menu28", "Menu27"}));
+    manage([&] { EXPECT_EQ(rows(Form2->lb1), QStringList({"Home", "Home", "x=y"})); });
+}
+
+TEST_F(ManageWindows, AFailedSaveKeepsTheFileTheListAndTheDialogAndARetrySucceeds) {
+    start(kThreeEntries);
+    const std::string old = readFile(settings);
+    std::filesystem::permissions(settings, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    bool openAfterFailure = false, iconAfterFailure = true;
+    manage([&] {
+        clickRow(Form2->lb1, 0);
+        Form2->SpeedButton3->click();
+        pressAccelerator(Form2, Qt::Key_M, Form2->SpeedButton2);
+        openAfterFailure = Form2->isVisible();
+        iconAfterFailure = Form1->trayIconActive();
+        EXPECT_EQ(rows(Form2->lb1), QStringList({"Tools", "Home"}));
+        EXPECT_EQ(readFile(settings), old);
+        std::filesystem::permissions(settings, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+        Form2->SpeedButton2->click();
+    });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, ui::MessageKind::Error);
+    EXPECT_EQ(messages[0].text, QString::fromStdString("Ne peut écrire dans " + settings + "."));
+    EXPECT_TRUE(openAfterFailure);
+    EXPECT_FALSE(iconAfterFailure);
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_TRUE(Form1->trayIconActive());
+    EXPECT_EQ(readLaunchList(SettingsFile(settings).read()),
+              (std::vector<LaunchEntry>{{"Tools", "/opt/tools"}, {"Home", "/srv/home"}}));
+}
+
+TEST_F(ManageWindows, ACloseRequestSavesAsMinimizeDoesAndEscapeDoesNothing) {
+    start(kThreeEntries);
+    manage([&] {
+        clickRow(Form2->lb1, 1);
+        Form2->SpeedButton3->click();
+        QTest::keyClick(Form2->lb1, Qt::Key_Escape);
+        EXPECT_TRUE(Form2->isVisible());
+        Form2->windowHandle()->close();
+    });
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_TRUE(Form1->trayIconActive());
+    EXPECT_EQ(readLaunchList(SettingsFile(settings).read()),
+              (std::vector<LaunchEntry>{{"Home", "/home/ann"}, {"Home", "/srv/home"}}));
+}
+
+TEST_F(ManageWindows, AnUnreadableCountOpensEmptyWithTheErrorAndIsKeptByMinimize) {
+    const std::string stored = "[taskdir]\nnombre=zwei\nmenu0=Kept\npath0=/kept\n";
+    start(stored);
+    messages.clear();  // the start-up build's own report
+    manage([&] {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Form2->lb1->count(), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, "'zwei' n'est pas une valeur entière correcte.");
+        Form2->SpeedButton2->click();
+    });
+    EXPECT_EQ(readFile(settings), stored);
+    EXPECT_TRUE(Form1->trayIconActive());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
