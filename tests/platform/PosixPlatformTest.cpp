@@ -162,12 +162,16 @@ TEST(PosixPlatform, SettingsFileBesideTheExecutableInAWritableFolder) {
     EXPECT_EQ(platform.windowsDirectory(), "");
 }
 
-TEST(SettingsFilePlacement, BesideTheExecutableOrInTheConfigurationFolder) {
+TEST(SettingsFilePlacement, BesideTheExecutableInAWritableFolder) {
+    TempFolder folder;
+    EXPECT_EQ(settingsFilePathFor(folder.file("")), folder.file("") + "quorvel.ini");
+}
+
+TEST(SettingsFilePlacement, ConfigurationFolderWhenBesideIsNeitherThereNorWritable) {
+    if (::geteuid() == 0) GTEST_SKIP() << "every folder is writable for root; the configuration folder is not reached";
     TempFolder folder;
     const std::string exeDir = folder.file("app") + "/";
     std::filesystem::create_directory(exeDir);
-    EXPECT_EQ(settingsFilePathFor(exeDir), exeDir + "quorvel.ini");  // writable folder
-    if (::geteuid() == 0) GTEST_SKIP() << "every folder is writable for root; the configuration folder is not reached";
 
     const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
     const std::string keepConfig = savedConfig ? savedConfig : "";
