@@ -34,6 +34,7 @@ class TrayTest(unittest.TestCase):
             # The splash shows for a moment, then the icon comes.
             splash = s.wait_for(lambda: [w for w in s.mapped_windows() if s.geometry(w)[2:] == (328, 136)],
                                 what="the splash")
+            s.screenshot("splash")
             s.wait_for_tray_icon()
             self.assertNotIn(splash[0], s.mapped_windows())
 
