@@ -1,0 +1,108 @@
+"""The event reminder on a real display and tray host: from the tray menu to the pop-up.
+
+The program runs on a fast clock (libfaketime, twice the real speed, starting at 10:00:00),
+so its first due check, 58 seconds after the start, falls in the minute 10:00 after
+29 real seconds.
+"""
+
+import glob
+import os
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+START = "2026-12-20 10:00:00"
+STORED = "[Reminder]\r\nTime0=10:00\r\nEvent0=Stored before the start\r\nnombre=1\r\n"
+
+
+def faketime_library():
+    found = glob.glob("/usr/lib/*/faketime/libfaketime.so.1") + glob.glob("/usr/lib/faketime/libfaketime.so.1")
+    return found[0] if found else None
+
+
+def read(path):
+    with open(path, encoding="utf-8", newline="") as f:
+        return f.read()
+
+
+class ReminderTest(unittest.TestCase):
+    def window_named(self, s, name):
+        return [w for w in s.mapped_windows() if s.window_name(w) == name]
+
+    def yellow_share(self, s, shot, area):
+        """The part of an area of a screenshot drawn in the message's yellow."""
+        w, h, x, y = area
+        out = s.x("convert", shot, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", "-fuzz", "20%",
+                  "-fill", "white", "-opaque", "yellow", "-fill", "black", "+opaque", "white",
+                  "-format", "%[fx:mean]", "info:")
+        return float(out)
+
+    def test_event_added_in_the_list_pops_up_in_its_minute(self):
+        library = faketime_library()
+        if not library:
+            self.skipTest("libfaketime is not installed")
+        with harness.Session("reminder") as s:
+            s.start_display()
+            s.start_quorvel(STORED, env={"LD_PRELOAD": library, "FAKETIME": "@%s x2" % START})
+            started = time.monotonic()
+            s.wait_for_tray_icon()
+
+            s.popup_tray_menu()
+            s.choose_menu_item(["Utils", "Quorvel's Event &Reminder"])
+            lst = s.wait_for(lambda: self.window_named(s, "Quorvel's Reminder"), what="the list window")[0]
+            s.wait_for(lambda: s.tray_icon() is None, what="the tray icon to go")
+            lx, ly, lw, lh = s.geometry(lst)
+            self.assertEqual((lw, lh), (398, 213))
+            time.sleep(0.3)
+            s.screenshot("list-window", lst)
+
+            s.click(lx + 304 + 44, ly + 8 + 16)  # "    &Add  "
+            editor = s.wait_for(lambda: self.window_named(s, "Add an event"), what="the event editor")[0]
+            ex, ey, ew, eh = s.geometry(editor)
+            self.assertEqual((ew, eh), (425, 87))
+            s.click(ex + 8 + 150, ey + 25 + 10)  # the note field
+            s.x("xdotool", "type", "--delay", "30", "Dentist")
+            s.click(ex + 26 + 30, ey + 57 + 6)  # "Remind me at : " ticks the box and fills 10:00
+            s.click(ex + 8 + 150, ey + 25 + 10)
+            time.sleep(0.3)
+            s.screenshot("event-editor", editor)
+            s.keys("Return")
+            s.wait_for(lambda: editor not in s.mapped_windows(), what="the editor to close")
+            time.sleep(0.3)
+            s.screenshot("list-window-added", lst)
+
+            s.click(lx + 304 + 44, ly + 168 + 16)  # "&Close"
+            s.wait_for(lambda: lst not in s.mapped_windows(), what="the list window to close")
+            s.wait_for_tray_icon()
+            ini = read(os.path.join(s.app_dir, "quorvel.ini"))
+            self.assertEqual(ini, "[Reminder]\r\nTime0=10:00\r\nEvent0=Stored before the start\r\n"
+                                  "Time1=10:00\r\nEvent1=Dentist\r\nnombre=2\r\n")
+            # The check at 10:00:58 must still be ahead.
+            self.assertLess(time.monotonic() - started, 25, "the steps took too long for the fast clock")
+
+            # Both rows of the minute, in list order, one pop-up at a time.
+            for number in (1, 2):
+                popup = s.wait_for(lambda: self.window_named(s, "Quorvel 1.0 Reminder"), timeout=45,
+                                   what="pop-up %d" % number)[0]
+                px, py, pw, ph = s.geometry(popup)
+                self.assertEqual((pw, ph), (322, 257))
+                self.assertIn("_NET_WM_STATE_ABOVE", s.x("xprop", "-id", str(popup), "_NET_WM_STATE"))
+                time.sleep(0.4)
+                shot = s.screenshot("popup-%d" % number, popup)
+                self.assertGreater(self.yellow_share(s, shot, (289, 60, 16, 40)), 0.01, "no message shown")
+                self.assertEqual(len(self.window_named(s, "Quorvel 1.0 Reminder")), 1)
+                s.click(px + 112 + 52, py + 207 + 22)  # "  &OK"
+                s.wait_for(lambda: popup not in s.mapped_windows(), what="the pop-up to close")
+            time.sleep(1.0)
+            self.assertEqual(self.window_named(s, "Quorvel 1.0 Reminder"), [])
+
+            s.popup_tray_menu()
+            s.choose_menu_item(["&Exit"])
+            self.assertEqual(s.quorvel.wait(10), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
