@@ -1,14 +1,11 @@
-// The event list's load and save, and one tick of the due check, at scale.
+// The event list's load and save at scale.
 
 #include "BenchFiles.h"
 
-#include "reminder/DueCheck.h"
 #include "reminder/EventList.h"
-#include "reminder/MinuteStamp.h"
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
 #include <stdexcept>
 
 namespace quorvel::bench {
@@ -32,22 +29,6 @@ void ReminderSave(benchmark::State& state) {
     for (auto _ : state) list.save(file);
 }
 
-// The stamp of the current local time, read from the clock at every call.
-std::string clockStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return minuteStamp(local.tm_hour, local.tm_min, ":");
-}
-
-void DueCheckTick(benchmark::State& state) {
-    const EventList list = sampleEvents(size(state));
-    std::size_t shown = 0;
-    DueCheck check(clockStamp, [&](const std::string&) { ++shown; });
-    for (auto _ : state) check.tick(list);
-    benchmark::DoNotOptimize(shown);
-}
-
 void sizes(benchmark::internal::Benchmark* b) {
     for (long n : kSizes) b->Arg(n);
     b->Unit(benchmark::kMicrosecond);
@@ -55,7 +36,6 @@ void sizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(ReminderLoad)->Apply(sizes);
 BENCHMARK(ReminderSave)->Apply(sizes);
-BENCHMARK(DueCheckTick)->Apply(sizes);
 
 }  // namespace
 }  // namespace quorvel::bench

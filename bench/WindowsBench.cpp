@@ -1,0 +1,98 @@
+// What the windows add at scale: the due check with the real clock and locale, and the
+// tray menu made from the model and popped up.
+
+#include "BenchFiles.h"
+
+#include "app/AppContext.h"
+#include "app/Unit1.h"
+#include "platform/fake/FakePlatform.h"
+#include "reminder/CurrentStamp.h"
+#include "reminder/DueCheck.h"
+
+#include <QApplication>
+#include <QMenu>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace quorvel::bench {
+namespace {
+
+std::size_t size(const benchmark::State& state) { return static_cast<std::size_t>(state.range(0)); }
+
+// One tick as the main window's timer runs it: the stamp from the clock and the
+// locale's separator, over a list in which nothing falls due twice.
+void DueCheckTick(benchmark::State& state) {
+    const EventList list = sampleEvents(size(state));
+    std::size_t shown = 0;
+    DueCheck check(currentMinuteStamp, [&](const std::string&) { ++shown; });
+    for (auto _ : state) check.tick(list);
+    benchmark::DoNotOptimize(shown);
+}
+
+// The hidden main window over a settings file of that many launch entries.
+class MainWindow {
+public:
+    explicit MainWindow(std::size_t entries) : file_(makeSettingsFile(entries, 10)) {
+        platform_.settingsPath = file_.path();
+        installAppContext(platform_, file_.path());
+        form_ = std::make_unique<TForm1>();
+        if (form_->menuModel.launchCount() != entries) throw std::logic_error("short menu");
+    }
+    TForm1& form() { return *form_; }
+
+    // Pops the tray menu up, lets it draw, and takes it down again.
+    void popUpAndClose() {
+        QMenu* menu = form_->PopupMenu1;
+        menu->popup(QPoint(10, 10));
+        QApplication::processEvents();
+        if (!menu->isVisible()) throw std::logic_error("menu not shown");
+        menu->repaint();
+        menu->hide();
+        QApplication::processEvents();
+    }
+
+private:
+    SettingsFile file_;
+    FakePlatform platform_;
+    std::unique_ptr<TForm1> form_;
+};
+
+// After a start-up or a save: the menu made anew from the model, then popped up.
+void TrayMenuBuildAndShow(benchmark::State& state) {
+    MainWindow window(size(state));
+    for (auto _ : state) {
+        window.form().refreshPopupMenu();
+        window.popUpAndClose();
+    }
+}
+
+// Every later right click: the menu as it stands, popped up.
+void TrayMenuShow(benchmark::State& state) {
+    MainWindow window(size(state));
+    for (auto _ : state) window.popUpAndClose();
+}
+
+void sizes(benchmark::internal::Benchmark* b) {
+    for (long n : kSizes) b->Arg(n);
+    b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(DueCheckTick)->Apply(sizes);
+BENCHMARK(TrayMenuBuildAndShow)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TrayMenuShow)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace quorvel::bench
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
