@@ -11,6 +11,7 @@
 #include "utils/Unit3.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -63,7 +64,10 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), dialogs_(std::make_unique<Dia
     SpeedButton2 = button("SpeedButton2", "&Minimize", {14, 175, 77, 27}, pictures::minimize());
     SpeedButton7 = button("SpeedButton7", QString(), {341, 38, 42, 52}, pictures::arrowUp());
     SpeedButton8 = button("SpeedButton8", QString(), {341, 105, 42, 52}, pictures::arrowDown());
+    // The arrows are the only content of their tall buttons: drawn twice as large.
     for (QToolButton* arrow : {SpeedButton7, SpeedButton8}) {
+        const QPixmap small = arrow->icon().pixmap(12, 12);
+        arrow->setIcon(QIcon(small.scaled(24, 24, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
         arrow->setToolButtonStyle(Qt::ToolButtonIconOnly);
         arrow->setIconSize(QSize(24, 24));
     }
@@ -108,7 +112,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), dialogs_(std::make_unique<Dia
     bddlg1->setObjectName("bddlg1");
     bddlg1->setFileMode(QFileDialog::Directory);
     bddlg1->setOption(QFileDialog::ShowDirsOnly);
-    bddlg1->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    bddlg1->setDirectory(QDir(desktop).exists() ? desktop : QDir::homePath());
     pickFolder = [this] { return runFolderPicker(); };
 
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm2::SpeedButton4Click);

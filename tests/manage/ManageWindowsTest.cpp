@@ -11,6 +11,7 @@
 #include "manage/Unit2.h"
 #include "manage/Unit6.h"
 #include "platform/fake/FakePlatform.h"
+#include "utils/Unit3.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,11 +106,13 @@ protected:
         ui::setMessageHook([this](ui::MessageKind kind, const QString& text) { messages.push_back({kind, text}); });
     }
     void TearDown() override {
-        delete Form2;
         delete Form6;
+        delete Form3;
+        delete Form2;
         delete Form1;
-        Form2 = nullptr;
         Form6 = nullptr;
+        Form3 = nullptr;
+        Form2 = nullptr;
         Form1 = nullptr;
         ui::setMessageHook({});
     }
@@ -120,8 +123,9 @@ protected:
         installAppContext(platform, settings);
         Form1 = new TForm1();
         Form1->setTrayIconActive(true);
-        Form6 = new TForm6();
         Form2 = new TForm2();
+        Form3 = new TForm3();
+        Form6 = new TForm6();
         Form2->pickFolder = [this]() -> std::optional<QString> {
             ++pickerRuns;
             if (folders.empty()) return std::nullopt;
@@ -324,6 +328,24 @@ TEST_F(ManageWindows, DoubleClickEditsTheAliasWithTheApplicationPromptOnlyForLow
         Form2->SpeedButton2->click();
     });
     EXPECT_EQ(launchCaptions(), QStringList({"Notepad", "Game"}));
+}
+
+TEST_F(ManageWindows, AboutShowsTheAboutWindowOverTheOpenDialog) {
+    start(kThreeEntries);
+    bool aboutShown = false;
+    manage([&] {
+        clickRow(Form2->lb1, 1);
+        whenReady([] { return Form3->isVisible(); }, [&] {
+            aboutShown = true;
+            Form3->SpeedButton1->click();
+        });
+        pressAccelerator(Form2, Qt::Key_B, Form2->SpeedButton5);
+        EXPECT_TRUE(Form2->isVisible());
+        EXPECT_FALSE(Form1->trayIconActive());
+        EXPECT_EQ(rows(Form2->lb1), QStringList({"Home", "Tools", "Home"}));
+        EXPECT_EQ(selectedRow(Form2->lb1), 1);
+    });
+    EXPECT_TRUE(aboutShown);
 }
 
 TEST_F(ManageWindows, AliasDialogRefusesEmptyAndErreurAndIgnoresEscapeAndCloseRequests) {
