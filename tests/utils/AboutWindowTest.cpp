@@ -3,6 +3,7 @@
 #include "app/Forms.h"
 #include "app/Messages.h"
 #include "app/Unit1.h"
+#include "manage/Unit2.h"
 #include "platform/fake/FakePlatform.h"
 #include "utils/Unit3.h"
 
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -45,10 +47,23 @@ QAction* trayAction(const QString& caption, QMenu* menu = nullptr) {
     return nullptr;
 }
 
+int loopLevel() { return QThread::currentThread()->loopLevel(); }
+
+// Runs fn once the event loop of the given depth runs: a dialog ended while it is still
+// being shown (a handler letting pending events run) would never leave its loop.
+void atLoopLevel(int level, const std::function<void()>& fn) {
+    QTimer::singleShot(0, [level, fn] {
+        if (loopLevel() < level)
+            atLoopLevel(level, fn);
+        else
+            fn();
+    });
+}
+
 // Runs step inside the modal loop that the trigger opens, then closes the About
 // window should the step have left it open.
 void whileOpen(const std::function<void()>& trigger, const std::function<void()>& step) {
-    QTimer::singleShot(0, [step] {
+    atLoopLevel(loopLevel() + 1, [step] {
         step();
         if (Form3->isVisible()) Form3->SpeedButton1->click();
     });
@@ -135,6 +150,25 @@ TEST(AboutWindowTest, LinksOpenTheirAddressesAndAreWhiteAfterAClickAndAtEachOpen
               (QStringList{QStringLiteral("mailto:quorvel@example.org"), QStringLiteral("https://example.org/quorvel")}));
 }
 
+TEST(AboutWindowTest, OpensFromTheManageDialogWhichStaysOpen) {
+    bool aboutOpen = false, aboutOverManage = false, manageOpenAfter = false;
+    atLoopLevel(loopLevel() + 1, [&] {
+        whileOpen([] { Form2->SpeedButton5->click(); },
+                  [&] {
+                      aboutOpen = Form3->isVisible();
+                      aboutOverManage = QApplication::activeModalWidget() == Form3 && Form2->isVisible();
+                  });
+        manageOpenAfter = Form2->isVisible() && QApplication::activeModalWidget() == Form2;
+        Form2->SpeedButton2->click();  // "&Minimize", its one way out
+    });
+    trayAction(QStringLiteral("&Manage Directories and Applications"))->trigger();
+    EXPECT_TRUE(aboutOpen);
+    EXPECT_TRUE(aboutOverManage);
+    EXPECT_TRUE(manageOpenAfter);
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_FALSE(Form3->isVisible());
+}
+
 class UtilsMenuTest : public ::testing::Test {
 protected:
     std::vector<std::pair<quorvel::ui::MessageKind, QString>> messages;
@@ -186,7 +220,7 @@ TEST_F(UtilsMenuTest, ScreenSaverStartsOrTellsWhyNot) {
 TEST(AboutWindowExitTest, ExitWhileTheAboutWindowIsOpenEndsTheRun) {
     bool wasOpen = false, aboutReturned = false;
     QTimer::singleShot(0, [&] {
-        QTimer::singleShot(0, [&] {
+        atLoopLevel(2, [&] {
             wasOpen = Form3->isVisible();
             trayAction(QStringLiteral("&Exit"))->trigger();
         });
