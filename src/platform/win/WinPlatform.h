@@ -1,0 +1,41 @@
+#pragma once
+// The Windows platform: the ANSI functions of the system, programs started from a
+// command line with the show state SW_SHOW and never waited for.
+
+#include "platform/Platform.h"
+
+#include <string>
+#include <vector>
+
+namespace quorvel {
+
+class WinPlatform : public Platform {
+public:
+    std::string executablePath() override;
+    std::string executableDir() override;
+    std::string settingsFilePath() override;
+    char pathSeparator() override { return '\\'; }
+    std::string windowsDirectory() override;
+    void openEntry(const std::string& path) override;
+    RecentFolder recentFolder() override;
+    bool listFolder(const std::string& path, std::vector<DirEntry>& entries, std::string& error) override;
+    bool deleteFile(const std::string& fullPath) override;
+    void clearSharedRecentList() override {}
+    std::string startScreenSaver() override;
+    void openReadme() override;
+};
+
+// Starts a command line with the show state SW_SHOW without waiting, as WinExec does.
+// When program is given it is the file started (the command line is passed unchanged),
+// so that blanks in a known program's path cannot make Windows start another file.
+// Returns false when nothing could be started.
+bool startCommandLine(const std::string& commandLine, const std::string& program = {});
+
+// The registry's "Recent" value of the user's shell folders, read without creating
+// the key. Exposed for tests, which write the value themselves.
+RecentFolder readRecentFolderValue();
+
+// The text shown for a folder that cannot be entered, by the system's error code.
+std::string folderErrorText(unsigned long code);
+
+}  // namespace quorvel

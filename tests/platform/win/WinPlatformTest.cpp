@@ -1,0 +1,254 @@
+#include "platform/win/WinPlatform.h"
+
+#include "WinTestSupport.h"
+#include "launch/Failure.h"
+#include "launch/Launch.h"
+#include "utils/ReadmeCommand.h"
+#include "utils/RecentCleaner.h"
+#include "utils/ScreenSaverCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+using namespace quorvel;
+using namespace quorvel::wintest;
+
+namespace {
+
+std::vector<std::string> namesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+}  // namespace
+
+TEST(WinPlatform, PathsOfTheExecutableAndTheSystem) {
+    WinPlatform platform;
+    const std::string exe = platform.executablePath();
+    ASSERT_GT(exe.size(), 4u);
+    EXPECT_EQ(exe.substr(exe.size() - 4), ".exe");
+    const std::string dir = platform.executableDir();
+    EXPECT_EQ(dir.back(), '\\');
+    EXPECT_EQ(exe.rfind(dir, 0), 0u);
+    EXPECT_EQ(exe.find('\\', dir.size()), std::string::npos);
+    EXPECT_EQ(platform.settingsFilePath(), dir + "quorvel.ini");
+    EXPECT_EQ(platform.pathSeparator(), '\\');
+
+    char windows[MAX_PATH + 1] = {};
+    GetWindowsDirectoryA(windows, sizeof windows);
+    EXPECT_EQ(platform.windowsDirectory(), windows);
+    EXPECT_NE(GetFileAttributesA(platform.windowsDirectory().c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+}
+
+// The registry value as the system's other programs write it: with reg.exe, started
+// here as a user would start it.
+TEST(WinPlatform, ClearsTheRecentFolderNamedInTheRegistry) {
+    RecentValueGuard keepUsersValue;
+    TempFolder recent;
+    for (const char* name : {"a.lnk", "Report 2024.final.doc.lnk", "B.TXT", "read only.lnk", "hidden.lnk",
+                             "system.lnk"})
+        writeBytes(recent.file(name), "x");
+    SetFileAttributesA(recent.file("read only.lnk").c_str(), FILE_ATTRIBUTE_READONLY);
+    SetFileAttributesA(recent.file("hidden.lnk").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    SetFileAttributesA(recent.file("system.lnk").c_str(), FILE_ATTRIBUTE_SYSTEM);
+    CreateDirectoryA(recent.file("sub").c_str(), nullptr);
+    writeBytes(recent.file("sub\\inner.lnk"), "x");
+
+    // The value ends in a backslash: no second one may be added.
+    ASSERT_EQ(runAndWait("reg.exe add \"HKCU\\" + std::string(kShellFolders) + "\" /v Recent /t REG_SZ /d \"" +
+                         recent.path() + "\\\" /f"),
+              0);
+    WinPlatform platform;
+    ASSERT_EQ(platform.recentFolder().path, recent.path());
+
+    clearRecentFolder(platform);
+    EXPECT_EQ(namesIn(recent.path()), (std::vector<std::string>{"hidden.lnk", "read only.lnk", "sub", "system.lnk"}));
+    EXPECT_TRUE(exists(recent.file("sub\\inner.lnk")));
+
+    // A second use in the same run takes the files that came since.
+    writeBytes(recent.file("new one.lnk"), "x");
+    clearRecentFolder(platform);
+    EXPECT_FALSE(exists(recent.file("new one.lnk")));
+}
+
+TEST(WinPlatform, RecentValueUsedExactlyAsStoredOrRefusedByType) {
+    RecentValueGuard keepUsersValue;
+    WinPlatform platform;
+
+    setRecentText(REG_SZ, "C:\\Users\\Someone\\Recent");
+    EXPECT_EQ(platform.recentFolder().path, "C:\\Users\\Someone\\Recent");
+    setRecentText(REG_EXPAND_SZ, "%USERPROFILE%\\Recent");  // never expanded
+    EXPECT_EQ(platform.recentFolder().path, "%USERPROFILE%\\Recent");
+    EXPECT_TRUE(platform.recentFolder().error.empty());
+    setRecentText(REG_SZ, "");
+    EXPECT_EQ(platform.recentFolder().path, "");
+
+    const DWORD number = 5;
+    for (DWORD type : {DWORD(REG_DWORD), DWORD(REG_BINARY), DWORD(REG_MULTI_SZ)}) {
+        setRecentValue(type, &number, sizeof number);
+        RecentFolder read = platform.recentFolder();
+        EXPECT_EQ(read.error, "Type de données incorrect pour 'Recent'") << type;
+        EXPECT_EQ(read.path, "");
+        EXPECT_THROW(clearRecentFolder(platform), Failure);
+    }
+
+    HKEY key = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, kShellFolders, 0, KEY_SET_VALUE, &key), ERROR_SUCCESS);
+    RegDeleteValueA(key, "Recent");
+    RegCloseKey(key);
+    EXPECT_EQ(platform.recentFolder().path, "");
+    EXPECT_TRUE(platform.recentFolder().error.empty());
+}
+
+TEST(WinPlatform, MissingShellFoldersKeyIsNotCreated) {
+    RecentValueGuard keepUsersValue;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kShellFolders, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+        RegDeleteValueA(key, "Recent");
+        RegCloseKey(key);
+    }
+    // Keys with subkeys cannot be deleted in one call; this one has none in a test prefix.
+    ASSERT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, kShellFolders), ERROR_SUCCESS);
+
+    WinPlatform platform;
+    RecentFolder read = platform.recentFolder();
+    EXPECT_EQ(read.path, "");
+    EXPECT_EQ(read.error, "");
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, kShellFolders, 0, KEY_QUERY_VALUE, &key), ERROR_SUCCESS);
+}
+
+TEST(WinPlatform, FolderThatCannotBeListed) {
+    TempFolder folder;
+    WinPlatform platform;
+    std::vector<DirEntry> entries;
+    std::string error;
+
+    EXPECT_FALSE(platform.listFolder(folder.file("missing"), entries, error));
+    EXPECT_EQ(error, "Fichier introuvable");
+    EXPECT_FALSE(platform.listFolder(folder.file("missing\\deeper"), entries, error));
+    EXPECT_EQ(error, "Nom de fichier incorrect");
+
+    // An existing path that is no folder: nothing listed, nothing to report.
+    writeBytes(folder.file("plain.txt"), "x");
+    EXPECT_TRUE(platform.listFolder(folder.file("plain.txt"), entries, error));
+    EXPECT_TRUE(entries.empty());
+    EXPECT_EQ(error, "");
+    RecentValueGuard keepUsersValue;
+    setRecentText(REG_SZ, folder.file("plain.txt"));
+    clearRecentFolder(platform);
+    EXPECT_TRUE(exists(folder.file("plain.txt")));
+
+    setRecentText(REG_SZ, folder.file("missing"));
+    try {
+        clearRecentFolder(platform);
+        ADD_FAILURE() << "a missing folder must be reported";
+    } catch (const Failure& e) {
+        EXPECT_STREQ(e.what(), "Fichier introuvable");
+    }
+
+    const std::pair<unsigned long, const char*> texts[] = {
+        {2, "Fichier introuvable"}, {3, "Nom de fichier incorrect"}, {4, "Trop de fichiers ouverts"},
+        {5, "Accès au fichier refusé"}, {21, "Erreur E/S 21"}, {123, "Erreur E/S 123"}};
+    for (const auto& [code, text] : texts) EXPECT_EQ(folderErrorText(code), text) << code;
+}
+
+TEST(WinPlatform, ListsAttributesOfEveryEntry) {
+    TempFolder folder;
+    writeBytes(folder.file("plain.txt"), "x");
+    writeBytes(folder.file("hidden"), "x");
+    SetFileAttributesA(folder.file("hidden").c_str(), FILE_ATTRIBUTE_HIDDEN);
+    writeBytes(folder.file("sys"), "x");
+    SetFileAttributesA(folder.file("sys").c_str(), FILE_ATTRIBUTE_SYSTEM);
+    writeBytes(folder.file("ro"), "x");
+    SetFileAttributesA(folder.file("ro").c_str(), FILE_ATTRIBUTE_READONLY);
+    CreateDirectoryA(folder.file("dir").c_str(), nullptr);
+
+    WinPlatform platform;
+    std::vector<DirEntry> entries;
+    std::string error;
+    ASSERT_TRUE(platform.listFolder(folder.path(), entries, error));  // with its trailing backslash
+    std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.name < b.name; });
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_TRUE(entries[0].directory && entries[0].name == "dir");
+    EXPECT_TRUE(entries[1].hidden && !entries[1].isPlainFile());
+    EXPECT_TRUE(entries[2].isPlainFile() && entries[2].name == "plain.txt");
+    EXPECT_TRUE(entries[3].isPlainFile() && entries[3].name == "ro");
+    EXPECT_TRUE(entries[4].system && !entries[4].isPlainFile());
+
+    EXPECT_TRUE(platform.deleteFile(folder.file("plain.txt")));
+    EXPECT_FALSE(platform.deleteFile(folder.file("plain.txt")));
+}
+
+// The command line the start function is given reaches the program unchanged: the
+// program stands in for the Explorer, the text editor and a screen saver.
+TEST(WinPlatform, CommandLinesArriveAsBuilt) {
+    TempFolder folder;
+    const std::string record = folder.file("record.txt");
+    SetEnvironmentVariableA("QUORVEL_RECORD", record.c_str());
+    const std::string windows = folder.path() + "FakeWindows";
+    CreateDirectoryA(windows.c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(recorderPath().c_str(), (windows + "\\explorer.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(recorderPath().c_str(), (windows + "\\notepad.exe").c_str(), FALSE));
+
+    struct Case {
+        std::string commandLine, program;
+        std::vector<std::string> arguments;
+    };
+    const Case cases[] = {
+        {explorerCommandLine(windows, "C:\\Program Files\\Tool\\tool.exe"), windows + "\\explorer.exe",
+         {"C:\\Program", "Files\\Tool\\tool.exe"}},
+        {explorerCommandLine(windows, ""), windows + "\\explorer.exe", {}},
+        {readmeCommand(windows, "C:\\My Tools\\Quorvel\\"), windows + "\\notepad.exe",
+         {"C:\\My", "Tools\\Quorvel\\readme.txt"}},
+        // A screen saver in a folder with blanks, unquoted, found as WinExec finds it.
+        {screenSaverCommand(windows + "\\explorer.exe -x"), "", {"-x", "/s"}},
+    };
+    for (const Case& c : cases) {
+        DeleteFileA(record.c_str());
+        ASSERT_TRUE(startCommandLine(c.commandLine, c.program)) << c.commandLine;
+        std::string recorded = waitForRecord(record);
+        ASSERT_FALSE(recorded.empty()) << c.commandLine;
+        EXPECT_EQ(firstLine(recorded), c.commandLine);
+        std::string expected = c.commandLine + "\n";
+        for (const std::string& a : c.arguments) expected += a + "\n";
+        EXPECT_EQ(recorded, expected);
+    }
+    EXPECT_FALSE(startCommandLine(folder.file("no such program.exe") + " /s"));
+    SetEnvironmentVariableA("QUORVEL_RECORD", nullptr);
+}
+
+TEST(WinPlatform, ScreenSaverFromSystemIni) {
+    WinPlatform platform;
+    const std::string systemIni = systemIniPath(platform.windowsDirectory());
+    const bool hadOne = exists(systemIni);
+    const std::string before = hadOne ? readBytes(systemIni) : std::string();
+    TempFolder folder;
+    const std::string record = folder.file("record.txt");
+    SetEnvironmentVariableA("QUORVEL_RECORD", record.c_str());
+    const std::string saver = folder.path() + "Screen Savers\\saver.scr";
+    CreateDirectoryA((folder.path() + "Screen Savers").c_str(), nullptr);
+    ASSERT_TRUE(CopyFileA(recorderPath().c_str(), saver.c_str(), FALSE));
+
+    writeBytes(systemIni, "[drivers]\r\nwave=mmdrv.dll\r\n\r\n[BOOT]\r\nSCRNSAVE.EXE=" + saver + " -extra\r\n");
+    EXPECT_EQ(platform.startScreenSaver(), "");
+    std::string recorded = waitForRecord(record);
+    // Unquoted as registered: the program is found as WinExec finds it, and its own
+    // argument parsing splits the folder's name.
+    EXPECT_EQ(recorded, saver + " -extra /s\nSavers\\saver.scr\n-extra\n/s\n");
+
+    for (const char* content : {"[boot]\r\nscrnsave.exe=\r\n", "[boot]\r\nshell=explorer.exe\r\n", "[386Enh]\r\n"}) {
+        writeBytes(systemIni, content);
+        EXPECT_EQ(platform.startScreenSaver(), kNoScreenSaverRegistered) << content;
+    }
+    DeleteFileA(systemIni.c_str());
+    EXPECT_EQ(platform.startScreenSaver(), kNoScreenSaverRegistered);
+
+    if (hadOne) writeBytes(systemIni, before);
+    SetEnvironmentVariableA("QUORVEL_RECORD", nullptr);
+}
