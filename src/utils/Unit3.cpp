@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QToolButton>
 
 TForm3* Form3 = nullptr;
@@ -114,7 +115,7 @@ void TForm3::SpeedButton1Click() {
 void TForm3::SpeedButton2Click() { quorvel::platform().openReadme(); }
 
 void TForm3::showEvent(QShowEvent* event) {
-    FormShow();
+    if (!event->spontaneous()) FormShow();  // an opening, not the window system's redraw
     QDialog::showEvent(event);
 }
 

@@ -99,6 +99,8 @@ TEST(AboutWindowTest, OpensFromTheTrayMenuCentredWithItsDesign) {
     EXPECT_EQ(Form3->URLLabel1->text(), QStringLiteral("quorvel@example.org"));
     EXPECT_EQ(Form3->URLLabel1->toolTip(), QStringLiteral("Send me an E-mail"));
     EXPECT_EQ(Form3->URLLabel2->text(), QStringLiteral("Quorvel 1.0 Homepage"));
+    for (QLabel* link : {Form3->URLLabel1, Form3->URLLabel2}) EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(Form3->SpeedButton1->shortcut(), QKeySequence(QStringLiteral("Alt+C")));
     EXPECT_TRUE(Form3->windowFlags() & Qt::FramelessWindowHint);
     for (QWidget* part : Form3->Panel1->findChildren<QWidget*>())  // nothing runs under the bevel
         EXPECT_LE(part->geometry().right(), 281 - 8) << part->objectName().toStdString();
