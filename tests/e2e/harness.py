@@ -123,7 +123,10 @@ class Session:
              "--heighttype", "pixel", "--height", "24"],
             stdout=log, stderr=log, env=self._env())
         log.close()
-        self.wait_for(self.tray_panel, what="the tray host")
+        proc = self.procs["trayer"]
+        self.wait_for(lambda: self.tray_panel() or proc.poll() is not None, timeout=30, what="the tray host")
+        if proc.poll() is not None:
+            raise RuntimeError("trayer ended with %s on %s" % (proc.returncode, self.display))
 
     # -- Quorvel ---------------------------------------------------------------
 
