@@ -101,19 +101,6 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), dialogs_(std::make_unique<Dia
     lb1->setPalette(listColours);
     lb1->viewport()->installEventFilter(this);
 
-    MsgBox1 = new QMessageBox(QMessageBox::Information, "Clear Directories List ?",
-                              "Are tyou sure you want to clear all listes directories ?",
-                              QMessageBox::Yes | QMessageBox::No, this);
-    MsgBox1->setObjectName("MsgBox1");
-    MsgBox1->button(QMessageBox::Yes)->setText("&Yes");
-    MsgBox1->button(QMessageBox::No)->setText("&No");
-
-    bddlg1 = new QFileDialog(this, "Choose a directory to add");
-    bddlg1->setObjectName("bddlg1");
-    bddlg1->setFileMode(QFileDialog::Directory);
-    bddlg1->setOption(QFileDialog::ShowDirsOnly);
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    bddlg1->setDirectory(QDir(desktop).exists() ? desktop : QDir::homePath());
     pickFolder = [this] { return runFolderPicker(); };
 
     connect(SpeedButton4, &QToolButton::clicked, this, &TForm2::SpeedButton4Click);
@@ -141,9 +128,29 @@ int TForm2::confirmClear() {
     return 0;
 }
 
+void TForm2::makeChildDialogs() {
+    MsgBox1 = new QMessageBox(QMessageBox::Information, "Clear Directories List ?",
+                              "Are tyou sure you want to clear all listes directories ?",
+                              QMessageBox::Yes | QMessageBox::No, this);
+    MsgBox1->setObjectName("MsgBox1");
+    MsgBox1->button(QMessageBox::Yes)->setText("&Yes");
+    MsgBox1->button(QMessageBox::No)->setText("&No");
+
+    bddlg1 = new QFileDialog(this, "Choose a directory to add");
+    bddlg1->setObjectName("bddlg1");
+    bddlg1->setFileMode(QFileDialog::Directory);
+    bddlg1->setOption(QFileDialog::ShowDirsOnly);
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    bddlg1->setDirectory(QDir(desktop).exists() ? desktop : QDir::homePath());
+}
+
 void TForm2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
+    // Made at the first opening, not at start-up: building the file dialog and the
+    // message box (their models, their icons looked up in the theme) would cost the
+    // start-up more than everything else together.
+    if (!MsgBox1) makeChildDialogs();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     FormActivate();

@@ -71,6 +71,8 @@ protected:
 
 private:
     class Dialogs;
+    // MsgBox1 and bddlg1, made at the dialog's first opening.
+    void makeChildDialogs();
     // Shows the working list in lb1 and its paths in Form1->LBDirs.
     void showList();
     void takeSelection();
