@@ -26,6 +26,9 @@ char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 std::optional<std::string_view> headerName(std::string_view line) {
     std::string_view t = trim(line);
     if (t.empty() || t.front() != '[') return std::nullopt;
+    // A carriage return inside the line (a file with old Mac line ends) is no line
+    // end here: the line is no header, so a save never replaces what follows it.
+    if (t.find('\r') != std::string_view::npos) return std::nullopt;
     t.remove_prefix(1);
     auto close = t.rfind(']');
     if (close != std::string_view::npos) t = t.substr(0, close);
@@ -105,28 +108,34 @@ IniDocument IniDocument::parse(std::string_view bytes) {
     return doc;
 }
 
-void IniDocument::reindex() const {
-    index_.clear();
-    SectionIndex* current = nullptr;
+std::optional<IniDocument::SectionIndex> IniDocument::indexSection(std::string_view name) const {
+    std::optional<SectionIndex> found;
     for (const Line& line : lines_) {
-        if (auto name = headerName(line.text)) {
-            auto [it, fresh] = index_.try_emplace(toLowerAscii(*name));
-            current = fresh ? &it->second : nullptr;  // later sections of a name are not read
+        if (auto header = headerName(line.text)) {
+            if (found) break;  // later sections of a name are not read
+            if (equalsIgnoreCase(*header, name)) found.emplace();
             continue;
         }
-        if (!current) continue;
+        if (!found) continue;
         if (auto kv = keyLine(line.text)) {
-            auto [it, fresh] = current->values.try_emplace(toLowerAscii(kv->key), kv->value);
-            if (fresh) current->keyOrder.emplace_back(kv->key);
+            auto [it, fresh] = found->values.try_emplace(toLowerAscii(kv->key), kv->value);
+            if (fresh) found->keyOrder.emplace_back(kv->key);
         }
     }
-    indexed_ = true;
+    return found;
 }
 
 const IniDocument::SectionIndex* IniDocument::find(std::string_view section) const {
-    if (!indexed_) reindex();
-    auto it = index_.find(toLowerAscii(trim(section)));
-    return it == index_.end() ? nullptr : &it->second;
+    // Only the sections asked for are indexed: a file of a million sections costs a
+    // scan per section asked, not a million indexes.
+    if (!indexed_) {
+        index_.clear();
+        indexed_ = true;
+    }
+    std::string name = toLowerAscii(trim(section));
+    auto it = index_.find(name);
+    if (it == index_.end()) it = index_.emplace(name, indexSection(name)).first;
+    return it->second ? &*it->second : nullptr;
 }
 
 std::optional<std::string> IniDocument::value(std::string_view section, std::string_view key) const {

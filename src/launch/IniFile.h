@@ -55,7 +55,8 @@ private:
         std::vector<std::string> keyOrder;                    // keys as written
     };
 
-    void reindex() const;
+    // The first section of that name, indexed.
+    std::optional<SectionIndex> indexSection(std::string_view name) const;
     // Erases every section of that name and puts block (when given) where the first stood.
     void replaceSectionLines(std::string_view section, std::vector<Line>* block);
     const SectionIndex* find(std::string_view section) const;
@@ -67,7 +68,7 @@ private:
     bool bom_ = false;
     bool finalLineEnd_ = true;
     mutable bool indexed_ = false;
-    mutable std::unordered_map<std::string, SectionIndex> index_;  // first section of a name
+    mutable std::unordered_map<std::string, std::optional<SectionIndex>> index_;  // sections asked for
 };
 
 // The settings file on disk. Every operation reads the file anew; nothing is cached.

@@ -1,0 +1,223 @@
+// Settings files that no editor would write, and names that are no file at all. Every
+// reader (start-up build of the menu, loading of the manage dialog, the launch, the
+// reminder load) ends with the fixed block or a clear error, never a crash or a hang,
+// and the saves that follow keep what the readers could not read.
+// A hang shows as the CTest timeout of this test.
+
+#include "ReliabilitySupport.h"
+
+#include "launch/Failure.h"
+#include "launch/Launch.h"
+#include "launch/MenuModel.h"
+#include "manage/ManageSession.h"
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <sys/stat.h>
+#include <utility>
+
+namespace quorvel::test {
+namespace {
+
+enum class Kind { File, Folder, Fifo, LinkToFile, DanglingLink };
+
+struct Hostile {
+    const char* name;
+    Kind kind;
+    std::function<std::string()> bytes;  // the content, for the kinds that have one
+    std::size_t launchItems;             // what the start-up build shows above the fixed block
+    std::string startupFailure;          // the error box's text, empty when none
+    bool keptVerbatim = false;           // nothing in it can be read: the saves add, never alter
+};
+
+std::string randomBytes(std::size_t size) {
+    std::mt19937_64 random(9);
+    std::string out(size, '\0');
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        std::uint64_t v = random();
+        std::memcpy(&out[i], &v, 8);
+    }
+    return out;
+}
+
+std::string millionSections() {
+    std::string out;
+    out.reserve(20'000'000);
+    for (int i = 0; i < 1'000'000; ++i) out += "[s" + std::to_string(i) + "]\nk=" + std::to_string(i) + "\n";
+    return out + "[taskdir]\nnombre=1\nmenu0=Last\npath0=/last\n";
+}
+
+using namespace std::string_literals;
+const std::string kNul = "[taskdir]\nnombre=2\nmenu0=Nul\0Alias\npath0=/a\0b\nmenu1=Two\npath1=/two\n"
+                         "\0\0\0\n[Reminder]\nnombre=1\nTime0=09:05\nEvent0=x\0y\n"s;
+
+const Hostile kHostile[] = {
+    {"Random100MB", Kind::File, [] { return randomBytes(100u << 20); }, 0, "", true},
+    {"OneLineOf50MB", Kind::File, [] { return std::string(50u << 20, 'k'); }, 0, "", true},
+    {"ValueOf50MB", Kind::File,
+     [] { return "[taskdir]\nnombre=1\nmenu0=" + std::string(50u << 20, 'a') + "\npath0=/tmp\n"; }, 1, ""},
+    {"NulBytes", Kind::File, [] { return kNul; }, 2, ""},
+    {"InvalidUtf8", Kind::File,
+     [] { return std::string("[taskdir]\nnombre=1\nmenu0=\xff\xfe\xc3\x28 bad\npath0=/tmp/\xe2\x82\n"); }, 1, ""},
+    {"OnlyCarriageReturns", Kind::File,
+     [] { return std::string("[taskdir]\rnombre=1\rmenu0=Home\rpath0=/home\r\r; old editor\r"); }, 0, "", true},
+    {"MillionSections", Kind::File, millionSections, 1, ""},
+    {"CountOfInt32Max", Kind::File,
+     [] {
+         return std::string("[taskdir]\nnombre=2147483647\nmenu0=A\npath0=/a\nmenu7=B\npath7=/b.exe\n"
+                            "[Reminder]\nnombre=2147483647\nTime0=01:00\nEvent0=x\n");
+     },
+     2, ""},
+    {"CountBeyondInt64", Kind::File,
+     [] {
+         return std::string("[taskdir]\nnombre=99999999999999999999\nmenu0=A\npath0=/a\n"
+                            "[Reminder]\nnombre=99999999999999999999\nTime0=01:00\nEvent0=x\n");
+     },
+     0, "'99999999999999999999' n'est pas une valeur entière correcte"},
+    {"Folder", Kind::Folder, nullptr, 0, ""},
+    {"Fifo", Kind::Fifo, nullptr, 0, ""},
+    {"LinkToFile", Kind::LinkToFile,
+     [] { return std::string("[taskdir]\nnombre=1\nmenu0=Linked\npath0=/srv\n[Other]\nkeep=1\n"); }, 1, ""},
+    {"DanglingLink", Kind::DanglingLink, nullptr, 0, ""},
+};
+
+// The folder picker answers with one folder, then is cancelled.
+class OneFolderDialogs : public ManageDialogs {
+public:
+    std::optional<std::string> pickFolder() override { return std::exchange(folder_, std::nullopt); }
+    void plainMessage(const std::string&) override {}
+    std::string askAlias(const AliasRequest& request) override { return request.editText; }
+    int confirmClear() override { return 1; }
+
+private:
+    std::optional<std::string> folder_ = "/added";
+};
+
+class HostileFile : public testing::TestWithParam<Hostile> {
+protected:
+    void SetUp() override {
+        const Hostile& h = GetParam();
+        path_ = folder_.file("quorvel.ini");
+        target_ = folder_.file("real.ini");
+        switch (h.kind) {
+        case Kind::File: writeBytes(path_, h.bytes()); break;
+        case Kind::Folder: std::filesystem::create_directory(path_); break;
+        case Kind::Fifo: ASSERT_EQ(::mkfifo(path_.c_str(), 0644), 0); break;
+        case Kind::LinkToFile:
+            writeBytes(target_, h.bytes());
+            std::filesystem::create_symlink("real.ini", path_);
+            break;
+        case Kind::DanglingLink: std::filesystem::create_symlink("real.ini", path_); break;
+        }
+        if (h.kind == Kind::File || h.kind == Kind::LinkToFile) before_ = readBytes(path_);
+    }
+
+    TempFolder folder_;
+    std::string path_, target_, before_;
+};
+
+using Clock = std::chrono::steady_clock;
+long msSince(Clock::time_point t) {
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t).count());
+}
+
+TEST_P(HostileFile, ReadersEndCleanlyAndSavesKeepWhatTheyCouldNotRead) {
+    const Hostile& h = GetParam();
+    SettingsFile file(path_);
+    auto t0 = Clock::now();
+
+    // Start-up build of the tray menu.
+    MenuModel menu;
+    std::string failure;
+    try {
+        menu.startupBuild(file.read());
+    } catch (const Failure& e) {
+        failure = e.what();
+    }
+    EXPECT_EQ(failure, h.startupFailure);
+    ASSERT_EQ(menu.launchCount(), h.launchItems);
+    EXPECT_EQ(menu.at(menu.count() - 1).identifier, "Exit1");
+    EXPECT_EQ(menu.utils().submenu.size(), 3u);
+
+    // The launch of every item, and of a caption that is no alias.
+    for (std::size_t i = 0; i < menu.launchCount(); ++i)
+        EXPECT_FALSE(launchPath(file.read(), menu.at(i).caption, menu.launchCount()).empty()) << i;
+    EXPECT_EQ(launchPath(file.read(), "no such alias", menu.launchCount()), "");
+
+    // Loading of the manage dialog.
+    OneFolderDialogs dialogs;
+    ManageSession session(menu, dialogs);
+    std::string loadFailure;
+    try {
+        session.load(file.read());
+    } catch (const Failure& e) {
+        loadFailure = e.what();
+    }
+    EXPECT_EQ(loadFailure, h.startupFailure);
+    EXPECT_EQ(session.list().size(), h.launchItems);
+
+    // The reminder load.
+    EventList events;
+    events.load(file);
+    EXPECT_GE(events.rowCount(), 1u);
+    const long readMs = msSince(t0);
+
+    // The saves that follow: the reminder window closing with what it loaded, then the
+    // manage dialog's "&Minimize" without a change, then with one.
+    t0 = Clock::now();
+    const std::string saveFailure = "Ne peut écrire dans " + path_;
+    auto expectSaveFails = [&](const std::function<void()>& save) {
+        try {
+            save();
+            ADD_FAILURE() << "the save reported no failure";
+        } catch (const Failure& e) {
+            EXPECT_EQ(e.what(), saveFailure);
+        }
+    };
+    if (h.kind == Kind::Folder || h.kind == Kind::Fifo) {
+        expectSaveFails([&] { events.save(file); });
+        expectSaveFails([&] { session.save(file); });
+        struct stat st {};
+        ASSERT_EQ(::lstat(path_.c_str(), &st), 0);
+        EXPECT_TRUE(h.kind == Kind::Folder ? S_ISDIR(st.st_mode) : S_ISFIFO(st.st_mode));
+        recordFigure(std::string("hostile file ") + h.name + ": readers " + std::to_string(readMs) +
+                     " ms, both saves refused");
+        return;
+    }
+    if (!h.startupFailure.empty()) {
+        // The list that could not be read stays as it was.
+        session.save(file);
+        EXPECT_EQ(readBytes(path_), before_);
+    }
+    events.save(file);
+    session.add();
+    session.save(file);
+    const long saveMs = msSince(t0);
+
+    const IniDocument after = file.read();
+    EXPECT_EQ(readLaunchList(after), session.list().entries());
+    EventList back;
+    back.load(after);
+    EXPECT_EQ(back.storedKeys(), events.storedKeys());
+    if (h.keptVerbatim) {
+        EXPECT_EQ(readBytes(path_).compare(0, before_.size(), before_), 0) << "the unreadable content was altered";
+    } else if (!before_.empty()) {
+        EXPECT_EQ(textOutside(after, {"taskdir", "Reminder"}),
+                  textOutside(IniDocument::parse(before_), {"taskdir", "Reminder"}));
+    }
+    if (h.kind == Kind::LinkToFile || h.kind == Kind::DanglingLink) {
+        EXPECT_TRUE(std::filesystem::is_symlink(path_)) << "the link was replaced by a file";
+        EXPECT_EQ(readBytes(target_), readBytes(path_));
+    }
+    EXPECT_EQ(strayFiles(folder_.path(), "quorvel.ini").size(), h.kind == Kind::File ? 0u : 1u);
+    recordFigure(std::string("hostile file ") + h.name + ": readers " + std::to_string(readMs) + " ms, saves " +
+                 std::to_string(saveMs) + " ms");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileFile, testing::ValuesIn(kHostile),
+                         [](const testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace quorvel::test
