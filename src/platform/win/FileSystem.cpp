@@ -36,11 +36,9 @@ private:
     HANDLE h_;
 };
 
-// The file that a symbolic link ends at; the path itself when it is none or cannot be
-// resolved. "\\?\" is removed again from a drive path.
+// The file that a chain of symbolic links ends at; the path itself when it is none,
+// does not exist yet or cannot be resolved. "\\?\" is removed again from the result.
 std::string resolveLinks(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
     Handle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return path;
@@ -73,9 +71,8 @@ bool writeAll(HANDLE file, const std::string& content) {
 ReadStatus readWholeFile(const std::string& path, std::string& content) {
     content.clear();
     DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return isMissingCode(GetLastError()) ? ReadStatus::Missing : ReadStatus::Error;
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return ReadStatus::NotAFile;
+    if (attributes == INVALID_FILE_ATTRIBUTES && isMissingCode(GetLastError())) return ReadStatus::Missing;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return ReadStatus::NotAFile;
     Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return isMissingCode(GetLastError()) ? ReadStatus::Missing : ReadStatus::Error;
@@ -115,10 +112,12 @@ bool replaceFileAtomically(const std::string& path, const std::string& content) 
         if (file.valid()) ok = file.close() && ok;
     }
     if (ok && exists) {
-        // ReplaceFileA keeps the old file's attributes and security; where it cannot be
-        // used (another file system, Wine) the rename does the same job.
+        // ReplaceFileA keeps the old file's security; where it cannot be used (another
+        // file system) the rename does the job. The attributes (hidden, system) are put
+        // back either way, as not every ReplaceFileA keeps them.
         ok = ReplaceFileA(target.c_str(), temp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) ||
              MoveFileExA(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        if (ok) SetFileAttributesA(target.c_str(), attributes);
     } else if (ok) {
         ok = MoveFileExA(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     }

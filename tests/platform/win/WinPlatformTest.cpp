@@ -238,9 +238,12 @@ TEST(WinPlatform, ScreenSaverFromSystemIni) {
     writeBytes(systemIni, "[drivers]\r\nwave=mmdrv.dll\r\n\r\n[BOOT]\r\nSCRNSAVE.EXE=" + saver + " -extra\r\n");
     EXPECT_EQ(platform.startScreenSaver(), "");
     std::string recorded = waitForRecord(record);
-    // Unquoted as registered: the program is found as WinExec finds it, and its own
-    // argument parsing splits the folder's name.
-    EXPECT_EQ(recorded, saver + " -extra /s\nSavers\\saver.scr\n-extra\n/s\n");
+    // Unquoted as registered, the program is found as WinExec finds it. Windows hands
+    // the line over as it is; Wine puts quotes around the program it found.
+    std::string line = firstLine(recorded);
+    line.erase(std::remove(line.begin(), line.end(), '"'), line.end());
+    EXPECT_EQ(line, saver + " -extra /s");
+    EXPECT_TRUE(recorded.ends_with("\n-extra\n/s\n")) << recorded;
 
     for (const char* content : {"[boot]\r\nscrnsave.exe=\r\n", "[boot]\r\nshell=explorer.exe\r\n", "[386Enh]\r\n"}) {
         writeBytes(systemIni, content);
