@@ -84,7 +84,8 @@ struct Names {
 
 Names namesIn(const std::string& text) {
     Names names;
-    std::vector<std::string>* keys = nullptr;
+    names.sections.push_back({"", {}});  // the keys before the first header
+    std::vector<std::string>* keys = &names.sections.back().second;
     size_t pos = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
