@@ -9,8 +9,9 @@ namespace quorvel {
 
 namespace {
 
+// Ctrl-Z, the old end-of-file mark, is a blank to Windows' own reader too.
 bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\x1a';
 }
 
 std::string_view trim(std::string_view s) {
@@ -30,9 +31,10 @@ std::optional<std::string_view> headerName(std::string_view line) {
     // end here: the line is no header, so a save never replaces what follows it.
     if (t.find('\r') != std::string_view::npos) return std::nullopt;
     t.remove_prefix(1);
+    // Without its closing bracket the line opens no section, as in Windows' reader.
     auto close = t.rfind(']');
-    if (close != std::string_view::npos) t = t.substr(0, close);
-    return trim(t);
+    if (close == std::string_view::npos) return std::nullopt;
+    return trim(t.substr(0, close));
 }
 
 struct KeyLine {
@@ -110,6 +112,7 @@ IniDocument IniDocument::parse(std::string_view bytes) {
 
 std::optional<IniDocument::SectionIndex> IniDocument::indexSection(std::string_view name) const {
     std::optional<SectionIndex> found;
+    if (name.empty()) found.emplace();  // the keys before the first header, as Windows reads them
     for (const Line& line : lines_) {
         if (auto header = headerName(line.text)) {
             if (found) break;  // later sections of a name are not read
