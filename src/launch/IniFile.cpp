@@ -88,6 +88,7 @@ IniDocument IniDocument::parse(std::string_view bytes) {
         pos = 3;
     }
     doc.finalLineEnd_ = true;
+    doc.lines_.reserve(static_cast<std::size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(pos), bytes.end(), '\n')) + 1);
     while (pos < bytes.size()) {
         size_t nl = bytes.find('\n', pos);
         std::string_view raw = bytes.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
@@ -164,6 +165,41 @@ std::size_t IniDocument::keyCount(std::string_view section) const {
 std::vector<std::string> IniDocument::keys(std::string_view section) const {
     const SectionIndex* s = find(section);
     return s ? s->keyOrder : std::vector<std::string>{};
+}
+
+template <typename Visit>
+void IniDocument::visitKeys(std::string_view section, Visit visit) const {
+    const std::string_view wanted = trim(section);
+    bool inside = wanted.empty();  // the keys before the first header
+    for (const Line& line : lines_) {
+        if (auto name = headerName(line.text)) {
+            if (inside) return;  // later sections of a name are not read
+            inside = equalsIgnoreCase(*name, wanted);
+            continue;
+        }
+        if (!inside) continue;
+        if (auto kv = keyLine(line.text))
+            if (!visit(KeyValue{kv->key, kv->value})) return;
+    }
+}
+
+std::vector<IniDocument::KeyValue> IniDocument::keyValues(std::string_view section) const {
+    std::vector<KeyValue> pairs;
+    visitKeys(section, [&](const KeyValue& kv) {
+        pairs.push_back(kv);
+        return true;
+    });
+    return pairs;
+}
+
+std::optional<std::string> IniDocument::scanValue(std::string_view section, std::string_view key) const {
+    std::optional<std::string> found;
+    const std::string_view wanted = trim(key);
+    visitKeys(section, [&](const KeyValue& kv) {
+        if (equalsIgnoreCase(kv.key, wanted)) found = std::string(kv.value);
+        return !found;
+    });
+    return found;
 }
 
 std::vector<std::pair<std::size_t, std::size_t>> IniDocument::sectionRanges(std::string_view section) const {

@@ -34,6 +34,18 @@ public:
     // The distinct keys (as written) of the first section of that name, in file order.
     std::vector<std::string> keys(std::string_view section) const;
 
+    // Every key line of the first section of that name in file order, equal keys
+    // included, read as value() reads them; the views stay valid until the document
+    // changes. One pass over the lines, without the index that value() builds.
+    struct KeyValue {
+        std::string_view key;
+        std::string_view value;
+    };
+    std::vector<KeyValue> keyValues(std::string_view section) const;
+    // What value() gives, found by a pass over the lines that stops at the key, without
+    // building the index: for a reader that asks one key of a large file.
+    std::optional<std::string> scanValue(std::string_view section, std::string_view key) const;
+
     // Erases every section of that name, header and keys.
     void eraseSection(std::string_view section);
     // Sets one key in the first section of that name, creating the section at the end.
@@ -57,6 +69,10 @@ private:
 
     // The first section of that name, indexed.
     std::optional<SectionIndex> indexSection(std::string_view name) const;
+    // Calls visit(KeyValue) for the key lines of the first section of that name, in
+    // file order, until it returns false.
+    template <typename Visit>
+    void visitKeys(std::string_view section, Visit visit) const;
     // Erases every section of that name and puts block (when given) where the first stood.
     void replaceSectionLines(std::string_view section, std::vector<Line>* block);
     const SectionIndex* find(std::string_view section) const;

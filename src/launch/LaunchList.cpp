@@ -39,10 +39,6 @@ std::int32_t toInteger(const std::string& text) {
     return static_cast<std::int32_t>(value);
 }
 
-std::int32_t storedCount(const IniDocument& doc) {
-    return toInteger(doc.text(kLaunchSection, "nombre", std::to_string(kNoListCount)));
-}
-
 namespace {
 
 // The index of a key "<word><i>" with i in decimal without leading zeros, as the
@@ -59,26 +55,71 @@ std::optional<std::int64_t> indexOfKey(std::string_view key, std::string_view wo
     return value;
 }
 
-// Indexes below 'limit' that have a menu<i> key, ascending.
-std::vector<std::int64_t> aliasIndexes(const IniDocument& doc, std::int64_t limit) {
-    std::vector<std::int64_t> indexes;
-    for (const std::string& key : doc.keys(kLaunchSection))
-        if (auto i = indexOfKey(key, "menu"); i && *i < limit) indexes.push_back(*i);
-    std::sort(indexes.begin(), indexes.end());
-    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
-    return indexes;
+// Ascending by index, the first in file order of equal indexes kept (as the first of
+// two equal keys wins). A section the save wrote is in order already.
+void sortFirstWins(std::vector<IndexedValue>& values) {
+    auto byIndex = [](const IndexedValue& a, const IndexedValue& b) { return a.index < b.index; };
+    if (!std::is_sorted(values.begin(), values.end(), byIndex))
+        std::stable_sort(values.begin(), values.end(), byIndex);
+    values.erase(std::unique(values.begin(), values.end(),
+                             [](const IndexedValue& a, const IndexedValue& b) { return a.index == b.index; }),
+                 values.end());
+}
+
+// The section [taskdir] in one pass over its lines: the count's text and the values of
+// menu<i> and path<i>, each ascending by index. Reading every key through the
+// document's index would cost a hash entry per key.
+struct LaunchKeys {
+    std::optional<std::string_view> count;
+    std::vector<IndexedValue> aliases;
+    std::vector<IndexedValue> paths;
+};
+
+LaunchKeys launchKeys(const IniDocument& doc) {
+    LaunchKeys keys;
+    for (const IniDocument::KeyValue& kv : doc.keyValues(kLaunchSection)) {
+        if (auto i = indexOfKey(kv.key, "menu"))
+            keys.aliases.push_back({*i, kv.value});
+        else if (auto j = indexOfKey(kv.key, "path"))
+            keys.paths.push_back({*j, kv.value});
+        else if (!keys.count && equalsIgnoreCase(kv.key, "nombre"))
+            keys.count = kv.value;
+    }
+    sortFirstWins(keys.aliases);
+    sortFirstWins(keys.paths);
+    return keys;
+}
+
+std::int32_t countOf(const LaunchKeys& keys) {
+    return toInteger(keys.count ? std::string(*keys.count) : std::to_string(kNoListCount));
+}
+
+// The value stored under that index, if any.
+std::optional<std::string_view> valueAt(const std::vector<IndexedValue>& values, std::int64_t index) {
+    auto it = std::lower_bound(values.begin(), values.end(), index,
+                               [](const IndexedValue& v, std::int64_t i) { return v.index < i; });
+    if (it == values.end() || it->index != index) return std::nullopt;
+    return it->value;
 }
 
 }  // namespace
 
+std::int32_t storedCount(const IniDocument& doc) {
+    return toInteger(doc.scanValue(kLaunchSection, "nombre").value_or(std::to_string(kNoListCount)));
+}
+
 std::vector<StoredEntry> readStoredEntries(const IniDocument& doc) {
-    const std::int32_t count = storedCount(doc);
+    const LaunchKeys keys = launchKeys(doc);
+    const std::int32_t count = countOf(keys);
     std::vector<StoredEntry> entries;
     if (count == kNoListCount || count <= 0) return entries;
-    for (std::int64_t i : aliasIndexes(doc, count)) {
-        std::string alias = doc.text(kLaunchSection, "menu" + std::to_string(i), kAbsent);
-        if (alias == kAbsent) continue;
-        entries.push_back({i, {std::move(alias), doc.text(kLaunchSection, "path" + std::to_string(i), kAbsent)}});
+    auto path = keys.paths.begin();
+    for (const IndexedValue& alias : keys.aliases) {
+        if (alias.index >= count) break;
+        if (alias.value == kAbsent) continue;
+        while (path != keys.paths.end() && path->index < alias.index) ++path;
+        const bool hasPath = path != keys.paths.end() && path->index == alias.index;
+        entries.push_back({alias.index, {std::string(alias.value), std::string(hasPath ? path->value : kAbsent)}});
     }
     return entries;
 }
@@ -107,23 +148,32 @@ void writeLaunchList(const SettingsFile& file, const std::vector<LaunchEntry>& e
 
 AliasLookup::AliasLookup(const IniDocument& doc, std::int64_t highest, std::string aliasDefault,
                          std::string pathDefault)
-    : doc_(doc), highest_(highest), aliasDefault_(std::move(aliasDefault)), pathDefault_(std::move(pathDefault)) {
+    : highest_(highest), aliasDefault_(std::move(aliasDefault)), pathDefault_(std::move(pathDefault)) {
     if (highest_ < 0) return;
-    std::vector<std::int64_t> present = aliasIndexes(doc, highest_ + 1);
-    for (std::int64_t i : present) {
-        std::string alias = doc.text(kLaunchSection, "menu" + std::to_string(i), "");
-        auto [it, fresh] = highestByAlias_.try_emplace(std::move(alias), i);
-        if (!fresh) it->second = std::max(it->second, i);
-    }
+    LaunchKeys keys = launchKeys(doc);
+    aliases_ = std::move(keys.aliases);
+    aliases_.erase(std::find_if(aliases_.begin(), aliases_.end(), [&](const IndexedValue& v) { return v.index > highest_; }),
+                   aliases_.end());
+    paths_ = std::move(keys.paths);
     // The highest index in 0..highest without an alias key: walk down past present ones.
     std::int64_t candidate = highest_;
-    for (auto it = present.rbegin(); it != present.rend() && *it == candidate; ++it) --candidate;
+    for (auto it = aliases_.rbegin(); it != aliases_.rend() && it->index == candidate; ++it) --candidate;
     highestAbsent_ = candidate;
 }
 
 std::optional<std::int64_t> AliasLookup::highestIndex(const std::string& caption) const {
     std::optional<std::int64_t> best;
-    if (auto it = highestByAlias_.find(caption); it != highestByAlias_.end()) best = it->second;
+    if (!asked_) {
+        asked_ = true;
+        for (const IndexedValue& alias : aliases_)
+            if (alias.value == caption) best = alias.index;
+    } else {
+        if (highestByAlias_.empty()) {
+            highestByAlias_.reserve(aliases_.size());
+            for (const IndexedValue& alias : aliases_) highestByAlias_[alias.value] = alias.index;  // ascending
+        }
+        if (auto it = highestByAlias_.find(caption); it != highestByAlias_.end()) best = it->second;
+    }
     if (caption == aliasDefault_ && highestAbsent_ >= 0 && (!best || highestAbsent_ > *best)) best = highestAbsent_;
     return best;
 }
@@ -131,7 +181,7 @@ std::optional<std::int64_t> AliasLookup::highestIndex(const std::string& caption
 std::optional<std::string> AliasLookup::find(const std::string& caption) const {
     auto index = highestIndex(caption);
     if (!index) return std::nullopt;
-    return doc_.text(kLaunchSection, "path" + std::to_string(*index), pathDefault_);
+    return std::string(valueAt(paths_, *index).value_or(pathDefault_));
 }
 
 }  // namespace quorvel

@@ -54,9 +54,16 @@ std::vector<LaunchEntry> readLaunchList(const IniDocument& doc);
 std::vector<std::pair<std::string, std::string>> launchListKeys(const std::vector<LaunchEntry>& entries);
 void writeLaunchList(const SettingsFile& file, const std::vector<LaunchEntry>& entries);
 
+// A key's value with the index the key carries (menu<i>, path<i>).
+struct IndexedValue {
+    std::int64_t index = 0;
+    std::string_view value;
+};
+
 // The alias lookup over indexes 0..highest: the path of the highest index whose alias
 // (aliasDefault where the key is absent) equals the caption; nothing when none does.
-// Built once, it answers many captions in constant time each.
+// The first caption is found by one pass over the aliases; from the second on, an index
+// built then answers each in constant time. The document must outlive the lookup.
 class AliasLookup {
 public:
     AliasLookup(const IniDocument& doc, std::int64_t highest, std::string aliasDefault, std::string pathDefault);
@@ -65,12 +72,14 @@ public:
 private:
     std::optional<std::int64_t> highestIndex(const std::string& caption) const;
 
-    const IniDocument& doc_;
     std::int64_t highest_;
     std::string aliasDefault_;
     std::string pathDefault_;
-    std::unordered_map<std::string, std::int64_t> highestByAlias_;
-    std::int64_t highestAbsent_ = -1;  // highest index in range without an alias key
+    std::vector<IndexedValue> aliases_;  // indexes 0..highest, ascending, views into the document
+    std::vector<IndexedValue> paths_;    // every path<i>, ascending
+    std::int64_t highestAbsent_ = -1;    // highest index in range without an alias key
+    mutable bool asked_ = false;
+    mutable std::unordered_map<std::string_view, std::int64_t> highestByAlias_;
 };
 
 }  // namespace quorvel

@@ -163,3 +163,21 @@ TEST(AliasLookup, CaptionEqualToTheAliasDefaultMatchesAnIndexWithoutAlias) {
     // With an empty alias default, an empty caption meets every index without alias key.
     EXPECT_EQ(AliasLookup(doc, 2, "", "").find(""), "/two");
 }
+
+// The readers take the section in one pass; they must answer as key-by-key reads would.
+TEST(LaunchList, HandEditedSectionReadsAsKeyByKey) {
+    auto doc = IniDocument::parse(
+        "[TaskDir]\nPATH1 = \"/b b\"\nmenu1=b\nNombre=3\nMENU0=a\nmenu0=ignored\npath0=/a\nnombre=1\n"
+        "[other]\nmenu2=c\npath2=/c\n[taskdir]\nmenu2=c\npath2=/c\n");
+    EXPECT_EQ(storedCount(doc), 3);
+    EXPECT_EQ(readLaunchList(doc), (std::vector<LaunchEntry>{{"a", "/a"}, {"b", "/b b"}}));
+    for (const std::string caption : {"a", "b", "ignored", "c"}) {
+        std::optional<std::string> byKey;
+        for (int i = 0; i <= 3; ++i)
+            if (doc.text("taskdir", "menu" + std::to_string(i), "ERREUR") == caption)
+                byKey = doc.text("taskdir", "path" + std::to_string(i), "ERREUR");
+        AliasLookup lookup(doc, 3, "ERREUR", "ERREUR");
+        EXPECT_EQ(lookup.find(caption), byKey) << caption;  // the first caption: one pass
+        EXPECT_EQ(lookup.find(caption), byKey) << caption;  // later ones: the index
+    }
+}
