@@ -4,6 +4,7 @@
 #include "app/Messages.h"
 #include "app/Pictures.h"
 #include "app/TooltipNames.h"
+#include "app/TrayReach.h"
 #include "app/Unit1.h"
 #include "platform/SystemPlatform.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     // The tray icon keeps the run alive while no window is shown.
     QApplication::setQuitOnLastWindowClosed(false);
     installTooltipWindowNames();
+    keepTrayIconReachable();
 
     std::unique_ptr<quorvel::Platform> platform = quorvel::makeSystemPlatform();
     quorvel::installAppContext(*platform, platform->settingsFilePath());

@@ -94,6 +94,22 @@ class TrayTest(unittest.TestCase):
             s.choose_menu_item(["&Exit"])
             self.assertEqual(s.quorvel.wait(10), 0)
 
+    def test_exit_from_the_menu_while_the_about_window_is_open(self):
+        with harness.Session("exit-over-about") as s:
+            s.start_display()
+            s.start_quorvel(launch_ini("/tmp"))
+            s.wait_for_tray_icon()
+            s.popup_tray_menu()
+            s.choose_menu_item(["&About Quorvel"])
+            about = s.wait_for(s.mapped_windows, what="the About window")
+            self.assertIsNotNone(s.tray_icon())  # the icon stays while About is open
+            s.popup_tray_menu()
+            s.screenshot("menu-over-about")
+            s.choose_menu_item(["&Exit"])
+            self.assertEqual(s.quorvel.wait(10), 0)
+            self.assertIsNone(s.tray_icon())
+            self.assertTrue(about)
+
 
 if __name__ == "__main__":
     unittest.main()
