@@ -1,0 +1,11 @@
+# The Windows application: GUI subsystem (the executable is declared WIN32), the icon as
+# resource "MAINICON", and the manifest that makes the ANSI functions use UTF-8.
+# Included by src/app/CMakeLists.txt after the quorvel target is declared.
+enable_language(RC)
+target_sources(quorvel PRIVATE ${CMAKE_CURRENT_LIST_DIR}/quorvel.rc)
+if(MSVC)
+  # The linker embeds the manifest and merges this one into it.
+  target_sources(quorvel PRIVATE ${CMAKE_CURRENT_LIST_DIR}/quorvel.manifest)
+else()
+  target_sources(quorvel PRIVATE ${CMAKE_CURRENT_LIST_DIR}/manifest.rc)
+endif()
