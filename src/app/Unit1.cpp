@@ -96,7 +96,8 @@ QAction* TForm1::addMenuAction(QMenu* menu, const MenuItem& item) {
     }
     // Launch items are checked in the model, but the picture serves both states: the
     // action is not made checkable, which would change how the item is drawn.
-    QAction* action = menu->addAction(menuIcon(item.picture), QString::fromStdString(item.caption));
+    QAction* action =
+        menu->addAction(pictureIcons_[static_cast<std::size_t>(item.picture)], QString::fromStdString(item.caption));
     action->setObjectName(QString::fromStdString(item.identifier));
     const QString caption = action->text();
     switch (item.command) {
@@ -130,6 +131,9 @@ QAction* TForm1::addMenuAction(QMenu* menu, const MenuItem& item) {
 void TForm1::refreshPopupMenu() {
     PopupMenu1->clear();
     utilsMenu_->clear();
+    // The nine pictures are prepared once for the whole menu; every item of a picture
+    // shares its icon.
+    for (std::size_t p = 0; p < pictureIcons_.size(); ++p) pictureIcons_[p] = menuIcon(static_cast<Picture>(p));
     for (std::size_t i = 0; i < menuModel.count(); ++i) {
         const MenuItem& item = menuModel.at(i);
         if (item.kind != ItemKind::Submenu) {
@@ -137,7 +141,7 @@ void TForm1::refreshPopupMenu() {
             continue;
         }
         utilsMenu_->setTitle(QString::fromStdString(item.caption));
-        utilsMenu_->setIcon(menuIcon(item.picture));
+        utilsMenu_->setIcon(pictureIcons_[static_cast<std::size_t>(item.picture)]);
         for (const MenuItem& sub : item.submenu) addMenuAction(utilsMenu_, sub);
         QAction* opener = PopupMenu1->addMenu(utilsMenu_);
         opener->setObjectName(QString::fromStdString(item.identifier));

@@ -3,10 +3,12 @@
 
 #include "launch/MenuModel.h"
 
+#include <QIcon>
 #include <QWidget>
 
+#include <array>
+
 class QAction;
-class QIcon;
 class QListWidget;
 class QMenu;
 class QSystemTrayIcon;
@@ -51,6 +53,7 @@ private:
     QAction* addMenuAction(QMenu* menu, const quorvel::MenuItem& item);
 
     QMenu* utilsMenu_ = nullptr;  // the Utils1 submenu, kept across rebuilds
+    std::array<QIcon, 10> pictureIcons_;  // the pictures of the latest refresh, by Picture
     bool trayIconOn_ = false;
     bool trayReported_ = false;   // the missing tray is told once
     bool ending_ = false;         // "&Exit" chosen
