@@ -149,7 +149,6 @@ void TForm1::refreshPopupMenu() {
 }
 
 void TForm1::FormCreate() {
-    trayIconOn_ = true;  // so that switching off takes effect whatever the icon's state
     setTrayIconActive(false);
     move(-5000, y());
     ui::hideTaskbarButton();

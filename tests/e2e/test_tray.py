@@ -91,6 +91,10 @@ class TrayTest(unittest.TestCase):
             s.wait_for_tray_icon()
             menu = s.popup_tray_menu()
             s.screenshot("late-tray-menu", menu)
+            s.choose_menu_item(["Utils"])
+            time.sleep(0.3)
+            s.screenshot("utils-submenu")
+            s.keys("Escape")  # back to the top level
             s.choose_menu_item(["&Exit"])
             self.assertEqual(s.quorvel.wait(10), 0)
 
