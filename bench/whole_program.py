@@ -130,7 +130,9 @@ def cpu_ns(pid):
 
 
 def start(display, exe):
-    return subprocess.Popen([exe], cwd=os.path.dirname(exe), env=display.env, stdin=subprocess.DEVNULL,
+    """exe: a path, or a list of the path and its arguments."""
+    argv = exe if isinstance(exe, list) else [exe]
+    return subprocess.Popen(argv, cwd=os.path.dirname(argv[0]), env=display.env, stdin=subprocess.DEVNULL,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
@@ -138,7 +140,7 @@ def one_start(display, exe):
     """(CPU ms, peak RSS MiB) of one start until the icon is in the tray."""
     proc = start(display, exe)
     try:
-        display.wait(lambda: display.icon_embedded(proc.pid), 20, "the icon of " + exe)
+        display.wait(lambda: display.icon_embedded(proc.pid), 20, "the icon of %s" % exe)
     finally:
         # Killed at once, the process does no more work; wait4 gives the exact CPU time
         # of all its threads and its peak resident memory.
@@ -153,7 +155,7 @@ def idle(display, exes, seconds):
     procs = [start(display, exe) for exe in exes]
     try:
         for proc, exe in zip(procs, exes):
-            display.wait(lambda: display.icon_embedded(proc.pid), 20, "the icon of " + exe)
+            display.wait(lambda: display.icon_embedded(proc.pid), 20, "the icon of %s" % exe)
         time.sleep(3)  # past the splash and the first paint
         before = [cpu_ns(p.pid) for p in procs]
         time.sleep(seconds)
@@ -177,16 +179,21 @@ def main():
     display = Display(work)
     rows = []
     try:
+        bare_exe = os.path.abspath(args.bare)
+        texts = []
         for entries in (0, 1000):
             exe = prepare_quorvel(work, os.path.abspath(args.quorvel), entries)
-            ours, bare = [], []
-            for _ in range(args.runs):  # in turn, so that both meet the same machine
+            ours, bare, text = [], [], []
+            for _ in range(args.runs):  # in turn, so that all meet the same machine
                 ours.append(one_start(display, exe))
-                bare.append(one_start(display, os.path.abspath(args.bare)))
+                bare.append(one_start(display, bare_exe))
+                text.append(one_start(display, [bare_exe, "--splash"]))
             for index, what in ((0, "start-up CPU time (ms)"), (1, "start-up peak RSS (MiB)")):
                 q = statistics.median(r[index] for r in ours)
                 b = statistics.median(r[index] for r in bare)
+                t = statistics.median(r[index] for r in text)
                 rows.append(("%s, %d entries" % (what, entries), q, b, 1.3))
+                texts.append(("%s, %d entries" % (what, entries), q, t))
         exe = prepare_quorvel(work, os.path.abspath(args.quorvel), 1000)
         q, b = idle(display, [exe, os.path.abspath(args.bare)], args.idle)
         rows.append(("idle CPU time over %g s (ms), 1000 entries" % args.idle, q, b, None))
@@ -195,6 +202,7 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
     print("Whole program: medians of %d starts each, under Xvfb with trayer" % args.runs)
+    print()
     print("| measure | Quorvel | bare Qt tray | Quorvel / bare | goal |")
     print("|---|---:|---:|---:|---|")
     for name, q, b, limit in rows:
@@ -202,6 +210,12 @@ def main():
         met = (q / b <= limit) if limit else (q < 20.0)
         print("| %s | %.1f | %.1f | %.2f | %s: %s |" % (name, q, b, q / b if b else float("nan"), goal,
                                                         "met" if met else "MISSED"))
+    print()
+    print("Against the bare program that first shows one line of text (--splash), as Quorvel's splash does")
+    print("| measure | Quorvel | bare Qt tray with text | Quorvel / bare with text |")
+    print("|---|---:|---:|---:|")
+    for name, q, t in texts:
+        print("| %s | %.1f | %.1f | %.2f |" % (name, q, t, q / t if t else float("nan")))
     return 0
 
 
