@@ -78,7 +78,7 @@ TEST(WinPlatform, ClearsTheRecentFolderNamedInTheRegistry) {
 }
 
 TEST(WinPlatform, RecentValueUsedExactlyAsStoredOrRefusedByType) {
-    RecentValueGuard keepUsersValue;
+    PrivateUserKey privateKey;
     WinPlatform platform;
 
     setRecentText(REG_SZ, "C:\\Users\\Someone\\Recent");
@@ -107,20 +107,14 @@ TEST(WinPlatform, RecentValueUsedExactlyAsStoredOrRefusedByType) {
 }
 
 TEST(WinPlatform, MissingShellFoldersKeyIsNotCreated) {
-    RecentValueGuard keepUsersValue;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kShellFolders, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-        RegDeleteValueA(key, "Recent");
-        RegCloseKey(key);
-    }
-    // Keys with subkeys cannot be deleted in one call; this one has none in a test prefix.
-    ASSERT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, kShellFolders), ERROR_SUCCESS);
-
+    PrivateUserKey privateKey;  // an empty HKEY_CURRENT_USER
     WinPlatform platform;
     RecentFolder read = platform.recentFolder();
     EXPECT_EQ(read.path, "");
     EXPECT_EQ(read.error, "");
+    HKEY key = nullptr;
     EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, kShellFolders, 0, KEY_QUERY_VALUE, &key), ERROR_SUCCESS);
+    clearRecentFolder(platform);  // nothing to do, nothing to report
 }
 
 TEST(WinPlatform, FolderThatCannotBeListed) {
@@ -139,7 +133,7 @@ TEST(WinPlatform, FolderThatCannotBeListed) {
     EXPECT_TRUE(platform.listFolder(folder.file("plain.txt"), entries, error));
     EXPECT_TRUE(entries.empty());
     EXPECT_EQ(error, "");
-    RecentValueGuard keepUsersValue;
+    PrivateUserKey privateKey;
     setRecentText(REG_SZ, folder.file("plain.txt"));
     clearRecentFolder(platform);
     EXPECT_TRUE(exists(folder.file("plain.txt")));

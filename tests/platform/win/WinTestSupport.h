@@ -128,6 +128,29 @@ private:
     BYTE data_[4096] = {};
 };
 
+// Points HKEY_CURRENT_USER of this process at an empty key of its own while it lives,
+// so that the registry cases never touch the user's real settings.
+class PrivateUserKey {
+public:
+    PrivateUserKey() {
+        std::random_device random;
+        name_ = "Software\\Quorvel tests\\" + std::to_string(random());
+        RegCreateKeyExA(HKEY_CURRENT_USER, name_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+        RegOverridePredefKey(HKEY_CURRENT_USER, key_);
+    }
+    ~PrivateUserKey() {
+        RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+        RegCloseKey(key_);
+        RegDeleteTreeA(HKEY_CURRENT_USER, name_.c_str());
+    }
+    PrivateUserKey(const PrivateUserKey&) = delete;
+    PrivateUserKey& operator=(const PrivateUserKey&) = delete;
+
+private:
+    std::string name_;
+    HKEY key_ = nullptr;
+};
+
 inline void setRecentValue(DWORD type, const void* data, DWORD size) {
     HKEY key = nullptr;
     RegCreateKeyExA(HKEY_CURRENT_USER, kShellFolders, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
