@@ -220,8 +220,16 @@ TEST(WinPlatform, CommandLinesArriveAsBuilt) {
 TEST(WinPlatform, ScreenSaverFromSystemIni) {
     WinPlatform platform;
     const std::string systemIni = systemIniPath(platform.windowsDirectory());
-    const bool hadOne = exists(systemIni);
-    const std::string before = hadOne ? readBytes(systemIni) : std::string();
+    // The system's own file is put back however the test ends.
+    struct Restore {
+        std::string path;
+        bool had;
+        std::string bytes;
+        ~Restore() {
+            if (had) writeBytes(path, bytes);
+            else DeleteFileA(path.c_str());
+        }
+    } restore{systemIni, exists(systemIni), exists(systemIni) ? readBytes(systemIni) : std::string()};
     TempFolder folder;
     const std::string record = folder.file("record.txt");
     SetEnvironmentVariableA("QUORVEL_RECORD", record.c_str());
@@ -246,6 +254,5 @@ TEST(WinPlatform, ScreenSaverFromSystemIni) {
     DeleteFileA(systemIni.c_str());
     EXPECT_EQ(platform.startScreenSaver(), kNoScreenSaverRegistered);
 
-    if (hadOne) writeBytes(systemIni, before);
     SetEnvironmentVariableA("QUORVEL_RECORD", nullptr);
 }
