@@ -150,10 +150,10 @@ bool WinPlatform::listFolder(const std::string& path, std::vector<DirEntry>& ent
         if (name == "." || name == "..") continue;
         DirEntry entry;
         entry.name = std::move(name);
-        entry.directory = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-        entry.hidden = found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN;
-        entry.system = found.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM;
-        entry.volumeLabel = found.dwFileAttributes & kVolumeLabelAttribute;
+        entry.directory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        entry.hidden = (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
+        entry.system = (found.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
+        entry.volumeLabel = (found.dwFileAttributes & kVolumeLabelAttribute) != 0;
         entry.symlink = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
                         found.dwReserved0 == IO_REPARSE_TAG_SYMLINK;
         entries.push_back(std::move(entry));

@@ -152,6 +152,7 @@ std::set<Query> queriesFor(const std::vector<std::string>& texts) {
                 queries.insert({section, key});
                 queries.insert({section, swapCase(key)});
             }
+            if (!keys.empty()) queries.insert({" " + section + "\t", "  " + keys.front() + " "});  // names trimmed
             queries.insert({section, "no such key"});
             for (size_t k = 0; k < allKeys.size(); k += 7) queries.insert({section, allKeys[(k + i) % allKeys.size()]});
         }
