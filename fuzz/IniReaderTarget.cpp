@@ -1,0 +1,70 @@
+// The settings-file reader on any bytes: reading and writing back unchanged, the
+// queries agreeing with one another, and every edit read back as written.
+
+#include "FuzzTargets.h"
+
+#include "launch/IniFile.h"
+
+namespace quorvel::fuzz {
+
+namespace {
+
+// Names of sections that stand in the file, as a line "[name]" spells them.
+std::vector<std::string> headerNames(std::string_view data) {
+    std::vector<std::string> names;
+    for (const std::string& line : linesOf(data)) {
+        if (names.size() == 8) break;
+        if (line.size() < 2 || line.front() != '[') continue;
+        auto close = line.find(']');
+        if (close != std::string::npos) names.push_back(line.substr(1, close - 1));
+    }
+    return names;
+}
+
+void checkQueries(const IniDocument& doc, const std::string& section) {
+    const std::vector<std::string> keys = doc.keys(section);
+    check(doc.keyCount(section) == keys.size(), "keyCount differs from keys()");
+    check(doc.hasSection(section) || keys.empty(), "keys of a section that is not there");
+    for (const std::string& key : keys) {
+        auto value = doc.value(section, key);
+        check(value.has_value(), "a listed key has no value");
+        check(doc.text(section, key, "\x01" "default") == *value, "text() differs from value()");
+        check(doc.value(section, toLowerAscii(key)) == value, "key case matters");
+    }
+}
+
+}  // namespace
+
+void iniReader(std::string_view data) {
+    const IniDocument doc = IniDocument::parse(data);
+    check(doc.serialize() == data, "reading and writing back changed the file");
+
+    std::vector<std::string> sections = headerNames(data);
+    sections.insert(sections.end(), {"taskdir", "Reminder", ""});
+    for (const std::string& s : sections) checkQueries(doc, s);
+
+    // Edits, with names as the program writes them and a value from the input.
+    Input in(data);
+    const std::string value = in.text();
+    const std::string section = (in.byte() & 1) ? "Reminder" : "TASKDIR";
+
+    IniDocument edited = doc;
+    edited.setValue(section, "Nombre", value);
+    IniDocument back = IniDocument::parse(edited.serialize());
+    check(back.value(section, "nombre") == storedForm(value), "a value set does not read back");
+
+    std::vector<std::pair<std::string, std::string>> keyValues;
+    for (int i = 0; i < 4 && !in.empty(); ++i) keyValues.emplace_back("menu" + std::to_string(i), in.text());
+    edited = doc;
+    edited.replaceSection(section, keyValues);
+    back = IniDocument::parse(edited.serialize());
+    check(back.keyCount(section) == keyValues.size(), "a replaced section holds other keys");
+    for (const auto& [key, v] : keyValues)
+        check(back.value(section, key) == storedForm(v), "a replaced section does not read back");
+
+    edited.eraseSection(section);
+    back = IniDocument::parse(edited.serialize());
+    check(!back.hasSection(section), "an erased section is still there");
+}
+
+}  // namespace quorvel::fuzz

@@ -1,0 +1,67 @@
+// The launch list read and the start-up build of the tray menu from any file, then a
+// rebuild: the menu agrees with the list, the fixed block stays, no identifier repeats.
+
+#include "FuzzTargets.h"
+
+#include "launch/Failure.h"
+#include "launch/Launch.h"
+#include "launch/LaunchList.h"
+#include "launch/MenuModel.h"
+
+#include <unordered_set>
+
+namespace quorvel::fuzz {
+
+namespace {
+
+void checkFixedBlock(const MenuModel& menu) {
+    const std::size_t m = menu.count();
+    check(m >= kFixedItems, "the fixed block is gone");
+    check(menu.at(m - 6).identifier == "N1" && menu.at(m - 5).identifier == "Utils1" &&
+              menu.at(m - 1).identifier == "Exit1" && menu.utils().submenu.size() == 3,
+          "the fixed block changed");
+}
+
+}  // namespace
+
+void launchMenu(std::string_view data) {
+    const IniDocument doc = IniDocument::parse(data);
+    MenuModel menu;
+    std::vector<LaunchEntry> list;
+    bool unreadable = false;
+    try {
+        list = readLaunchList(doc);
+    } catch (const Failure& e) {
+        unreadable = true;
+        // The text as the error box gets it (a NUL in the stored count ends it there).
+        const std::string expected =
+            formatText("'%s' n'est pas une valeur entière correcte", doc.text(kLaunchSection, "nombre", "250"));
+        check(std::string(e.what()) == expected.c_str(), "another failure");
+    }
+    try {
+        menu.startupBuild(doc);
+        check(!unreadable, "the build read a count the list could not");
+    } catch (const Failure&) {
+        check(unreadable, "the build failed where the list was read");
+        check(menu.count() == kFixedItems, "a failed build left launch items");
+    }
+    checkFixedBlock(menu);
+    check(menu.launchCount() == list.size(), "the menu and the list differ in length");
+
+    std::unordered_set<std::string> identifiers;
+    for (std::size_t i = 0; i < menu.launchCount(); ++i) {
+        const MenuItem& item = menu.at(i);
+        check(item.caption == list[i].alias, "a launch item is not its entry");
+        check(item.picture == Picture::Sp1 || item.picture == Picture::Sp5, "a launch item without its picture");
+        check(identifiers.insert(item.identifier).second, "an identifier given twice at start-up");
+        (void)launchPath(doc, item.caption, menu.launchCount());
+    }
+
+    menu.rebuildLaunchItems(list);
+    checkFixedBlock(menu);
+    check(menu.launchCount() == list.size(), "the rebuild differs from the list");
+    for (std::size_t i = 0; i < menu.launchCount(); ++i)
+        check(identifiers.insert(menu.at(i).identifier).second, "a rebuild repeated an identifier");
+}
+
+}  // namespace quorvel::fuzz
