@@ -88,40 +88,47 @@ IniDocument IniDocument::parse(std::string_view bytes) {
         pos = 3;
     }
     doc.finalLineEnd_ = true;
-    doc.lines_.reserve(static_cast<std::size_t>(std::count(bytes.begin() + static_cast<std::ptrdiff_t>(pos), bytes.end(), '\n')) + 1);
-    while (pos < bytes.size()) {
-        size_t nl = bytes.find('\n', pos);
-        std::string_view raw = bytes.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-        Line line;
-        if (!raw.empty() && raw.back() == '\r' && nl != std::string_view::npos) {
-            raw.remove_suffix(1);
+    doc.text_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos), bytes.end());
+    const std::string_view text(doc.text_.data(), doc.text_.size());
+    doc.lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    pos = 0;
+    while (pos < text.size()) {
+        size_t nl = text.find('\n', pos);
+        Line line{pos, (nl == std::string_view::npos ? text.size() : nl) - pos, false};
+        if (line.length > 0 && text[pos + line.length - 1] == '\r' && nl != std::string_view::npos) {
+            --line.length;
             line.crlf = true;
         }
-        line.text.assign(raw);
         if (nl == std::string_view::npos) {
             // Should anything follow later, this line takes the file's line end.
             line.crlf = doc.lines_.empty() ? false : doc.lines_.back().crlf;
-            doc.lines_.push_back(std::move(line));
+            doc.lines_.push_back(line);
             doc.finalLineEnd_ = false;
             break;
         }
-        doc.lines_.push_back(std::move(line));
+        doc.lines_.push_back(line);
         pos = nl + 1;
     }
     return doc;
+}
+
+IniDocument::Line IniDocument::newLine(std::string_view text, bool crlf) {
+    Line line{text_.size(), text.size(), crlf};
+    text_.insert(text_.end(), text.begin(), text.end());
+    return line;
 }
 
 std::optional<IniDocument::SectionIndex> IniDocument::indexSection(std::string_view name) const {
     std::optional<SectionIndex> found;
     if (name.empty()) found.emplace();  // the keys before the first header, as Windows reads them
     for (const Line& line : lines_) {
-        if (auto header = headerName(line.text)) {
+        if (auto header = headerName(lineText(line))) {
             if (found) break;  // later sections of a name are not read
             if (equalsIgnoreCase(*header, name)) found.emplace();
             continue;
         }
         if (!found) continue;
-        if (auto kv = keyLine(line.text)) {
+        if (auto kv = keyLine(lineText(line))) {
             auto [it, fresh] = found->values.try_emplace(toLowerAscii(kv->key), kv->value);
             if (fresh) found->keyOrder.emplace_back(kv->key);
         }
@@ -167,35 +174,25 @@ std::vector<std::string> IniDocument::keys(std::string_view section) const {
     return s ? s->keyOrder : std::vector<std::string>{};
 }
 
-template <typename Visit>
-void IniDocument::visitKeys(std::string_view section, Visit visit) const {
+void IniDocument::forEachKey(std::string_view section, const std::function<bool(const KeyValue&)>& visit) const {
     const std::string_view wanted = trim(section);
-    bool inside = wanted.empty();  // the keys before the first header
+    bool inside = false;
     for (const Line& line : lines_) {
-        if (auto name = headerName(line.text)) {
+        if (auto name = headerName(lineText(line))) {
             if (inside) return;  // later sections of a name are not read
             inside = equalsIgnoreCase(*name, wanted);
             continue;
         }
         if (!inside) continue;
-        if (auto kv = keyLine(line.text))
+        if (auto kv = keyLine(lineText(line)))
             if (!visit(KeyValue{kv->key, kv->value})) return;
     }
-}
-
-std::vector<IniDocument::KeyValue> IniDocument::keyValues(std::string_view section) const {
-    std::vector<KeyValue> pairs;
-    visitKeys(section, [&](const KeyValue& kv) {
-        pairs.push_back(kv);
-        return true;
-    });
-    return pairs;
 }
 
 std::optional<std::string> IniDocument::scanValue(std::string_view section, std::string_view key) const {
     std::optional<std::string> found;
     const std::string_view wanted = trim(key);
-    visitKeys(section, [&](const KeyValue& kv) {
+    forEachKey(section, [&](const KeyValue& kv) {
         if (equalsIgnoreCase(kv.key, wanted)) found = std::string(kv.value);
         return !found;
     });
@@ -209,12 +206,12 @@ std::vector<std::pair<std::size_t, std::size_t>> IniDocument::sectionRanges(std:
     std::string_view wanted = trim(section);
     bool inside = false;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        if (auto name = headerName(lines_[i].text)) {
+        if (auto name = headerName(lineText(lines_[i]))) {
             inside = equalsIgnoreCase(*name, wanted);
             if (inside) ranges.emplace_back(i, i + 1);
             continue;
         }
-        std::string_view t = trim(lines_[i].text);
+        std::string_view t = trim(lineText(lines_[i]));
         if (inside && !t.empty() && t.front() != ';') ranges.back().second = i + 1;
     }
     return ranges;
@@ -229,8 +226,8 @@ void IniDocument::replaceSection(std::string_view section,
     std::vector<Line> block;
     const bool crlf = lineEnd() == "\r\n";
     block.reserve(keyValues.size() + 1);
-    block.push_back(Line{"[" + std::string(trim(section)) + "]", crlf});
-    for (const auto& [key, value] : keyValues) block.push_back(Line{key + "=" + encodeValue(value), crlf});
+    block.push_back(newLine("[" + std::string(trim(section)) + "]", crlf));
+    for (const auto& [key, value] : keyValues) block.push_back(newLine(key + "=" + encodeValue(value), crlf));
     replaceSectionLines(section, &block);
 }
 
@@ -263,23 +260,23 @@ void IniDocument::replaceSectionLines(std::string_view section, std::vector<Line
 void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
     auto ranges = sectionRanges(section);
     const bool crlf = lineEnd() == "\r\n";
-    Line written{std::string(trim(key)) + "=" + encodeValue(value), crlf};
+    Line written = newLine(std::string(trim(key)) + "=" + encodeValue(value), crlf);
     indexed_ = false;
     if (ranges.empty()) {
         if (!lines_.empty()) finalLineEnd_ = true;
-        lines_.push_back(Line{"[" + std::string(trim(section)) + "]", crlf});
+        lines_.push_back(newLine("[" + std::string(trim(section)) + "]", crlf));
         lines_.push_back(std::move(written));
         return;
     }
     auto [begin, end] = ranges.front();
     size_t insertAt = begin + 1;
     for (size_t i = begin + 1; i < end; ++i) {
-        if (auto kv = keyLine(lines_[i].text); kv && equalsIgnoreCase(kv->key, trim(key))) {
+        if (auto kv = keyLine(lineText(lines_[i])); kv && equalsIgnoreCase(kv->key, trim(key))) {
             written.crlf = lines_[i].crlf;
             lines_[i] = std::move(written);
             return;
         }
-        if (!trim(lines_[i].text).empty()) insertAt = i + 1;
+        if (!trim(lineText(lines_[i])).empty()) insertAt = i + 1;
     }
     if (insertAt == lines_.size()) finalLineEnd_ = true;
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(written));
@@ -287,9 +284,10 @@ void IniDocument::setValue(std::string_view section, std::string_view key, std::
 
 std::string IniDocument::serialize() const {
     std::string out;
+    out.reserve(text_.size() + 2 * lines_.size() + 3);
     if (bom_) out = "\xEF\xBB\xBF";
     for (size_t i = 0; i < lines_.size(); ++i) {
-        out += lines_[i].text;
+        out += lineText(lines_[i]);
         if (i + 1 < lines_.size() || finalLineEnd_) out += lines_[i].crlf ? "\r\n" : "\n";
     }
     return out;

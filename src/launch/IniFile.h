@@ -8,6 +8,7 @@
 // Writing keeps every other line as it was; a file is always replaced whole.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,14 +35,15 @@ public:
     // The distinct keys (as written) of the first section of that name, in file order.
     std::vector<std::string> keys(std::string_view section) const;
 
-    // Every key line of the first section of that name in file order, equal keys
-    // included, read as value() reads them; the views stay valid until the document
-    // changes. One pass over the lines, without the index that value() builds.
+    // Calls visit for every key line of the first section of that name in file order,
+    // equal keys included, read as value() reads them, until it returns false; the
+    // views stay valid until the document changes. One pass over the lines, without
+    // the index that value() builds.
     struct KeyValue {
         std::string_view key;
         std::string_view value;
     };
-    std::vector<KeyValue> keyValues(std::string_view section) const;
+    void forEachKey(std::string_view section, const std::function<bool(const KeyValue&)>& visit) const;
     // What value() gives, found by a pass over the lines that stops at the key, without
     // building the index: for a reader that asks one key of a large file.
     std::optional<std::string> scanValue(std::string_view section, std::string_view key) const;
@@ -58,8 +60,11 @@ public:
     std::string serialize() const;
 
 private:
+    // A line's text (without its line end) lies in text_: one block for the whole file
+    // instead of an allocation per line.
     struct Line {
-        std::string text;  // without its line end
+        std::size_t offset = 0;
+        std::size_t length = 0;
         bool crlf = false;
     };
     struct SectionIndex {
@@ -67,12 +72,12 @@ private:
         std::vector<std::string> keyOrder;                    // keys as written
     };
 
+    std::string_view lineText(const Line& line) const { return {text_.data() + line.offset, line.length}; }
+    // A new line whose text is appended to text_.
+    Line newLine(std::string_view text, bool crlf);
+
     // The first section of that name, indexed.
     std::optional<SectionIndex> indexSection(std::string_view name) const;
-    // Calls visit(KeyValue) for the key lines of the first section of that name, in
-    // file order, until it returns false.
-    template <typename Visit>
-    void visitKeys(std::string_view section, Visit visit) const;
     // Erases every section of that name and puts block (when given) where the first stood.
     void replaceSectionLines(std::string_view section, std::vector<Line>* block);
     const SectionIndex* find(std::string_view section) const;
@@ -80,6 +85,7 @@ private:
     // [begin, end) line ranges of every section of that name.
     std::vector<std::pair<std::size_t, std::size_t>> sectionRanges(std::string_view section) const;
 
+    std::vector<char> text_;  // a vector keeps its block in place when the document moves
     std::vector<Line> lines_;
     bool bom_ = false;
     bool finalLineEnd_ = true;

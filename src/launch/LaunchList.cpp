@@ -77,14 +77,15 @@ struct LaunchKeys {
 
 LaunchKeys launchKeys(const IniDocument& doc) {
     LaunchKeys keys;
-    for (const IniDocument::KeyValue& kv : doc.keyValues(kLaunchSection)) {
+    doc.forEachKey(kLaunchSection, [&](const IniDocument::KeyValue& kv) {
         if (auto i = indexOfKey(kv.key, "menu"))
             keys.aliases.push_back({*i, kv.value});
         else if (auto j = indexOfKey(kv.key, "path"))
             keys.paths.push_back({*j, kv.value});
         else if (!keys.count && equalsIgnoreCase(kv.key, "nombre"))
             keys.count = kv.value;
-    }
+        return true;
+    });
     sortFirstWins(keys.aliases);
     sortFirstWins(keys.paths);
     return keys;
