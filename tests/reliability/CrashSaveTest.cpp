@@ -16,7 +16,12 @@
 namespace quorvel::test {
 namespace {
 
+// Under AddressSanitizer every fork is slow; a hundred kills still land all over a save.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kKills = 100;
+#else
 constexpr int kKills = 300;
+#endif
 
 // Shared with the child: the number of the last save that returned.
 struct Progress {

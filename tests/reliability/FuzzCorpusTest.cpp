@@ -24,6 +24,8 @@ const Target kTargets[] = {
     {"working_list", fuzz::workingList},
 };
 
+void PrintTo(const Target& t, std::ostream* os) { *os << t.folder; }
+
 class FuzzCorpus : public testing::TestWithParam<Target> {};
 
 TEST_P(FuzzCorpus, EveryInputKeepsTheProperties) {

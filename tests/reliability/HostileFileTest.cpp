@@ -84,6 +84,9 @@ const Hostile kHostile[] = {
 };
 
 // The folder picker answers with one folder, then is cancelled.
+// Test names show the case's name, not its bytes.
+void PrintTo(const Hostile& h, std::ostream* os) { *os << h.name; }
+
 class OneFolderDialogs : public ManageDialogs {
 public:
     std::optional<std::string> pickFolder() override { return std::exchange(folder_, std::nullopt); }
