@@ -1,6 +1,6 @@
 #include "launch/Failure.h"
+#include "launch/TempFolder.h"
 #include "manage/ManageSession.h"
-#include "manage/ManageTestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <filesystem>
 
 using namespace quorvel;
-using quorvel::testing::readFile;
-using quorvel::testing::TempFolder;
-using quorvel::testing::writeFile;
+using quorvel::test::readBytes;
+using quorvel::test::TempFolder;
+using quorvel::test::writeBytes;
 
 namespace {
 
@@ -257,14 +257,14 @@ protected:
 };
 
 TEST_F(ManageSaveTest, WritesTheSectionInItsOrderAndKeepsOtherSections) {
-    writeFile(file.path(), "[Reminder]\nnombre=1\n\n[taskdir]\nnombre=1\nmenu0=Old\npath0=/old\n");
+    writeBytes(file.path(), "[Reminder]\nnombre=1\n\n[taskdir]\nnombre=1\nmenu0=Old\npath0=/old\n");
     openFile();
     dialogs.folders = {"/srv/app.bin", "/home/ann"};
     dialogs.aliases = {"a=b", "Ann"};
     session.add();
     session.add();
     session.save(file);
-    EXPECT_EQ(readFile(file.path()),
+    EXPECT_EQ(readBytes(file.path()),
               "[Reminder]\nnombre=1\n\n[TASKDIR]\nNombre=3\nmenu0=Old\nPath0=/old\nmenu1=a=b\nPath1=/srv/app.bin\n"
               "menu2=Ann\nPath2=/home/ann\n");
     EXPECT_EQ(launchCaptions(menu), (std::vector<std::string>{"Old", "a=b", "Ann"}));
@@ -278,20 +278,20 @@ TEST_F(ManageSaveTest, WritesTheSectionInItsOrderAndKeepsOtherSections) {
 }
 
 TEST_F(ManageSaveTest, AShorterListLeavesNoOldKeysAndAnEmptyOneIsCountedZero) {
-    writeFile(file.path(), kThreeEntries);
+    writeBytes(file.path(), kThreeEntries);
     openFile();
     selectAndRun(0, &ManageSession::remove);
     session.save(file);
     EXPECT_EQ(file.read().keys("taskdir"), (std::vector<std::string>{"Nombre", "menu0", "Path0", "menu1", "Path1"}));
     session.clearList();
     session.save(file);
-    EXPECT_EQ(readFile(file.path()), "[TASKDIR]\nNombre=0\n");
+    EXPECT_EQ(readBytes(file.path()), "[TASKDIR]\nNombre=0\n");
     EXPECT_EQ(menu.count(), kFixedItems);
     EXPECT_EQ(menu.at(menu.count() - 3).picture, Picture::Sp2);
 }
 
 TEST_F(ManageSaveTest, IdentifiersOfTwoSavesNeverRepeat) {
-    writeFile(file.path(), kThreeEntries);
+    writeBytes(file.path(), kThreeEntries);
     openFile();
     EXPECT_EQ(launchIdentifiers(menu), (std::vector<std::string>{"Menu5", "Menu4", "Menu3"}));
     selectAndRun(2, &ManageSession::remove);  // also takes out the first Home item
@@ -314,7 +314,7 @@ TEST_F(ManageSaveTest, TwoHundredFiftyEntriesReadBackWhole) {
 
 TEST_F(ManageSaveTest, AFailedWriteKeepsTheFileAndTheListAndARetrySucceeds) {
     const std::string old = "[taskdir]\r\nnombre=1\r\nmenu0=Old\r\npath0=/old\r\n";
-    writeFile(file.path(), old);
+    writeBytes(file.path(), old);
     openFile();
     dialogs.folders = {"/new"};
     session.add();
@@ -334,7 +334,7 @@ TEST_F(ManageSaveTest, AFailedWriteKeepsTheFileAndTheListAndARetrySucceeds) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
     EXPECT_EQ(session.list().aliases(), (std::vector<std::string>{"Old", "/new"}));
-    EXPECT_EQ(readFile(file.path()), old);
+    EXPECT_EQ(readBytes(file.path()), old);
 
     session.save(file);
     EXPECT_EQ(readLaunchList(file.read()), (std::vector<LaunchEntry>{{"Old", "/old"}, {"/new", "/new"}}));
@@ -342,10 +342,10 @@ TEST_F(ManageSaveTest, AFailedWriteKeepsTheFileAndTheListAndARetrySucceeds) {
 
 TEST_F(ManageSaveTest, AnUnreadableCountIsKeptUntilTheListIsChanged) {
     const std::string stored = "[taskdir]\nnombre=x1\nmenu0=Kept\npath0=/kept\n";
-    writeFile(file.path(), stored);
+    writeBytes(file.path(), stored);
     EXPECT_THROW(openFile(), Failure);
     session.save(file);
-    EXPECT_EQ(readFile(file.path()), stored);
+    EXPECT_EQ(readBytes(file.path()), stored);
     EXPECT_EQ(menu.count(), kFixedItems);
 
     EXPECT_THROW(openFile(), Failure);
@@ -354,11 +354,11 @@ TEST_F(ManageSaveTest, AnUnreadableCountIsKeptUntilTheListIsChanged) {
     session.save(file);
     EXPECT_EQ(readLaunchList(file.read()), (std::vector<LaunchEntry>{{"/fresh", "/fresh"}}));
 
-    writeFile(file.path(), stored);  // clearing the unreadable list on purpose stores the empty list
+    writeBytes(file.path(), stored);  // clearing the unreadable list on purpose stores the empty list
     EXPECT_THROW(openFile(), Failure);
     session.clearList();
     session.save(file);
-    EXPECT_EQ(readFile(file.path()), "[TASKDIR]\nNombre=0\n");
+    EXPECT_EQ(readBytes(file.path()), "[TASKDIR]\nNombre=0\n");
 }
 
 }  // namespace

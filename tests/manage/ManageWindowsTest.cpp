@@ -6,8 +6,8 @@
 #include "app/Unit1.h"
 #include "launch/IniFile.h"
 #include "launch/LaunchList.h"
+#include "launch/TempFolder.h"
 #include "manage/AliasRules.h"
-#include "manage/ManageTestFiles.h"
 #include "manage/Unit2.h"
 #include "manage/Unit6.h"
 #include "platform/fake/FakePlatform.h"
@@ -35,9 +35,9 @@
 #include <memory>
 
 using namespace quorvel;
-using quorvel::testing::readFile;
-using quorvel::testing::TempFolder;
-using quorvel::testing::writeFile;
+using quorvel::test::readBytes;
+using quorvel::test::TempFolder;
+using quorvel::test::writeBytes;
 
 // Readable failure output.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -119,7 +119,7 @@ protected:
 
     // A start of the system with this settings file.
     void start(const std::string& ini) {
-        if (!ini.empty()) writeFile(settings, ini);
+        if (!ini.empty()) writeBytes(settings, ini);
         installAppContext(platform, settings);
         Form1 = new TForm1();
         Form1->setTrayIconActive(true);
@@ -288,7 +288,7 @@ TEST_F(ManageWindows, ClearListAsksAndEmptiesListAndLaunchItemsOnlyOnYes) {
         EXPECT_EQ(Form1->PopupMenu1->actions().size(), 6);
         Form2->SpeedButton2->click();
     });
-    EXPECT_EQ(readFile(settings), "[TASKDIR]\nNombre=0\n");
+    EXPECT_EQ(readBytes(settings), "[TASKDIR]\nNombre=0\n");
 }
 
 TEST_F(ManageWindows, ArrowsMoveTheSelectedEntryAndStopAtTheEnds) {
@@ -392,7 +392,7 @@ TEST_F(ManageWindows, TheSaveWritesTheSectionAndNewIdentifiersEachTime) {
         Form2->SpeedButton4->click();
         Form2->SpeedButton2->click();
     });
-    EXPECT_EQ(readFile(settings), "[TASKDIR]\nNombre=3\nmenu0=Home\nPath0=/home/ann\nmenu1=Home\nPath1=/srv/home\n"
+    EXPECT_EQ(readBytes(settings), "[TASKDIR]\nNombre=3\nmenu0=Home\nPath0=/home/ann\nmenu1=Home\nPath1=/srv/home\n"
                                   "menu2=x=y\nPath2=/srv/a=b\n");
     firstIds = ids();
     manage([&] { Form2->SpeedButton2->click(); });
@@ -404,7 +404,7 @@ TEST_F(ManageWindows, TheSaveWritesTheSectionAndNewIdentifiersEachTime) {
 
 TEST_F(ManageWindows, AFailedSaveKeepsTheFileTheListAndTheDialogAndARetrySucceeds) {
     start(kThreeEntries);
-    const std::string old = readFile(settings);
+    const std::string old = readBytes(settings);
     std::filesystem::permissions(settings, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     bool openAfterFailure = false, iconAfterFailure = true;
     manage([&] {
@@ -414,7 +414,7 @@ TEST_F(ManageWindows, AFailedSaveKeepsTheFileTheListAndTheDialogAndARetrySucceed
         openAfterFailure = Form2->isVisible();
         iconAfterFailure = Form1->trayIconActive();
         EXPECT_EQ(rows(Form2->lb1), QStringList({"Tools", "Home"}));
-        EXPECT_EQ(readFile(settings), old);
+        EXPECT_EQ(readBytes(settings), old);
         std::filesystem::permissions(settings, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
         Form2->SpeedButton2->click();
     });
@@ -455,7 +455,7 @@ TEST_F(ManageWindows, AnUnreadableCountOpensEmptyWithTheErrorAndIsKeptByMinimize
         EXPECT_EQ(messages[0].text, "'zwei' n'est pas une valeur entière correcte.");
         Form2->SpeedButton2->click();
     });
-    EXPECT_EQ(readFile(settings), stored);
+    EXPECT_EQ(readBytes(settings), stored);
     EXPECT_TRUE(Form1->trayIconActive());
 }
 
