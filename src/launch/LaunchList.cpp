@@ -169,14 +169,36 @@ std::optional<std::int64_t> AliasLookup::highestIndex(const std::string& caption
         for (const IndexedValue& alias : aliases_)
             if (alias.value == caption) best = alias.index;
     } else {
-        if (highestByAlias_.empty()) {
-            highestByAlias_.reserve(aliases_.size());
-            for (const IndexedValue& alias : aliases_) highestByAlias_[alias.value] = alias.index;  // ascending
+        if (slots_.empty()) buildSlots();
+        const std::size_t mask = slots_.size() - 1;
+        const std::size_t hash = std::hash<std::string_view>{}(caption);
+        for (std::size_t s = hash & mask; slots_[s].second != 0; s = (s + 1) & mask) {
+            const IndexedValue& alias = aliases_[slots_[s].second - 1];
+            if (slots_[s].first == hash && alias.value == caption) {
+                best = alias.index;
+                break;
+            }
         }
-        if (auto it = highestByAlias_.find(caption); it != highestByAlias_.end()) best = it->second;
     }
     if (caption == aliasDefault_ && highestAbsent_ >= 0 && (!best || highestAbsent_ > *best)) best = highestAbsent_;
     return best;
+}
+
+void AliasLookup::buildSlots() const {
+    std::size_t size = 16;
+    while (size < 2 * aliases_.size()) size *= 2;
+    slots_.assign(size, {0, 0});
+    for (std::size_t position = 0; position < aliases_.size(); ++position) {
+        const std::size_t hash = std::hash<std::string_view>{}(aliases_[position].value);
+        for (std::size_t s = hash & (size - 1);; s = (s + 1) & (size - 1)) {
+            auto& slot = slots_[s];
+            // Ascending indexes: a later equal alias takes the slot over.
+            if (slot.second == 0 || (slot.first == hash && aliases_[slot.second - 1].value == aliases_[position].value)) {
+                slot = {hash, position + 1};
+                break;
+            }
+        }
+    }
 }
 
 std::optional<std::string> AliasLookup::find(const std::string& caption) const {

@@ -79,7 +79,10 @@ private:
     std::vector<IndexedValue> paths_;    // every path<i>, ascending
     std::int64_t highestAbsent_ = -1;    // highest index in range without an alias key
     mutable bool asked_ = false;
-    mutable std::unordered_map<std::string_view, std::int64_t> highestByAlias_;
+    // Open addressing over aliases_: (hash, position + 1) of the last alias of each
+    // text, 0 for a free slot. Flat, so that a long list costs no node per alias.
+    mutable std::vector<std::pair<std::size_t, std::size_t>> slots_;
+    void buildSlots() const;
 };
 
 }  // namespace quorvel
