@@ -139,8 +139,8 @@ TEST_F(AppFixture, FixedBlockAloneWhenThereIsNoList) {
         EXPECT_EQ(!actions[3]->icon().isNull(), c.fixedPictures);
         if (c.error) {
             ASSERT_EQ(messages.size(), 1u);
-            EXPECT_EQ(messages[0].first, quorvel::ui::MessageKind::Error);
-            EXPECT_EQ(messages[0].second.toStdString(), c.error);
+            EXPECT_EQ(messages[0].kind, quorvel::ui::MessageKind::Error);
+            EXPECT_EQ(messages[0].text.toStdString(), c.error);
         } else {
             EXPECT_TRUE(messages.empty());
         }

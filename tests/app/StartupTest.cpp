@@ -105,12 +105,13 @@ TEST(ErrorBoxText, FullStopAfterACharacterSortingAboveIt) {
         {"voilà", "voilà."},
         {"", ""},
     };
-    std::vector<QString> shown;
-    quorvel::ui::setMessageHook([&](quorvel::ui::MessageKind, const QString& text) { shown.push_back(text); });
-    for (const auto& [failure, text] : cases) quorvel::ui::showErrorBox(failure);
-    quorvel::ui::setMessageHook(nullptr);
+    std::vector<quorvel::test::RecordedMessage> shown;
+    {
+        const quorvel::test::MessageRecorder recorder(shown);
+        for (const auto& [failure, text] : cases) quorvel::ui::showErrorBox(failure);
+    }
     ASSERT_EQ(shown.size(), cases.size());
-    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(shown[i].toStdString(), cases[i].second);
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(shown[i].text.toStdString(), cases[i].second);
 }
 
 struct BoxSeen {

@@ -1,16 +1,13 @@
 // The manage dialog and the alias dialog, offscreen, driven through their buttons,
 // accelerators and double clicks; modal dialogs are answered from timers.
 
-#include "app/AppContext.h"
-#include "app/Messages.h"
-#include "app/Unit1.h"
 #include "launch/IniFile.h"
 #include "launch/LaunchList.h"
 #include "launch/TempFolder.h"
 #include "manage/AliasRules.h"
 #include "manage/Unit2.h"
 #include "manage/Unit6.h"
-#include "platform/fake/FakePlatform.h"
+#include "support/GuiTestSupport.h"
 #include "utils/Unit3.h"
 
 #include <QAction>
@@ -27,8 +24,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <gtest/gtest.h>
-
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -43,11 +38,6 @@ using quorvel::test::writeBytes;
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
-
-struct Message {
-    ui::MessageKind kind;
-    QString text;
-};
 
 // Runs once the condition holds, looking again at every turn of the running loop.
 void whenReady(std::function<bool()> ready, std::function<void()> action) {
@@ -102,9 +92,6 @@ const char* const kThreeEntries =
 
 class ManageWindows : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ui::setMessageHook([this](ui::MessageKind kind, const QString& text) { messages.push_back({kind, text}); });
-    }
     void TearDown() override {
         delete Form6;
         delete Form3;
@@ -114,7 +101,6 @@ protected:
         Form3 = nullptr;
         Form2 = nullptr;
         Form1 = nullptr;
-        ui::setMessageHook({});
     }
 
     // A start of the system with this settings file.
@@ -171,7 +157,8 @@ protected:
     FakePlatform platform;
     std::deque<std::optional<QString>> folders;
     int pickerRuns = 0;
-    std::vector<Message> messages;
+    std::vector<test::RecordedMessage> messages;
+    test::MessageRecorder recorder{messages};
     QStringList aliasPrompts, aliasButtons;
 };
 
@@ -460,10 +447,3 @@ TEST_F(ManageWindows, AnUnreadableCountOpensEmptyWithTheErrorAndIsKeptByMinimize
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

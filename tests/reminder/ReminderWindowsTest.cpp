@@ -1,17 +1,11 @@
 // The reminder windows driven offscreen through their buttons: the list window opened
 // from the tray menu, the event editor, the pop-up of the due check.
-#include "app/AppContext.h"
-#include "app/Forms.h"
-#include "app/Messages.h"
-#include "app/Unit1.h"
-#include "platform/fake/FakePlatform.h"
 #include "reminder/CurrentStamp.h"
 #include "reminder/TimeField.h"
 #include "reminder/Unit7.h"
 #include "reminder/Unit8.h"
 #include "reminder/Unit9.h"
-
-#include <gtest/gtest.h>
+#include "support/GuiTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,46 +20,26 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 namespace {
 
 namespace fsys = std::filesystem;
+using quorvel::test::trayAction;
 
-quorvel::FakePlatform* fake = nullptr;
-std::string settingsPath;
+// A 12-hour locale, whose own rendering of 13:05 would begin with 01; set before the
+// application reads the locale.
+[[maybe_unused]] const bool twelveHourLocale = qputenv("LC_ALL", "en_US.UTF-8");
 
-struct Message {
-    quorvel::ui::MessageKind kind;
-    QString text;
-};
-std::vector<Message> messages;
+const std::string& settingsPath = quorvel::test::formsForTheRun().settingsPath;
+std::vector<quorvel::test::RecordedMessage> messages;
 
-void writeSettings(const std::string& text) { std::ofstream(settingsPath, std::ios::binary) << text; }
-
-std::string readSettings() {
-    std::ifstream in(settingsPath, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+void writeSettings(const std::string& text) { quorvel::test::writeBytes(settingsPath, text); }
+std::string readSettings() { return quorvel::test::readBytes(settingsPath); }
 
 // Runs a step from the event loop of the modal window that opens next.
 void soon(std::function<void()> step) { QTimer::singleShot(0, qApp, std::move(step)); }
-
-QAction* trayAction(const QString& caption, QMenu* menu = nullptr) {
-    if (!menu) menu = Form1->PopupMenu1;
-    for (QAction* action : menu->actions()) {
-        if (action->text() == caption) return action;
-        if (action->menu())
-            if (QAction* inner = trayAction(caption, action->menu())) return inner;
-    }
-    return nullptr;
-}
 
 // Opens the list window from the tray menu, runs the step in it, and closes it with
 // "&Close" unless the step did.
@@ -105,17 +79,12 @@ protected:
         fsys::remove_all(settingsPath);
         writeSettings("[taskdir]\nnombre=0\n[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=\"  :  \"\n"
                       "Event1=Call back\nnombre=2\n");
-        messages.clear();
-        quorvel::ui::setMessageHook([](quorvel::ui::MessageKind kind, const QString& text) {
-            messages.push_back({kind, text});
-        });
         quorvel::setLocalTimeSource([] { return QTime(13, 5, 12); });
         Form1->setTrayIconActive(true);
     }
-    void TearDown() override {
-        quorvel::ui::setMessageHook({});
-        quorvel::setLocalTimeSource({});
-    }
+    void TearDown() override { quorvel::setLocalTimeSource({}); }
+
+    const quorvel::test::MessageRecorder recorder{messages};
 };
 
 TEST_F(ReminderWindows, OpensWithTheStoredEventsAndSavesOnClose) {
@@ -254,7 +223,7 @@ TEST_F(ReminderWindows, EmptyNoteIsRefusedByButtonAndEnter) {
         EXPECT_EQ(gridRows().last(), "  :  | ");
     });
     ASSERT_EQ(messages.size(), 2u);
-    for (const Message& m : messages) {
+    for (const quorvel::test::RecordedMessage& m : messages) {
         EXPECT_EQ(m.kind, quorvel::ui::MessageKind::Plain);
         EXPECT_EQ(m.text, "You must specify a note to add !");
     }
@@ -415,23 +384,3 @@ TEST(MinuteStampInLocale, TwentyFourHourInATwelveHourLocale) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // Test discovery runs this without the test environment: never ask for a display.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A 12-hour locale, whose own rendering of 13:05 would begin with 01.
-    qputenv("LC_ALL", "en_US.UTF-8");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    quorvel::FakePlatform platform;
-    fake = &platform;
-    char folder[] = "/tmp/quorvel-reminder-XXXXXX";
-    settingsPath = std::string(::mkdtemp(folder)) + "/quorvel.ini";
-    quorvel::installAppContext(platform, settingsPath);
-    createForms();
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    destroyForms();
-    fsys::remove_all(folder);
-    return result;
-}

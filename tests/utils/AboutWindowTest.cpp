@@ -1,13 +1,7 @@
 // The About window and the Utils commands, driven offscreen through the tray menu.
-#include "app/AppContext.h"
-#include "app/Forms.h"
-#include "app/Messages.h"
-#include "app/Unit1.h"
 #include "manage/Unit2.h"
-#include "platform/fake/FakePlatform.h"
+#include "support/GuiTestSupport.h"
 #include "utils/Unit3.h"
-
-#include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
@@ -21,12 +15,13 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include <cstdlib>
 #include <functional>
 
 namespace {
 
-quorvel::FakePlatform* fake = nullptr;
+using quorvel::test::trayAction;
+
+quorvel::FakePlatform* const fake = &quorvel::test::formsForTheRun().platform;
 
 // Receives the addresses handed to the desktop instead of opening them.
 class AddressRecorder : public QObject {
@@ -36,16 +31,6 @@ public:
 public slots:
     void open(const QUrl& url) { opened << url.toString(); }
 };
-
-QAction* trayAction(const QString& caption, QMenu* menu = nullptr) {
-    if (!menu) menu = Form1->PopupMenu1;
-    for (QAction* action : menu->actions()) {
-        if (action->text() == caption) return action;
-        if (action->menu())
-            if (QAction* inner = trayAction(caption, action->menu())) return inner;
-    }
-    return nullptr;
-}
 
 int loopLevel() { return QThread::currentThread()->loopLevel(); }
 
@@ -173,18 +158,15 @@ TEST(AboutWindowTest, OpensFromTheManageDialogWhichStaysOpen) {
 
 class UtilsMenuTest : public ::testing::Test {
 protected:
-    std::vector<std::pair<quorvel::ui::MessageKind, QString>> messages;
+    std::vector<quorvel::test::RecordedMessage> messages;
+    const quorvel::test::MessageRecorder recorder{messages};
     void SetUp() override {
         fake->deleted.clear();
         fake->folders.clear();
         fake->folderErrors.clear();
         fake->sharedRecentListClears = 0;
         fake->recent = {"/home/ann/.local/share/RecentDocuments", {}};
-        quorvel::ui::setMessageHook([this](quorvel::ui::MessageKind kind, const QString& text) {
-            messages.emplace_back(kind, text);
-        });
     }
-    void TearDown() override { quorvel::ui::setMessageHook({}); }
     void choose(const char* caption) { trayAction(QString::fromUtf8(caption))->trigger(); }
 };
 
@@ -200,8 +182,8 @@ TEST_F(UtilsMenuTest, AFolderThatCannotBeListedGoesToTheErrorBoxAndNothingIsClea
     fake->folderErrors[fake->recent.path] = "Accès au fichier refusé";
     choose("&Clear \"Documents\" menu");
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].first, quorvel::ui::MessageKind::Error);
-    EXPECT_EQ(messages[0].second, QStringLiteral("Accès au fichier refusé."));
+    EXPECT_EQ(messages[0].kind, quorvel::ui::MessageKind::Error);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Accès au fichier refusé."));
     EXPECT_EQ(fake->sharedRecentListClears, 0);
 }
 
@@ -214,8 +196,8 @@ TEST_F(UtilsMenuTest, ScreenSaverStartsOrTellsWhyNot) {
     choose("Start &Screen Saver");
     fake->screenSaverMessage.clear();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].first, quorvel::ui::MessageKind::Plain);
-    EXPECT_EQ(messages[0].second, QStringLiteral("No screen saver can be started: xdg-screensaver is not installed."));
+    EXPECT_EQ(messages[0].kind, quorvel::ui::MessageKind::Plain);
+    EXPECT_EQ(messages[0].text, QStringLiteral("No screen saver can be started: xdg-screensaver is not installed."));
 }
 
 // Last: "&Exit" ends the run, so nothing may follow it in this process.
@@ -241,24 +223,5 @@ TEST(AboutWindowExitTest, ExitWhileTheAboutWindowIsOpenEndsTheRun) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    // Test discovery runs this without the test environment: never ask for a display.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
-    quorvel::FakePlatform platform;
-    fake = &platform;
-    char folder[] = "/tmp/quorvel-about-XXXXXX";
-    const std::string settings = std::string(::mkdtemp(folder)) + "/quorvel.ini";
-    quorvel::installAppContext(platform, settings);
-    createForms();
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    destroyForms();
-    std::remove(settings.c_str());
-    ::rmdir(folder);
-    return result;
-}
 
 #include "AboutWindowTest.moc"

@@ -1,0 +1,73 @@
+#pragma once
+// What the window tests share: the tray menu's actions by caption, the message boxes
+// recorded instead of shown, and every window made once for a whole test program.
+
+#include "app/AppContext.h"
+#include "app/Forms.h"
+#include "app/Messages.h"
+#include "app/Unit1.h"
+#include "launch/TempFolder.h"
+#include "platform/fake/FakePlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace quorvel::test {
+
+// The action of the tray menu with this caption, its submenus searched too.
+inline QAction* trayAction(const QString& caption, QMenu* menu = nullptr) {
+    if (!menu) menu = Form1->PopupMenu1;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == caption) return action;
+        if (action->menu())
+            if (QAction* inner = trayAction(caption, action->menu())) return inner;
+    }
+    return nullptr;
+}
+
+struct RecordedMessage {
+    ui::MessageKind kind;
+    QString text;
+};
+
+// While it lives, the message boxes are added to the list (emptied first) instead of
+// being shown.
+class MessageRecorder {
+public:
+    explicit MessageRecorder(std::vector<RecordedMessage>& into) {
+        into.clear();
+        ui::setMessageHook([&into](ui::MessageKind kind, const QString& text) { into.push_back({kind, text}); });
+    }
+    ~MessageRecorder() { ui::setMessageHook({}); }
+    MessageRecorder(const MessageRecorder&) = delete;
+    MessageRecorder& operator=(const MessageRecorder&) = delete;
+};
+
+// Every window of the program, made as at start-up over a fake platform and a settings
+// file in a fresh folder, once for all the tests of a program.
+class FormsForTheRun : public ::testing::Environment {
+public:
+    void SetUp() override {
+        installAppContext(platform, settingsPath);
+        createForms();
+    }
+    void TearDown() override { destroyForms(); }
+
+    FakePlatform platform;
+    TempFolder folder;
+    const std::string settingsPath = folder.file("quorvel.ini");
+};
+
+// Registers the windows for the run; used at namespace scope, so before the tests run.
+inline FormsForTheRun& formsForTheRun() {
+    static auto* forms = static_cast<FormsForTheRun*>(::testing::AddGlobalTestEnvironment(new FormsForTheRun));
+    return *forms;
+}
+
+}  // namespace quorvel::test
