@@ -2,15 +2,11 @@
 #include "RowPrinter.h"
 
 #include "launch/Failure.h"
+#include "launch/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 using namespace quorvel;
-namespace fsys = std::filesystem;
 
 namespace {
 
@@ -125,26 +121,11 @@ TEST(EventList, DeleteFirstOfTwoEventsAndAnEmptyRow) {
 
 class EventListFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fsys::temp_directory_path() /
-              ("quorvel-reminder-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fsys::remove_all(dir);
-        fsys::create_directories(dir);
-        path = (dir / "quorvel.ini").string();
-    }
-    void TearDown() override { fsys::remove_all(dir); }
+    void writeFile(const std::string& text) { test::writeBytes(path, text); }
+    std::string readFile() { return test::readBytes(path); }
 
-    void writeFile(const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-    std::string readFile() {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    fsys::path dir;
-    std::string path;
+    test::TempFolder folder;
+    std::string path = folder.file("quorvel.ini");
 };
 
 TEST_F(EventListFile, SaveReplacesOnlyTheReminderSectionAndRoundTrips) {
@@ -163,7 +144,7 @@ TEST_F(EventListFile, SaveReplacesOnlyTheReminderSectionAndRoundTrips) {
 }
 
 TEST_F(EventListFile, FailedSaveReportsThePathAndKeepsList) {
-    const std::string folderPath = (dir / "missing" / "quorvel.ini").string();
+    const std::string folderPath = (folder.path() / "missing" / "quorvel.ini").string();
     EventList list;
     list.addEvent("09:05", "Dentist");
     try {

@@ -1,4 +1,5 @@
 // The desktop services of the freedesktop platform, on real folders and programs.
+#include "launch/TempFolder.h"
 #include "platform/FileSystem.h"
 #include "platform/posix/PosixPlatform.h"
 #include "utils/RecentCleaner.h"
@@ -28,7 +29,8 @@ std::string read(const stdfs::path& path) {
 
 class PosixRecentTest : public ::testing::Test {
 protected:
-    stdfs::path root;
+    test::TempFolder folder;
+    stdfs::path root = folder.path();
     stdfs::path data;
     stdfs::path recent;
     std::string savedDataHome;
@@ -36,8 +38,6 @@ protected:
     PosixPlatform platform;
 
     void SetUp() override {
-        char pattern[] = "/tmp/quorvel-recent-XXXXXX";
-        root = ::mkdtemp(pattern);
         data = root / "data";
         recent = data / "RecentDocuments";
         stdfs::create_directories(recent);
@@ -52,7 +52,6 @@ protected:
             ::setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
         else
             ::unsetenv("XDG_DATA_HOME");
-        stdfs::remove_all(root);
     }
 };
 
@@ -114,18 +113,16 @@ TEST_F(PosixRecentTest, NoSharedListIsNoneCreated) {
 // Programs on a PATH of the test's own: a recording one per name, or none at all.
 class PosixProgramsTest : public ::testing::Test {
 protected:
-    stdfs::path bin;
+    test::TempFolder folder;
+    stdfs::path bin = folder.path();
     std::string savedPath;
 
     void SetUp() override {
-        char pattern[] = "/tmp/quorvel-programs-XXXXXX";
-        bin = ::mkdtemp(pattern);
         savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
         ::setenv("PATH", bin.c_str(), 1);
     }
     void TearDown() override {
         ::setenv("PATH", savedPath.c_str(), 1);
-        stdfs::remove_all(bin);
     }
     // A program that writes its arguments, one a line, to <bin>/<name>.args.
     void recording(const std::string& name) {
