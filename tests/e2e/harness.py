@@ -19,7 +19,8 @@ Menu steps for choose_menu_item: a caption with "&" is chosen by its access key,
 "Utils" opens the Utils submenu (four items up from the bottom), an int n presses
 Down n times and Return. Every process is started by the session and ended by pid
 when the session closes. Window lookups: quorvel_windows(), mapped_windows(),
-tray_icon(), window_name(), geometry(); keys() and click() drive input.
+windows_named(), tray_icon(), window_name(), geometry(); keys() and click() drive
+input; exit_from_menu() ends the run as a user does.
 """
 
 import os
@@ -36,6 +37,12 @@ printf '%s\\0' "$@" > "$f.tmp" && mv "$f.tmp" "$f"
 """
 
 SCREEN = (1024, 768)
+
+
+def read_text(path, newline=None):
+    """A UTF-8 file's text; newline="" keeps its line ends as they are."""
+    with open(path, encoding="utf-8", newline=newline) as f:
+        return f.read()
 
 
 def output_dir(test_name):
@@ -142,12 +149,7 @@ class Session:
         if ini_text is not None:
             with open(os.path.join(self.app_dir, "quorvel.ini"), "w", encoding="utf-8") as f:
                 f.write(ini_text)
-        bin_dir = os.path.join(self.work, "bin")
-        os.makedirs(bin_dir, exist_ok=True)
-        opener = os.path.join(bin_dir, "xdg-open")
-        with open(opener, "w") as f:
-            f.write(RECORDING_OPENER)
-        os.chmod(opener, 0o755)
+        bin_dir = self.add_program("xdg-open", RECORDING_OPENER)
         full_env = self._env({"PATH": bin_dir + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin"),
                               "QUORVEL_E2E_CALLS": self.calls, "QT_QPA_PLATFORM": "xcb"})
         full_env.update(env or {})
@@ -157,6 +159,17 @@ class Session:
                                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
         self.procs["quorvel"] = self.quorvel
         return self.quorvel
+
+    def add_program(self, name, script):
+        """Puts a script under this name in the folder that Quorvel finds first on PATH;
+        returns that folder."""
+        bin_dir = os.path.join(self.work, "bin")
+        os.makedirs(bin_dir, exist_ok=True)
+        path = os.path.join(bin_dir, name)
+        with open(path, "w") as f:
+            f.write(script)
+        os.chmod(path, 0o755)
+        return bin_dir
 
     def stderr(self):
         with open(self.stderr_path, encoding="utf-8", errors="replace") as f:
@@ -247,6 +260,10 @@ class Session:
     def window_name(self, wid):
         return self.x("xdotool", "getwindowname", str(wid), check=False).rstrip("\n")
 
+    def windows_named(self, name):
+        """Quorvel's viewable windows with this name."""
+        return [w for w in self.mapped_windows() if self.window_name(w) == name]
+
     def wait_for(self, condition, timeout=10.0, what="the condition"):
         end = time.monotonic() + timeout
         while True:
@@ -294,6 +311,12 @@ class Session:
                 self.keys(step[step.index("&") + 1].lower())
             else:
                 raise ValueError("no way to reach menu item %r by keyboard" % step)
+
+    def exit_from_menu(self):
+        """Chooses "&Exit" from the tray menu; returns Quorvel's exit status."""
+        self.popup_tray_menu()
+        self.choose_menu_item(["&Exit"])
+        return self.quorvel.wait(10)
 
     def screenshot(self, name, wid=None):
         path = os.path.join(self.out, name + ".png")

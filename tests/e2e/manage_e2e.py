@@ -12,15 +12,6 @@ import harness  # noqa: E402
 INI = "[taskdir]\nnombre=1\nmenu0=&Home\npath0=/tmp\n"
 
 
-def window_named(s, name):
-    return lambda: next((w for w in s.mapped_windows() if s.window_name(w) == name), None)
-
-
-def read(path):
-    with open(path, encoding="utf-8") as f:
-        return f.read()
-
-
 class ManageTest(unittest.TestCase):
     def test_add_a_folder_through_the_dialog_and_keep_it_after_a_restart(self):
         with harness.Session("manage") as s:
@@ -33,20 +24,21 @@ class ManageTest(unittest.TestCase):
 
             s.popup_tray_menu()
             s.choose_menu_item(["&Manage Directories and Applications"])
-            dialog = s.wait_for(window_named(s, "Quorvel 1.0 - Manage directories"), what="the manage dialog")
+            dialog = s.wait_for(lambda: s.windows_named("Quorvel 1.0 - Manage directories"),
+                                what="the manage dialog")[0]
             self.assertEqual(s.geometry(dialog)[2:], (392, 216))
             s.wait_for(lambda: s.tray_icon() is None, what="the tray icon to go")
             s.screenshot("manage-dialog", dialog)
 
             # Add: the folder picker takes the path typed into its name field.
             s.keys("alt+a")
-            picker = s.wait_for(window_named(s, "Choose a directory to add"), what="the folder picker")
+            picker = s.wait_for(lambda: s.windows_named("Choose a directory to add"), what="the folder picker")[0]
             time.sleep(0.3)
             s.screenshot("folder-picker", picker)
             s.x("xdotool", "type", "--delay", "20", pictures)
             time.sleep(0.3)
             s.keys("Return")
-            alias = s.wait_for(window_named(s, "Directory alias"), what="the alias dialog")
+            alias = s.wait_for(lambda: s.windows_named("Directory alias"), what="the alias dialog")[0]
             time.sleep(0.3)
             s.screenshot("alias-dialog", alias)
             s.keys("ctrl+a", "BackSpace")
@@ -57,12 +49,12 @@ class ManageTest(unittest.TestCase):
             s.wait_for(lambda: alias not in s.mapped_windows(), what="the alias dialog to close")
             time.sleep(0.3)
             s.screenshot("manage-dialog-added", dialog)
-            self.assertEqual(read(ini), INI, "nothing is written before the save")
+            self.assertEqual(harness.read_text(ini), INI, "nothing is written before the save")
 
             s.keys("alt+m")
             s.wait_for(lambda: dialog not in s.mapped_windows(), what="the manage dialog to close")
             s.wait_for_tray_icon()
-            self.assertEqual(read(ini), "[TASKDIR]\nNombre=2\nmenu0=&Home\nPath0=/tmp\n"
+            self.assertEqual(harness.read_text(ini), "[TASKDIR]\nNombre=2\nmenu0=&Home\nPath0=/tmp\n"
                                         "menu1=My pictures\nPath1=%s\n" % pictures)
 
             menu = s.popup_tray_menu()
@@ -77,9 +69,7 @@ class ManageTest(unittest.TestCase):
             s.popup_tray_menu()
             s.choose_menu_item([2])  # the second launch item
             s.wait_for(lambda: s.opened() == [[pictures], [pictures]], what="the item after the restart")
-            s.popup_tray_menu()
-            s.choose_menu_item(["&Exit"])
-            self.assertEqual(s.quorvel.wait(10), 0)
+            self.assertEqual(s.exit_from_menu(), 0)
 
 
 if __name__ == "__main__":

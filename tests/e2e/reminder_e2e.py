@@ -23,15 +23,7 @@ def faketime_library():
     return found[0] if found else None
 
 
-def read(path):
-    with open(path, encoding="utf-8", newline="") as f:
-        return f.read()
-
-
 class ReminderTest(unittest.TestCase):
-    def window_named(self, s, name):
-        return [w for w in s.mapped_windows() if s.window_name(w) == name]
-
     def yellow_share(self, s, shot, area):
         """The part of an area of a screenshot drawn in the message's yellow."""
         w, h, x, y = area
@@ -52,7 +44,7 @@ class ReminderTest(unittest.TestCase):
 
             s.popup_tray_menu()
             s.choose_menu_item(["Utils", "Quorvel's Event &Reminder"])
-            lst = s.wait_for(lambda: self.window_named(s, "Quorvel's Reminder"), what="the list window")[0]
+            lst = s.wait_for(lambda: s.windows_named("Quorvel's Reminder"), what="the list window")[0]
             s.wait_for(lambda: s.tray_icon() is None, what="the tray icon to go")
             lx, ly, lw, lh = s.geometry(lst)
             self.assertEqual((lw, lh), (398, 213))
@@ -60,7 +52,7 @@ class ReminderTest(unittest.TestCase):
             s.screenshot("list-window", lst)
 
             s.click(lx + 304 + 44, ly + 8 + 16)  # "    &Add  "
-            editor = s.wait_for(lambda: self.window_named(s, "Add an event"), what="the event editor")[0]
+            editor = s.wait_for(lambda: s.windows_named("Add an event"), what="the event editor")[0]
             ex, ey, ew, eh = s.geometry(editor)
             self.assertEqual((ew, eh), (425, 87))
             s.click(ex + 8 + 150, ey + 25 + 10)  # the note field
@@ -77,7 +69,7 @@ class ReminderTest(unittest.TestCase):
             s.click(lx + 304 + 44, ly + 168 + 16)  # "&Close"
             s.wait_for(lambda: lst not in s.mapped_windows(), what="the list window to close")
             s.wait_for_tray_icon()
-            ini = read(os.path.join(s.app_dir, "quorvel.ini"))
+            ini = harness.read_text(os.path.join(s.app_dir, "quorvel.ini"), newline="")
             self.assertEqual(ini, "[Reminder]\r\nTime0=10:00\r\nEvent0=Stored before the start\r\n"
                                   "Time1=10:00\r\nEvent1=Dentist\r\nnombre=2\r\n")
             # The check at 10:00:58 must still be ahead.
@@ -85,7 +77,7 @@ class ReminderTest(unittest.TestCase):
 
             # Both rows of the minute, in list order, one pop-up at a time.
             for number in (1, 2):
-                popup = s.wait_for(lambda: self.window_named(s, "Quorvel 1.0 Reminder"), timeout=45,
+                popup = s.wait_for(lambda: s.windows_named("Quorvel 1.0 Reminder"), timeout=45,
                                    what="pop-up %d" % number)[0]
                 px, py, pw, ph = s.geometry(popup)
                 self.assertEqual((pw, ph), (322, 257))
@@ -93,15 +85,13 @@ class ReminderTest(unittest.TestCase):
                 time.sleep(0.4)
                 shot = s.screenshot("popup-%d" % number, popup)
                 self.assertGreater(self.yellow_share(s, shot, (289, 60, 16, 40)), 0.01, "no message shown")
-                self.assertEqual(len(self.window_named(s, "Quorvel 1.0 Reminder")), 1)
+                self.assertEqual(len(s.windows_named("Quorvel 1.0 Reminder")), 1)
                 s.click(px + 112 + 52, py + 207 + 22)  # "  &OK"
                 s.wait_for(lambda: popup not in s.mapped_windows(), what="the pop-up to close")
             time.sleep(1.0)
-            self.assertEqual(self.window_named(s, "Quorvel 1.0 Reminder"), [])
+            self.assertEqual(s.windows_named("Quorvel 1.0 Reminder"), [])
 
-            s.popup_tray_menu()
-            s.choose_menu_item(["&Exit"])
-            self.assertEqual(s.quorvel.wait(10), 0)
+            self.assertEqual(s.exit_from_menu(), 0)
 
 
 if __name__ == "__main__":

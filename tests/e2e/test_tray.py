@@ -75,9 +75,7 @@ class TrayTest(unittest.TestCase):
             self.assertEqual(calls[0], [odd])
 
             # "&Exit" ends the run and takes the icon away.
-            s.popup_tray_menu()
-            s.choose_menu_item(["&Exit"])
-            self.assertEqual(s.quorvel.wait(10), 0)
+            self.assertEqual(s.exit_from_menu(), 0)
             self.assertIsNone(s.tray_icon())
 
     def test_icon_appears_when_the_tray_host_starts_later(self):

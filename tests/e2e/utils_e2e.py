@@ -32,11 +32,6 @@ def write(path, text):
         f.write(text)
 
 
-def read(path):
-    with open(path, encoding="utf-8") as f:
-        return f.read()
-
-
 class UtilsTest(unittest.TestCase):
     def test_clear_documents_screen_saver_and_about(self):
         with harness.Session("utils") as s:
@@ -50,11 +45,7 @@ class UtilsTest(unittest.TestCase):
             xbel = os.path.join(data, "recently-used.xbel")
             write(xbel, XBEL_WITH_BOOKMARKS)
 
-            bin_dir = os.path.join(s.work, "bin")
-            os.makedirs(bin_dir, exist_ok=True)
-            saver = os.path.join(bin_dir, "xdg-screensaver")
-            write(saver, RECORDING_SAVER)
-            os.chmod(saver, 0o755)
+            s.add_program("xdg-screensaver", RECORDING_SAVER)
             saver_calls = os.path.join(s.work, "saver-calls")
             # An installed copy: the readme lies in ../share/doc/quorvel beside the program's folder.
             readme = os.path.join(s.work, "share", "doc", "quorvel", "readme.txt")
@@ -68,8 +59,8 @@ class UtilsTest(unittest.TestCase):
             s.choose_menu_item(["Utils", '&Clear "Documents" menu'])
             s.wait_for(lambda: sorted(os.listdir(recent)) == [".hidden", "sub"], what="the recent folder to empty")
             self.assertTrue(os.path.exists(os.path.join(recent, "sub", "inner.desktop")))
-            self.assertEqual(read(outside), "the document itself")
-            s.wait_for(lambda: "letter" not in read(xbel), what="the shared list to empty")
+            self.assertEqual(harness.read_text(outside), "the document itself")
+            s.wait_for(lambda: "letter" not in harness.read_text(xbel), what="the shared list to empty")
             root = ET.parse(xbel).getroot()
             self.assertEqual(root.tag, "xbel")
             self.assertEqual(root.get("version"), "1.0")
@@ -102,9 +93,7 @@ class UtilsTest(unittest.TestCase):
             s.click(x + 160 + 48, y + 140 + 16)  # "&Close"
             s.wait_for(lambda: about not in s.mapped_windows(), what="the About window to close")
 
-            s.popup_tray_menu()
-            s.choose_menu_item(["&Exit"])
-            self.assertEqual(s.quorvel.wait(10), 0)
+            self.assertEqual(s.exit_from_menu(), 0)
 
 
 if __name__ == "__main__":
