@@ -2,13 +2,12 @@
 
 #include "app/Unit1.h"
 #include "app/Unit4.h"
-// The later windows' headers are included here.
-#include "utils/Unit3.h"
+#include "manage/Unit2.h"
+#include "manage/Unit6.h"
 #include "reminder/Unit7.h"
 #include "reminder/Unit8.h"
 #include "reminder/Unit9.h"
-#include "manage/Unit2.h"
-#include "manage/Unit6.h"
+#include "utils/Unit3.h"
 
 void createForms() {
     Form1 = new TForm1();
@@ -23,7 +22,7 @@ void createForms() {
 }
 
 void destroyForms() {
-    // TForm9 ... TForm2 are deleted here, in reverse order of creation.
+    // In reverse order of creation, Form1 last: the others refer to it.
     delete Form9;
     Form9 = nullptr;
     delete Form8;
