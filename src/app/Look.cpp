@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
 #include <QToolButton>
 #include <QWidget>
 
@@ -75,12 +76,28 @@ QToolButton* flatButton(QWidget* parent, const QString& caption, const QRect& pl
 QLabel* label(QWidget* parent, const QString& text, const QPoint& at, int fontPixels) {
     auto* lbl = new QLabel(text, parent);
     lbl->setFont(fontPx(fontPixels));
-    QPalette palette = lbl->palette();
-    palette.setColor(QPalette::WindowText, Qt::white);
-    lbl->setPalette(palette);
+    setTextColour(lbl, Qt::white);
     lbl->move(at);
     lbl->adjustSize();
     return lbl;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+void paintWhiteField(QWidget* field) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    field->setPalette(palette);
+}
+
+void centreOnScreen(QWidget* window) {
+    if (QScreen* where = window->screen())
+        window->move(where->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
 void hideTaskbarButton() { QCoreApplication::processEvents(); }

@@ -30,8 +30,17 @@ QToolButton* flatButton(QWidget* parent, const QString& caption, const QRect& pl
                         const QIcon& picture = QIcon(), PictureSide side = PictureSide::Right,
                         int fontPixels = 11, bool bold = false);
 
-// A label with white (or the given) text at a place, transparent unless a ground is given.
+// A label with white text at a place, sized to its text.
 QLabel* label(QWidget* parent, const QString& text, const QPoint& at, int fontPixels = 11);
+
+// The colour of a widget's own text (a label's, say).
+void setTextColour(QWidget* widget, const QColor& colour);
+
+// An entry field or list drawn black on white, whatever the window's colours.
+void paintWhiteField(QWidget* field);
+
+// Moves a window to the middle of its screen's free area (the taskbar left out).
+void centreOnScreen(QWidget* window);
 
 // The taskbar-hiding step: Quorvel's windows are tool windows without a taskbar
 // entry, so the step only lets pending events run.

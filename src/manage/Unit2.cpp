@@ -95,10 +95,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), dialogs_(std::make_unique<Dia
     lb1->setToolTip("Double-click an item to modify it's alias.");
     lb1->setSelectionMode(QAbstractItemView::SingleSelection);
     lb1->setUniformItemSizes(true);
-    QPalette listColours = lb1->palette();
-    listColours.setColor(QPalette::Base, Qt::white);
-    listColours.setColor(QPalette::Text, Qt::black);
-    lb1->setPalette(listColours);
+    ui::paintWhiteField(lb1);
     lb1->viewport()->installEventFilter(this);
 
     pickFolder = [this] { return runFolderPicker(); };

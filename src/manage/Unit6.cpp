@@ -26,10 +26,7 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(8, 28, 257, 21);
-    QPalette field = Edit1->palette();
-    field.setColor(QPalette::Base, Qt::white);
-    field.setColor(QPalette::Text, Qt::black);
-    Edit1->setPalette(field);
+    ui::paintWhiteField(Edit1);
 
     Button1 = ui::flatButton(this, "&Add", QRect(272, 27, 73, 25));
     Button1->setObjectName("Button1");

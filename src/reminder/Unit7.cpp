@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
@@ -99,7 +98,7 @@ int TForm7::currentRow() const { return std::max(StringGrid1->currentRow(), 0); 
 void TForm7::FormShow() {
     loadEventList();
     showRows(0);
-    if (QScreen* where = screen()) move(where->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    ui::centreOnScreen(this);
 }
 
 void TForm7::FormActivate() {

@@ -47,9 +47,7 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent) {
     Label2->setGeometry(16, 40, 289, 153);
     Label2->setWordWrap(true);
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette yellow = Label2->palette();
-    yellow.setColor(QPalette::WindowText, Qt::yellow);
-    Label2->setPalette(yellow);
+    ui::setTextColour(Label2, Qt::yellow);
 
     SpeedButton1 = ui::flatButton(this, QStringLiteral("  &OK"), QRect(112, 207, 105, 44), okPicture32(),
                                   ui::PictureSide::Left, 16, true);

@@ -9,7 +9,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QShowEvent>
 #include <QToolButton>
 
@@ -18,12 +17,6 @@ TForm3* Form3 = nullptr;
 namespace {
 
 const char* const kAddressProperty = "quorvelAddress";
-
-void setTextColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 QLabel* linkLabel(QWidget* parent, const std::string& text, const QPoint& at, const std::string& address) {
     QLabel* link = quorvel::ui::label(parent, QString::fromStdString(text), at, 16);
@@ -74,7 +67,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 
     Label2 = ui::label(Panel1, QString::fromStdString(about::kCredit), QPoint(50, 49), 19);
     Label2->setObjectName(QStringLiteral("Label2"));
-    setTextColour(Label2, Qt::yellow);
+    ui::setTextColour(Label2, Qt::yellow);
     fitInsideBevel(Label2, Panel1);
 
     URLLabel1 = linkLabel(Panel1, about::kContactMail, QPoint(59, 82), about::mailLinkAddress(about::kContactMail));
@@ -98,11 +91,8 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 
 void TForm3::FormShow() {
     // The window looks the same at every opening, in the middle of the screen.
-    for (QLabel* link : {URLLabel1, URLLabel2}) setTextColour(link, Qt::white);
-    if (QScreen* where = screen()) {
-        QRect area = where->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    for (QLabel* link : {URLLabel1, URLLabel2}) quorvel::ui::setTextColour(link, Qt::white);
+    quorvel::ui::centreOnScreen(this);
 }
 
 void TForm3::FormActivate() { quorvel::ui::hideTaskbarButton(); }
@@ -129,13 +119,13 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
     if (!link || (link != URLLabel1 && link != URLLabel2)) return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton) setTextColour(link, Qt::red);
+        if (mouse->button() == Qt::LeftButton) quorvel::ui::setTextColour(link, Qt::red);
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton) return true;
-        setTextColour(link, Qt::white);
+        quorvel::ui::setTextColour(link, Qt::white);
         // A click is a press and a release over the link.
         if (link->rect().contains(mouse->position().toPoint()))
             quorvel::openAddress(link->property(kAddressProperty).toString().toStdString());
