@@ -207,6 +207,10 @@ QPixmap onWhiteSquare(const QPixmap& picture, int side) {
     return square;
 }
 
+QPixmap doubled(const QIcon& picture) {
+    return picture.pixmap(12, 12).scaled(24, 24, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 QIcon appIcon() {
     // A teal tile with a white launcher arrow over a yellow folder.
     QIcon icon;

@@ -25,6 +25,9 @@ QPixmap menuPicture(Picture picture);
 // the right and the bottom, never scaled.
 QPixmap onWhiteSquare(const QPixmap& picture, int side);
 
+// A 12 x 12 button picture drawn twice as large, pixel for pixel (24 x 24).
+QPixmap doubled(const QIcon& picture);
+
 // The application's icon, 16 x 16 and 32 x 32.
 QIcon appIcon();
 

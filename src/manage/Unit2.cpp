@@ -66,8 +66,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), dialogs_(std::make_unique<Dia
     SpeedButton8 = button("SpeedButton8", QString(), {341, 105, 42, 52}, pictures::arrowDown());
     // The arrows are the only content of their tall buttons: drawn twice as large.
     for (QToolButton* arrow : {SpeedButton7, SpeedButton8}) {
-        const QPixmap small = arrow->icon().pixmap(12, 12);
-        arrow->setIcon(QIcon(small.scaled(24, 24, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+        arrow->setIcon(QIcon(pictures::doubled(arrow->icon())));
         arrow->setToolButtonStyle(Qt::ToolButtonIconOnly);
         arrow->setIconSize(QSize(24, 24));
     }

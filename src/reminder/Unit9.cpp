@@ -17,11 +17,10 @@ namespace {
 
 // The small check mark doubled, in the middle of a 32 x 32 picture.
 QIcon okPicture32() {
-    const QPixmap small = pictures::ok().pixmap(12, 12);
     QPixmap big(32, 32);
     big.fill(Qt::transparent);
     QPainter painter(&big);
-    painter.drawPixmap(4, 4, small.scaled(24, 24, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    painter.drawPixmap(4, 4, pictures::doubled(pictures::ok()));
     painter.end();
     return QIcon(big);
 }
