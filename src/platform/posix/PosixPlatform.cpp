@@ -1,6 +1,7 @@
 #include "platform/posix/PosixPlatform.h"
 
 #include "platform/FileSystem.h"
+#include "utils/ReadmeCommand.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -213,9 +214,9 @@ std::string PosixPlatform::startScreenSaver() {
 }
 
 void PosixPlatform::openReadme() {
-    std::string readme = executableDir() + "readme.txt";
+    std::string readme = executableDir() + kReadmeFileName;
     if (!isRegularFile(readme)) {
-        const std::string installed = executableDir() + "../share/doc/quorvel/readme.txt";
+        const std::string installed = executableDir() + "../share/doc/quorvel/" + kReadmeFileName;
         if (isRegularFile(installed)) readme = installed;
     }
     startDetached({"xdg-open", readme});

@@ -4,6 +4,7 @@
 #include "launch/IniFile.h"
 #include "launch/Launch.h"
 #include "utils/ReadmeCommand.h"
+#include "utils/RecentCleaner.h"
 #include "utils/ScreenSaverCommand.h"
 
 #ifndef NOMINMAX
@@ -25,10 +26,6 @@ const char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\E
 std::string folderOf(const std::string& path) {
     auto sep = path.find_last_of("\\/");
     return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
-}
-
-bool endsInSeparator(const std::string& path) {
-    return !path.empty() && (path.back() == '\\' || path.back() == '/');
 }
 
 }  // namespace
@@ -136,7 +133,7 @@ bool WinPlatform::listFolder(const std::string& path, std::vector<DirEntry>& ent
     }
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;  // no folder: nothing to list
 
-    const std::string pattern = path + (endsInSeparator(path) ? "" : "\\") + "*.*";
+    const std::string pattern = pathInFolder(path, "*.*", '\\');
     WIN32_FIND_DATAA found{};
     HANDLE search = FindFirstFileA(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
