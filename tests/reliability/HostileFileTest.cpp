@@ -21,7 +21,7 @@
 namespace quorvel::test {
 namespace {
 
-enum class Kind { File, Folder, Fifo, LinkToFile, DanglingLink };
+enum class Kind { File, Folder, Fifo, LinkToFile, DanglingLink, LinkLoop };
 
 struct Hostile {
     const char* name;
@@ -81,6 +81,7 @@ const Hostile kHostile[] = {
     {"LinkToFile", Kind::LinkToFile,
      [] { return std::string("[taskdir]\nnombre=1\nmenu0=Linked\npath0=/srv\n[Other]\nkeep=1\n"); }, 1, ""},
     {"DanglingLink", Kind::DanglingLink, nullptr, 0, ""},
+    {"LinkToItself", Kind::LinkLoop, nullptr, 0, ""},
 };
 
 // The folder picker answers with one folder, then is cancelled.
@@ -113,6 +114,7 @@ protected:
             std::filesystem::create_symlink("real.ini", path_);
             break;
         case Kind::DanglingLink: std::filesystem::create_symlink("real.ini", path_); break;
+        case Kind::LinkLoop: std::filesystem::create_symlink("quorvel.ini", path_); break;
         }
         if (h.kind == Kind::File || h.kind == Kind::LinkToFile) before_ = readBytes(path_);
     }
@@ -179,12 +181,15 @@ TEST_P(HostileFile, ReadersEndCleanlyAndSavesKeepWhatTheyCouldNotRead) {
             EXPECT_EQ(e.what(), saveFailure);
         }
     };
-    if (h.kind == Kind::Folder || h.kind == Kind::Fifo) {
+    if (h.kind == Kind::Folder || h.kind == Kind::Fifo || h.kind == Kind::LinkLoop) {
         expectSaveFails([&] { events.save(file); });
         expectSaveFails([&] { session.save(file); });
         struct stat st {};
         ASSERT_EQ(::lstat(path_.c_str(), &st), 0);
-        EXPECT_TRUE(h.kind == Kind::Folder ? S_ISDIR(st.st_mode) : S_ISFIFO(st.st_mode));
+        EXPECT_TRUE(h.kind == Kind::Folder ? S_ISDIR(st.st_mode)
+                    : h.kind == Kind::Fifo ? S_ISFIFO(st.st_mode)
+                                           : S_ISLNK(st.st_mode));
+        EXPECT_EQ(strayFiles(folder_.path(), "quorvel.ini"), std::vector<std::string>{});
         recordFigure(std::string("hostile file ") + h.name + ": readers " + std::to_string(readMs) +
                      " ms, both saves refused");
         return;
