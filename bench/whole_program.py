@@ -117,16 +117,23 @@ def prepare_quorvel(work, exe, entries):
     return copy
 
 
-def cpu_ns(pid):
-    """CPU time of every live thread of the process, in nanoseconds."""
-    total = 0
+def thread_cpu_ns(pid):
+    """{thread id: CPU time in nanoseconds} of every live thread of the process."""
+    times = {}
     for task in os.listdir("/proc/%d/task" % pid):
         try:
             with open("/proc/%d/task/%s/schedstat" % (pid, task)) as f:
-                total += int(f.read().split()[0])
+                times[task] = int(f.read().split()[0])
         except FileNotFoundError:
             pass
-    return total
+    return times
+
+
+def cpu_since(pid, before):
+    """CPU time in ms that the threads alive now spent since `before` was taken. A thread
+    that ended in between (Qt ends idle pool threads) is left out: it was idle."""
+    now = thread_cpu_ns(pid)
+    return sum(t - before.get(task, 0) for task, t in now.items()) / 1e6
 
 
 def start(display, exe):
@@ -157,14 +164,14 @@ def idle(display, exes, seconds):
         for proc, exe in zip(procs, exes):
             display.wait(lambda: display.icon_embedded(proc.pid), 20, "the icon of %s" % exe)
         time.sleep(3)  # past the splash and the first paint
-        before = [cpu_ns(p.pid) for p in procs]
+        before = [thread_cpu_ns(p.pid) for p in procs]
         time.sleep(seconds)
-        after = [cpu_ns(p.pid) for p in procs]
+        spent = [cpu_since(p.pid, b) for p, b in zip(procs, before)]
     finally:
         for proc in procs:
             proc.kill()
             proc.wait()
-    return [(a - b) / 1e6 for a, b in zip(after, before)]
+    return spent
 
 
 def main():
