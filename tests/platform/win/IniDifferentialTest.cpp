@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -76,6 +77,24 @@ std::string swapCase(std::string s) {
     return s;
 }
 
+// The lines of a file's text, each trimmed, a UTF-8 BOM left out.
+std::vector<std::string> trimmedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t pos = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    while (pos <= text.size()) {
+        size_t nl = text.find('\n', pos);
+        lines.push_back(trimmed(text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos)));
+        pos = nl == std::string::npos ? text.size() + 1 : nl + 1;
+    }
+    return lines;
+}
+
+// The section name of a trimmed header line; nothing for any other line.
+std::optional<std::string> headerName(const std::string& line) {
+    if (line.empty() || line[0] != '[' || line.rfind(']') == std::string::npos) return std::nullopt;
+    return trimmed(line.substr(1, line.rfind(']') - 1));
+}
+
 // Section and key names as the text of a file shows them, for asking both readers.
 struct Names {
     std::vector<std::pair<std::string, std::vector<std::string>>> sections;  // name, its keys
@@ -86,15 +105,10 @@ Names namesIn(const std::string& text) {
     Names names;
     names.sections.push_back({"", {}});  // the keys before the first header
     std::vector<std::string>* keys = &names.sections.back().second;
-    size_t pos = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-    while (pos <= text.size()) {
-        size_t nl = text.find('\n', pos);
-        std::string line = trimmed(text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos));
-        pos = nl == std::string::npos ? text.size() + 1 : nl + 1;
-        if (!line.empty() && line[0] == '[' && line.rfind(']') != std::string::npos) {
-            std::string name = trimmed(line.substr(1, line.rfind(']') - 1));
-            ++names.headerCount[toLowerAscii(name)];
-            names.sections.push_back({name, {}});
+    for (const std::string& line : trimmedLines(text)) {
+        if (auto name = headerName(line)) {
+            ++names.headerCount[toLowerAscii(*name)];
+            names.sections.push_back({*name, {}});
             keys = &names.sections.back().second;
             continue;
         }
@@ -109,14 +123,10 @@ Names namesIn(const std::string& text) {
 bool shadowedByLineWithoutEquals(const std::string& text, const std::string& section, const std::string& key) {
     const std::string wantedSection = trimmed(section), wantedKey = trimmed(key);
     bool inside = wantedSection.empty(), seen = inside;
-    size_t pos = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-    while (pos <= text.size()) {
-        size_t nl = text.find('\n', pos);
-        std::string line = trimmed(text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos));
-        pos = nl == std::string::npos ? text.size() + 1 : nl + 1;
-        if (!line.empty() && line[0] == '[' && line.rfind(']') != std::string::npos) {
+    for (const std::string& line : trimmedLines(text)) {
+        if (auto name = headerName(line)) {
             if (seen) return false;
-            inside = seen = equalsIgnoreCase(trimmed(line.substr(1, line.rfind(']') - 1)), wantedSection);
+            inside = seen = equalsIgnoreCase(*name, wantedSection);
             continue;
         }
         if (!inside) continue;
