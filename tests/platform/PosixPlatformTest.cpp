@@ -1,5 +1,6 @@
 #include "launch/TempFolder.h"
 #include "platform/posix/PosixPlatform.h"
+#include "support/ScopedVariable.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -46,13 +48,8 @@ protected:
         makeExecutable(folder.file("bin/xdg-open"), kRecorder);
         record = folder.file("record");
         const char* path = std::getenv("PATH");
-        savedPath = path ? path : "/usr/bin:/bin";
-        ::setenv("PATH", (folder.file("bin") + ":" + savedPath).c_str(), 1);
-        ::setenv("QUORVEL_TEST_RECORD", record.c_str(), 1);
-    }
-    void TearDown() override {
-        ::setenv("PATH", savedPath.c_str(), 1);
-        ::unsetenv("QUORVEL_TEST_RECORD");
+        searchPath.emplace("PATH", folder.file("bin") + ":" + (path ? path : "/usr/bin:/bin"));
+        recordVariable.emplace("QUORVEL_TEST_RECORD", record);
     }
 
     // What the started program recorded; waits for it at most ten seconds.
@@ -75,7 +72,7 @@ protected:
 
     TempFolder folder;
     std::string record;
-    std::string savedPath;
+    std::optional<quorvel::test::ScopedVariable> searchPath, recordVariable;
     PosixPlatform platform;
 };
 
@@ -173,10 +170,8 @@ TEST(SettingsFilePlacement, ConfigurationFolderWhenBesideIsNeitherThereNorWritab
     const std::string exeDir = folder.file("app") + "/";
     std::filesystem::create_directory(exeDir);
 
-    const char* savedConfig = std::getenv("XDG_CONFIG_HOME");
-    const std::string keepConfig = savedConfig ? savedConfig : "";
     ::chmod(exeDir.c_str(), 0555);
-    ::setenv("XDG_CONFIG_HOME", folder.file("config/nested").c_str(), 1);
+    const quorvel::test::ScopedVariable config("XDG_CONFIG_HOME", folder.file("config/nested"));
     EXPECT_EQ(settingsFilePathFor(exeDir), folder.file("config/nested") + "/quorvel/quorvel.ini");
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("config/nested") + "/quorvel"));
     ::chmod(exeDir.c_str(), 0755);
@@ -184,8 +179,4 @@ TEST(SettingsFilePlacement, ConfigurationFolderWhenBesideIsNeitherThereNorWritab
     ::chmod(exeDir.c_str(), 0555);
     EXPECT_EQ(settingsFilePathFor(exeDir), exeDir + "quorvel.ini");
     ::chmod(exeDir.c_str(), 0755);
-    if (savedConfig)
-        ::setenv("XDG_CONFIG_HOME", keepConfig.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
 }

@@ -2,12 +2,12 @@
 #include "launch/TempFolder.h"
 #include "platform/FileSystem.h"
 #include "platform/posix/PosixPlatform.h"
+#include "support/ScopedVariable.h"
 #include "utils/RecentCleaner.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -31,28 +31,12 @@ class PosixRecentTest : public ::testing::Test {
 protected:
     test::TempFolder folder;
     stdfs::path root = folder.path();
-    stdfs::path data;
-    stdfs::path recent;
-    std::string savedDataHome;
-    bool hadDataHome = false;
+    stdfs::path data = root / "data";
+    stdfs::path recent = data / "RecentDocuments";
+    const test::ScopedVariable dataHome{"XDG_DATA_HOME", data.string()};
     PosixPlatform platform;
 
-    void SetUp() override {
-        data = root / "data";
-        recent = data / "RecentDocuments";
-        stdfs::create_directories(recent);
-        if (const char* old = std::getenv("XDG_DATA_HOME")) {
-            hadDataHome = true;
-            savedDataHome = old;
-        }
-        ::setenv("XDG_DATA_HOME", data.c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadDataHome)
-            ::setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-    }
+    void SetUp() override { stdfs::create_directories(recent); }
 };
 
 TEST_F(PosixRecentTest, PlainFilesAndLinksGoWhileTheirTargetsHiddenFilesAndSubfoldersStay) {
@@ -115,15 +99,8 @@ class PosixProgramsTest : public ::testing::Test {
 protected:
     test::TempFolder folder;
     stdfs::path bin = folder.path();
-    std::string savedPath;
+    const test::ScopedVariable searchPath{"PATH", bin.string()};
 
-    void SetUp() override {
-        savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-        ::setenv("PATH", bin.c_str(), 1);
-    }
-    void TearDown() override {
-        ::setenv("PATH", savedPath.c_str(), 1);
-    }
     // A program that writes its arguments, one a line, to <bin>/<name>.args.
     void recording(const std::string& name) {
         const stdfs::path script = bin / name;
