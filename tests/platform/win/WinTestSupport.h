@@ -2,29 +2,20 @@
 // Helpers of the Windows tests: a fresh folder, files, the registry value of the
 // Recent folder, the recording program.
 
+#include "launch/TempFolder.h"
+
 #include <windows.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 
 namespace quorvel::wintest {
 
-inline std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using quorvel::test::readBytes;
+using quorvel::test::writeBytes;
 
 inline bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
