@@ -97,6 +97,9 @@ std::int32_t countOf(const LaunchKeys& keys) {
 
 // The value stored under that index, if any.
 std::optional<std::string_view> valueAt(const std::vector<IndexedValue>& values, std::int64_t index) {
+    // A section without gaps holds index i at position i.
+    if (index >= 0 && static_cast<std::uint64_t>(index) < values.size() && values[static_cast<std::size_t>(index)].index == index)
+        return values[static_cast<std::size_t>(index)].value;
     auto it = std::lower_bound(values.begin(), values.end(), index,
                                [](const IndexedValue& v, std::int64_t i) { return v.index < i; });
     if (it == values.end() || it->index != index) return std::nullopt;

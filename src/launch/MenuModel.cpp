@@ -106,6 +106,7 @@ void MenuModel::startupBuild(const IniDocument& doc) {
     const std::int32_t m = storedCount(doc);  // may throw: fixed block alone, no pictures
     if (m == kNoListCount) return;
     std::vector<StoredEntry> stored = readStoredEntries(doc);
+    given_.reserve(given_.size() + stored.size());
     for (auto it = stored.rbegin(); it != stored.rend(); ++it)
         insertAtFront(makeLaunchItem(it->entry.alias, it->index));
     counter_ += 3;
@@ -123,6 +124,7 @@ void MenuModel::startupBuild(const IniDocument& doc) {
 void MenuModel::rebuildLaunchItems(const std::vector<LaunchEntry>& entries) {
     removeAllLaunchItems();
     counter_ += 3;
+    given_.reserve(given_.size() + entries.size());
     for (std::size_t k = entries.size(); k-- > 0;) {
         MenuItem item = makeLaunchItem(entries[k].alias, static_cast<std::int64_t>(k));
         item.checked = true;
