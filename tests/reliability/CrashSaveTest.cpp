@@ -4,10 +4,12 @@
 
 #include "ReliabilitySupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <new>
 #include <random>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -53,7 +55,10 @@ KillFigures killSavesRepeatedly(const std::string& path, const std::function<voi
     const long window = std::max<long>(200, 2 * saveTime.count());
 
     void* shared = ::mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-    EXPECT_NE(shared, MAP_FAILED);
+    if (shared == MAP_FAILED) {
+        ADD_FAILURE() << "no shared memory for the saver's progress";
+        return {};
+    }
     auto* progress = new (shared) Progress;
     std::mt19937 random(20261220);
     std::uniform_int_distribution<long> delay(0, window);
