@@ -178,8 +178,11 @@ void TForm2::showList() {
     const WorkingList& list = session_->list();
     lb1->clear();
     for (const std::string& alias : list.aliases()) {
-        auto* item = new QListWidgetItem(QString::fromStdString(alias), lb1);
+        // Sized before it joins the list: a change to an item already in the list makes
+        // the list look for it, which over a long list costs the square of its length.
+        auto* item = new QListWidgetItem(QString::fromStdString(alias));
         item->setSizeHint(QSize(0, 16));
+        lb1->addItem(item);
     }
     Form1->LBDirs->clear();
     for (const std::string& path : list.paths()) Form1->LBDirs->addItem(QString::fromStdString(path));
