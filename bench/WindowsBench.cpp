@@ -4,12 +4,15 @@
 #include "BenchFiles.h"
 
 #include "app/AppContext.h"
+#include "app/Forms.h"
 #include "app/Unit1.h"
+#include "manage/Unit2.h"
 #include "platform/fake/FakePlatform.h"
 #include "reminder/CurrentStamp.h"
 #include "reminder/DueCheck.h"
 
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 
 #include <benchmark/benchmark.h>
@@ -75,6 +78,33 @@ void TrayMenuShow(benchmark::State& state) {
     for (auto _ : state) window.popUpAndClose();
 }
 
+// Every window of the run over a settings file of that many launch entries.
+class AllWindows {
+public:
+    explicit AllWindows(std::size_t entries) : file_(makeSettingsFile(entries, 10)) {
+        platform_.settingsPath = file_.path();
+        installAppContext(platform_, file_.path());
+        createForms();
+    }
+    ~AllWindows() { destroyForms(); }
+
+private:
+    SettingsFile file_;
+    FakePlatform platform_;
+};
+
+// Opening the manage dialog: the working list read from the file and shown in its list.
+void ManageDialogOpen(benchmark::State& state) {
+    AllWindows windows(size(state));
+    for (auto _ : state) {
+        Form2->show();
+        QApplication::processEvents();
+        if (static_cast<std::size_t>(Form2->lb1->count()) != size(state)) throw std::logic_error("short list");
+        Form2->hide();
+        QApplication::processEvents();
+    }
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     for (long n : kSizes) b->Arg(n);
     b->Unit(benchmark::kMicrosecond);
@@ -83,6 +113,7 @@ void sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(DueCheckTick)->Apply(sizes);
 BENCHMARK(TrayMenuBuildAndShow)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TrayMenuShow)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ManageDialogOpen)->Apply(sizes);
 
 }  // namespace
 }  // namespace quorvel::bench

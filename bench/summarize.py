@@ -17,6 +17,7 @@ ROWS = [
     ("PerKeyLaunchLookup", "  the same, one file read per key"),
     ("SaveLaunchList", "save of the launch list"),
     ("ManageLoad", "loading the manage dialog's working list"),
+    ("ManageDialogOpen", "  the manage dialog opened with it in its list"),
     ("ReminderLoad", "reminder load"),
     ("ReminderSave", "reminder save"),
     ("DueCheckTick", "one due-check tick"),
