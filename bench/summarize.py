@@ -46,6 +46,7 @@ def fmt(ms):
 def main():
     t = load(sys.argv[1:])
     print("Times in milliseconds (wall clock), by number of launch entries or reminder events")
+    print()
     print("| operation | " + " | ".join("%d" % s for s in SIZES) + " |")
     print("|---|" + "---:|" * len(SIZES))
     for name, label in ROWS:

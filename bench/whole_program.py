@@ -219,6 +219,7 @@ def main():
                                                         "met" if met else "MISSED"))
     print()
     print("Against the bare program that first shows one line of text (--splash), as Quorvel's splash does")
+    print()
     print("| measure | Quorvel | bare Qt tray with text | Quorvel / bare with text |")
     print("|---|---:|---:|---:|")
     for name, q, t in texts:
