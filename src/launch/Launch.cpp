@@ -15,7 +15,7 @@ std::string launchPath(const IniDocument& doc, const std::string& caption, std::
         // an unreadable count leaves the scan to the launch items
     }
     AliasLookup lookup(doc, highest, std::string(kAbsent), std::string(kAbsent));
-    return lookup.find(caption).value_or(std::string());
+    return std::string(lookup.find(caption).value_or(std::string_view()));
 }
 
 std::string explorerCommandLine(const std::string& windowsDirectory, const std::string& path) {

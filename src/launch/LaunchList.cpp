@@ -175,9 +175,10 @@ std::optional<std::int64_t> AliasLookup::highestIndex(const std::string& caption
         if (slots_.empty()) buildSlots();
         const std::size_t mask = slots_.size() - 1;
         const std::size_t hash = std::hash<std::string_view>{}(caption);
-        for (std::size_t s = hash & mask; slots_[s].second != 0; s = (s + 1) & mask) {
-            const IndexedValue& alias = aliases_[slots_[s].second - 1];
-            if (slots_[s].first == hash && alias.value == caption) {
+        const auto low = static_cast<std::uint32_t>(hash);
+        for (std::size_t s = hash & mask; slots_[s].position != 0; s = (s + 1) & mask) {
+            const IndexedValue& alias = aliases_[slots_[s].position - 1];
+            if (slots_[s].hash == low && alias.value == caption) {
                 best = alias.index;
                 break;
             }
@@ -193,21 +194,22 @@ void AliasLookup::buildSlots() const {
     slots_.assign(size, {0, 0});
     for (std::size_t position = 0; position < aliases_.size(); ++position) {
         const std::size_t hash = std::hash<std::string_view>{}(aliases_[position].value);
+        const auto low = static_cast<std::uint32_t>(hash);
         for (std::size_t s = hash & (size - 1);; s = (s + 1) & (size - 1)) {
-            auto& slot = slots_[s];
+            Slot& slot = slots_[s];
             // Ascending indexes: a later equal alias takes the slot over.
-            if (slot.second == 0 || (slot.first == hash && aliases_[slot.second - 1].value == aliases_[position].value)) {
-                slot = {hash, position + 1};
+            if (slot.position == 0 || (slot.hash == low && aliases_[slot.position - 1].value == aliases_[position].value)) {
+                slot = {low, static_cast<std::uint32_t>(position + 1)};
                 break;
             }
         }
     }
 }
 
-std::optional<std::string> AliasLookup::find(const std::string& caption) const {
+std::optional<std::string_view> AliasLookup::find(const std::string& caption) const {
     auto index = highestIndex(caption);
     if (!index) return std::nullopt;
-    return std::string(valueAt(paths_, *index).value_or(pathDefault_));
+    return valueAt(paths_, *index).value_or(pathDefault_);
 }
 
 }  // namespace quorvel

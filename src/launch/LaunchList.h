@@ -67,7 +67,8 @@ struct IndexedValue {
 class AliasLookup {
 public:
     AliasLookup(const IniDocument& doc, std::int64_t highest, std::string aliasDefault, std::string pathDefault);
-    std::optional<std::string> find(const std::string& caption) const;
+    // A view into the document or into the path default.
+    std::optional<std::string_view> find(const std::string& caption) const;
 
 private:
     std::optional<std::int64_t> highestIndex(const std::string& caption) const;
@@ -79,9 +80,14 @@ private:
     std::vector<IndexedValue> paths_;    // every path<i>, ascending
     std::int64_t highestAbsent_ = -1;    // highest index in range without an alias key
     mutable bool asked_ = false;
-    // Open addressing over aliases_: (hash, position + 1) of the last alias of each
-    // text, 0 for a free slot. Flat, so that a long list costs no node per alias.
-    mutable std::vector<std::pair<std::size_t, std::size_t>> slots_;
+    // Open addressing over aliases_: (low half of the hash, position + 1) of the last
+    // alias of each text, 0 for a free slot. Flat and 8 bytes a slot, so that a long
+    // list costs no node per alias and its table stays in the cache.
+    struct Slot {
+        std::uint32_t hash;
+        std::uint32_t position;
+    };
+    mutable std::vector<Slot> slots_;
     void buildSlots() const;
 };
 

@@ -115,7 +115,7 @@ void MenuModel::startupBuild(const IniDocument& doc) {
     AliasLookup lookup(doc, m, "", "");
     for (std::size_t p = 0; p < launchCount(); ++p) {
         auto path = lookup.find(items_[p].caption);
-        setPicture(p, pictureFor(path ? *path : std::string()));
+        setPicture(p, pictureFor(path.value_or(std::string_view())));
         setChecked(p, true);
     }
     setFixedBlockPictures();
