@@ -38,6 +38,10 @@ TForm1::TForm1() {
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->setSeparatorsCollapsible(false);  // an alias "-" is a line of its own
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
+    // One connection serves every launch item: a long list costs no connection each.
+    connect(PopupMenu1, &QMenu::triggered, this, [this](QAction* action) {
+        if (action->data().toBool()) Button4Click(action->text());
+    });
     utilsMenu_ = new QMenu(PopupMenu1);
     utilsMenu_->setObjectName(QStringLiteral("Utils1"));
 
@@ -99,10 +103,9 @@ QAction* TForm1::addMenuAction(QMenu* menu, const MenuItem& item) {
     QAction* action =
         menu->addAction(pictureIcons_[static_cast<std::size_t>(item.picture)], QString::fromStdString(item.caption));
     action->setObjectName(QString::fromStdString(item.identifier));
-    const QString caption = action->text();
     switch (item.command) {
     case MenuCommand::Launch:
-        connect(action, &QAction::triggered, this, [this, caption] { Button4Click(caption); });
+        action->setData(true);  // marks a launch item for the menu's one connection
         break;
     case MenuCommand::ClearDocuments:
         connect(action, &QAction::triggered, this, &TForm1::ClearDocumentsmenu1Click);

@@ -2,20 +2,19 @@
 #include "app/Forms.h"
 #include "app/Look.h"
 #include "app/Messages.h"
-#include "app/Pictures.h"
 #include "app/TooltipNames.h"
 #include "app/TrayReach.h"
 #include "app/Unit1.h"
 #include "platform/SystemPlatform.h"
 
 #include <QApplication>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     quorvel::ui::hideTaskbarButton();  // before any window is created
     QApplication::setApplicationName(quorvel::ui::kAppTitle);
-    QApplication::setWindowIcon(quorvel::pictures::appIcon());
     // The tray icon keeps the run alive while no window is shown.
     QApplication::setQuitOnLastWindowClosed(false);
     installTooltipWindowNames();
@@ -24,6 +23,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<quorvel::Platform> platform = quorvel::makeSystemPlatform();
     quorvel::installAppContext(*platform, platform->settingsFilePath());
     createForms();
+    // The windows take the tray icon's picture: it is painted once.
+    QApplication::setWindowIcon(Form1->TrayIcon1->icon());
 
     // What the loop does first: show the main window (it stays out of sight) and
     // activate it, which runs the splash once and switches the tray icon on.
