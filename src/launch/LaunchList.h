@@ -69,6 +69,8 @@ public:
     AliasLookup(const IniDocument& doc, std::int64_t highest, std::string aliasDefault, std::string pathDefault);
     // A view into the document or into the path default.
     std::optional<std::string_view> find(const std::string& caption) const;
+    // The alias keys of indexes 0..highest, ascending by index.
+    const std::vector<IndexedValue>& aliases() const { return aliases_; }
 
 private:
     std::optional<std::int64_t> highestIndex(const std::string& caption) const;

@@ -85,7 +85,7 @@ void MenuModel::clearPictures() {
     }
 }
 
-MenuItem MenuModel::makeLaunchItem(const std::string& alias, std::int64_t index) {
+MenuItem MenuModel::makeLaunchItem(std::string_view alias, std::int64_t index) {
     ++counter_;
     std::int64_t number = counter_ + index;
     // Gaps in stored indexes can make the rule repeat a number: take the next free one.
@@ -105,14 +105,16 @@ void MenuModel::startupBuild(const IniDocument& doc) {
     clearPictures();
     const std::int32_t m = storedCount(doc);  // may throw: fixed block alone, no pictures
     if (m == kNoListCount) return;
-    std::vector<StoredEntry> stored = readStoredEntries(doc);
-    given_.reserve(given_.size() + stored.size());
-    for (auto it = stored.rbegin(); it != stored.rend(); ++it)
-        insertAtFront(makeLaunchItem(it->entry.alias, it->index));
-    counter_ += 3;
     // The picture follows the path that choosing the item launches: the highest index
-    // with that alias, scanned up to m with empty defaults.
+    // with that alias, scanned up to m with empty defaults. The lookup's aliases are
+    // the stored entries too, so the section is walked once.
     AliasLookup lookup(doc, m, "", "");
+    const std::vector<IndexedValue>& aliases = lookup.aliases();
+    auto end = std::find_if(aliases.begin(), aliases.end(), [&](const IndexedValue& a) { return a.index >= m; });
+    given_.reserve(given_.size() + static_cast<std::size_t>(end - aliases.begin()));
+    for (auto it = std::make_reverse_iterator(end); it != aliases.rend(); ++it)
+        if (it->value != kAbsent) insertAtFront(makeLaunchItem(it->value, it->index));
+    counter_ += 3;
     for (std::size_t p = 0; p < launchCount(); ++p) {
         auto path = lookup.find(items_[p].caption);
         setPicture(p, pictureFor(path.value_or(std::string_view())));

@@ -72,7 +72,7 @@ public:
 private:
     void clearPictures();
     // A launch item named by the counter rule with index i.
-    MenuItem makeLaunchItem(const std::string& alias, std::int64_t index);
+    MenuItem makeLaunchItem(std::string_view alias, std::int64_t index);
 
     std::deque<MenuItem> items_;
     std::int64_t counter_ = 0;
