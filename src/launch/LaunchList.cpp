@@ -192,24 +192,42 @@ void AliasLookup::buildSlots() const {
     std::size_t size = 16;
     while (size < 2 * aliases_.size()) size *= 2;
     slots_.assign(size, {0, 0});
-    for (std::size_t position = 0; position < aliases_.size(); ++position) {
+    last_.resize(aliases_.size());
+    // Descending, so that the slot of a text holds its last position and every earlier
+    // equal alias learns that position.
+    for (std::size_t position = aliases_.size(); position-- > 0;) {
         const std::size_t hash = std::hash<std::string_view>{}(aliases_[position].value);
         const auto low = static_cast<std::uint32_t>(hash);
         for (std::size_t s = hash & (size - 1);; s = (s + 1) & (size - 1)) {
             Slot& slot = slots_[s];
-            // Ascending indexes: a later equal alias takes the slot over.
-            if (slot.position == 0 || (slot.hash == low && aliases_[slot.position - 1].value == aliases_[position].value)) {
+            if (slot.position == 0) {
                 slot = {low, static_cast<std::uint32_t>(position + 1)};
+                last_[position] = static_cast<std::uint32_t>(position);
+                break;
+            }
+            if (slot.hash == low && aliases_[slot.position - 1].value == aliases_[position].value) {
+                last_[position] = slot.position - 1;
                 break;
             }
         }
     }
 }
 
+std::string_view AliasLookup::pathAt(std::int64_t index) const {
+    return valueAt(paths_, index).value_or(pathDefault_);
+}
+
 std::optional<std::string_view> AliasLookup::find(const std::string& caption) const {
     auto index = highestIndex(caption);
     if (!index) return std::nullopt;
-    return valueAt(paths_, *index).value_or(pathDefault_);
+    return pathAt(*index);
+}
+
+std::string_view AliasLookup::findAt(std::size_t position) const {
+    if (slots_.empty()) buildSlots();
+    std::int64_t best = aliases_[last_[position]].index;
+    if (aliases_[position].value == aliasDefault_ && highestAbsent_ > best) best = highestAbsent_;
+    return pathAt(best);
 }
 
 }  // namespace quorvel

@@ -71,6 +71,9 @@ public:
     std::optional<std::string_view> find(const std::string& caption) const;
     // The alias keys of indexes 0..highest, ascending by index.
     const std::vector<IndexedValue>& aliases() const { return aliases_; }
+    // What find gives for the caption aliases()[position], without hashing it again:
+    // a start-up build asks every alias in turn.
+    std::string_view findAt(std::size_t position) const;
 
 private:
     std::optional<std::int64_t> highestIndex(const std::string& caption) const;
@@ -90,7 +93,9 @@ private:
         std::uint32_t position;
     };
     mutable std::vector<Slot> slots_;
+    mutable std::vector<std::uint32_t> last_;  // for each position, that of the last equal alias
     void buildSlots() const;
+    std::string_view pathAt(std::int64_t index) const;
 };
 
 }  // namespace quorvel

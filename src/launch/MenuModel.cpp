@@ -110,14 +110,16 @@ void MenuModel::startupBuild(const IniDocument& doc) {
     // the stored entries too, so the section is walked once.
     AliasLookup lookup(doc, m, "", "");
     const std::vector<IndexedValue>& aliases = lookup.aliases();
-    auto end = std::find_if(aliases.begin(), aliases.end(), [&](const IndexedValue& a) { return a.index >= m; });
-    given_.reserve(given_.size() + static_cast<std::size_t>(end - aliases.begin()));
-    for (auto it = std::make_reverse_iterator(end); it != aliases.rend(); ++it)
-        if (it->value != kAbsent) insertAtFront(makeLaunchItem(it->value, it->index));
+    std::vector<std::size_t> stored;  // positions in aliases of the launch items, in menu order
+    stored.reserve(aliases.size());
+    for (std::size_t a = 0; a < aliases.size() && aliases[a].index < m; ++a)
+        if (aliases[a].value != kAbsent) stored.push_back(a);
+    given_.reserve(given_.size() + stored.size());
+    for (auto it = stored.rbegin(); it != stored.rend(); ++it)
+        insertAtFront(makeLaunchItem(aliases[*it].value, aliases[*it].index));
     counter_ += 3;
-    for (std::size_t p = 0; p < launchCount(); ++p) {
-        auto path = lookup.find(items_[p].caption);
-        setPicture(p, pictureFor(path.value_or(std::string_view())));
+    for (std::size_t p = 0; p < stored.size(); ++p) {
+        setPicture(p, pictureFor(lookup.findAt(stored[p])));
         setChecked(p, true);
     }
     setFixedBlockPictures();
