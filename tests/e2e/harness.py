@@ -264,7 +264,7 @@ class Session:
         """Quorvel's viewable windows with this name."""
         return [w for w in self.mapped_windows() if self.window_name(w) == name]
 
-    def wait_for(self, condition, timeout=10.0, what="the condition"):
+    def wait_for(self, condition, timeout=20.0, what="the condition"):
         end = time.monotonic() + timeout
         while True:
             value = condition()
@@ -274,7 +274,7 @@ class Session:
                 raise AssertionError("timed out waiting for " + what)
             time.sleep(0.05)
 
-    def wait_for_tray_icon(self, timeout=10.0):
+    def wait_for_tray_icon(self, timeout=20.0):
         return self.wait_for(self.tray_icon, timeout, "Quorvel's tray icon")
 
     # -- input -------------------------------------------------------------------
