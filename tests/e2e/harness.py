@@ -39,6 +39,23 @@ printf '%s\\0' "$@" > "$f.tmp" && mv "$f.tmp" "$f"
 SCREEN = (1024, 768)
 
 
+def start_xvfb(log, env=None, screen=SCREEN):
+    """Starts Xvfb on a display number it picks itself; returns the process and ":N"."""
+    read_end, write_end = os.pipe()
+    proc = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % screen, "-nolisten", "tcp"],
+        pass_fds=(write_end,), stdout=log, stderr=log, env=env)
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as pipe:
+        while not number.endswith(b"\n"):
+            chunk = pipe.read(1)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+    return proc, ":" + number.decode().strip()
+
+
 def read_text(path, newline=None):
     """A UTF-8 file's text; newline="" keeps its line ends as they are."""
     with open(path, encoding="utf-8", newline=newline) as f:
@@ -105,21 +122,13 @@ class Session:
 
     def start_display(self, tray=True):
         """Starts Xvfb on a display number it picks itself, then (unless tray is False) trayer."""
-        read_end, write_end = os.pipe()
         log = open(os.path.join(self.out, "xvfb.log"), "w")
-        self.procs["xvfb"] = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % SCREEN, "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=log, stderr=log, env=self._env())
-        log.close()
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    raise RuntimeError("Xvfb did not start, see " + log.name)
-                number += chunk
-        self.display = ":" + number.decode().strip()
+        try:
+            self.procs["xvfb"], self.display = start_xvfb(log, self._env(), SCREEN)
+        except RuntimeError:
+            raise RuntimeError("Xvfb did not start, see " + log.name)
+        finally:
+            log.close()
         if tray:
             self.start_tray()
 
