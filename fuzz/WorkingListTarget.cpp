@@ -84,6 +84,17 @@ void workingList(std::string_view data) {
         check(session.list().empty() && session.storedListUnreadable(), "a failed load kept entries");
     }
 
+    // A save leaves an unreadable stored list alone unless the list was changed;
+    // otherwise it reads back as the working list.
+    auto saveAndCheck = [&] {
+        const std::string bytesBefore = fileBytes(path);
+        session.save(file);
+        if (session.storedListUnreadable() && !session.changed())
+            check(fileBytes(path) == bytesBefore, "an unreadable list was overwritten");
+        else
+            checkSaved(file, session, menu, outsideBefore);
+    };
+
     for (int step = 0; step < 64 && !in.empty(); ++step) {
         const std::size_t before = session.list().size();
         switch (in.byte() % 8) {
@@ -94,15 +105,7 @@ void workingList(std::string_view data) {
         case 4: session.moveDown(); break;
         case 5: session.editAlias(); break;
         case 6: session.list().select(static_cast<int>(in.byte()) - 1); break;
-        case 7: {
-            const std::string bytesBefore = fileBytes(path);
-            session.save(file);
-            if (session.storedListUnreadable() && !session.changed())
-                check(fileBytes(path) == bytesBefore, "an unreadable list was overwritten");
-            else
-                checkSaved(file, session, menu, outsideBefore);
-            break;
-        }
+        case 7: saveAndCheck(); break;
         }
         check(session.list().aliases().size() == session.list().paths().size(), "aliases and paths apart");
         check(session.list().size() <= before + 1, "a command added more than one entry");
@@ -110,12 +113,7 @@ void workingList(std::string_view data) {
         check(current >= -1 && current < static_cast<int>(session.list().size()), "current entry out of the list");
     }
 
-    const std::string bytesBefore = fileBytes(path);
-    session.save(file);
-    if (session.storedListUnreadable() && !session.changed())
-        check(fileBytes(path) == bytesBefore, "an unreadable list was overwritten");
-    else
-        checkSaved(file, session, menu, outsideBefore);
+    saveAndCheck();
 }
 
 }  // namespace quorvel::fuzz
