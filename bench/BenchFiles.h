@@ -1,7 +1,7 @@
 #pragma once
 // Settings files of a chosen size, generated in a scratch folder that is removed at exit.
 
-#include "launch/IniFile.h"
+#include "common/IniFile.h"
 #include "launch/LaunchList.h"
 #include "reminder/EventList.h"
 

@@ -1,6 +1,6 @@
 #include "PerKeyBaseline.h"
 
-#include "platform/FileSystem.h"
+#include "common/FileSystem.h"
 
 
 namespace quorvel::bench {

@@ -3,12 +3,12 @@
 
 #include "BenchFiles.h"
 
-#include "app/AppContext.h"
+#include "ui/AppContext.h"
 #include "app/Forms.h"
 #include "app/Unit1.h"
-#include "manage/Unit2.h"
+#include "manage/ui/Unit2.h"
 #include "platform/fake/FakePlatform.h"
-#include "reminder/CurrentStamp.h"
+#include "reminder/ui/CurrentStamp.h"
 #include "reminder/DueCheck.h"
 
 #include <QApplication>

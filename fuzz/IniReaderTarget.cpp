@@ -3,7 +3,7 @@
 
 #include "FuzzTargets.h"
 
-#include "launch/IniFile.h"
+#include "common/IniFile.h"
 
 namespace quorvel::fuzz {
 

@@ -3,7 +3,7 @@
 
 #include "FuzzTargets.h"
 
-#include "launch/Failure.h"
+#include "common/Failure.h"
 #include "launch/Launch.h"
 #include "launch/LaunchList.h"
 #include "launch/MenuModel.h"

@@ -5,7 +5,7 @@
 
 #include "FuzzTargets.h"
 
-#include "launch/Failure.h"
+#include "common/Failure.h"
 #include "launch/LaunchList.h"
 #include "launch/MenuModel.h"
 #include "manage/ManageSession.h"

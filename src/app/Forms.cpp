@@ -2,12 +2,12 @@
 
 #include "app/Unit1.h"
 #include "app/Unit4.h"
-#include "manage/Unit2.h"
-#include "manage/Unit6.h"
-#include "reminder/Unit7.h"
-#include "reminder/Unit8.h"
-#include "reminder/Unit9.h"
-#include "utils/Unit3.h"
+#include "manage/ui/Unit2.h"
+#include "manage/ui/Unit6.h"
+#include "reminder/ui/Unit7.h"
+#include "reminder/ui/Unit8.h"
+#include "reminder/ui/Unit9.h"
+#include "utils/ui/Unit3.h"
 
 void createForms() {
     Form1 = new TForm1();

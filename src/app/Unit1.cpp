@@ -1,17 +1,17 @@
 #include "app/Unit1.h"
 
-#include "app/AppContext.h"
-#include "app/Look.h"
-#include "app/Messages.h"
-#include "app/Pictures.h"
+#include "ui/AppContext.h"
+#include "ui/Look.h"
+#include "ui/Messages.h"
+#include "ui/Pictures.h"
 #include "app/Unit4.h"
-#include "launch/Failure.h"
+#include "common/Failure.h"
 #include "launch/Launch.h"
-#include "reminder/ReminderTick.h"
-#include "reminder/Unit7.h"
-#include "manage/Unit2.h"
+#include "reminder/ui/ReminderTick.h"
+#include "reminder/ui/Unit7.h"
+#include "manage/ui/Unit2.h"
 #include "utils/RecentCleaner.h"
-#include "utils/Unit3.h"
+#include "utils/ui/Unit3.h"
 
 #include <QAction>
 #include <QApplication>

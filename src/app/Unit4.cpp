@@ -1,6 +1,6 @@
 #include "app/Unit4.h"
 
-#include "app/Look.h"
+#include "ui/Look.h"
 
 #include <QEvent>
 #include <QFrame>

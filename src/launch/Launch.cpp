@@ -1,6 +1,6 @@
 #include "launch/Launch.h"
 
-#include "launch/Failure.h"
+#include "common/Failure.h"
 #include "launch/LaunchList.h"
 
 #include <algorithm>
@@ -16,10 +16,6 @@ std::string launchPath(const IniDocument& doc, const std::string& caption, std::
     }
     AliasLookup lookup(doc, highest, std::string(kAbsent), std::string(kAbsent));
     return std::string(lookup.find(caption).value_or(std::string_view()));
-}
-
-std::string explorerCommandLine(const std::string& windowsDirectory, const std::string& path) {
-    return windowsDirectory + "\\explorer.exe " + path;
 }
 
 void launchEntry(Platform& platform, const SettingsFile& file, const std::string& caption,

@@ -2,7 +2,7 @@
 // Launching an entry: its path found by the alias lookup on the file as it is at the
 // click, then handed to the platform's opener.
 
-#include "launch/IniFile.h"
+#include "common/IniFile.h"
 #include "platform/Platform.h"
 
 #include <cstddef>
@@ -14,9 +14,6 @@ namespace quorvel {
 // The scan covers indexes 0 up to the larger of the launch item count and the stored
 // count, the alias and path defaults being "ERREUR".
 std::string launchPath(const IniDocument& doc, const std::string& caption, std::size_t launchItemCount);
-
-// The Windows command line: the Windows directory, "\explorer.exe ", the path unquoted.
-std::string explorerCommandLine(const std::string& windowsDirectory, const std::string& path);
 
 // The whole launch of one click.
 void launchEntry(Platform& platform, const SettingsFile& file, const std::string& caption,

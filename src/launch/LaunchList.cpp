@@ -1,6 +1,6 @@
 #include "launch/LaunchList.h"
 
-#include "launch/Failure.h"
+#include "common/Failure.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 // The launch list in section [taskdir]: read, write, alias lookup, entry kind.
 
-#include "launch/IniFile.h"
+#include "common/IniFile.h"
 
 #include <cstdint>
 #include <optional>

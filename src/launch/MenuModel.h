@@ -2,7 +2,7 @@
 // The tray menu as a model: launch items above the fixed block of six, the Utils
 // submenu, the nine pictures, and the run-wide item-name counter.
 
-#include "launch/IniFile.h"
+#include "common/IniFile.h"
 #include "launch/LaunchList.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "manage/ManageSession.h"
 
-#include "launch/Failure.h"
+#include "common/Failure.h"
 #include "launch/LaunchList.h"
 
 namespace quorvel {

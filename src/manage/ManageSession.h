@@ -2,7 +2,7 @@
 // One opening of the manage dialog: the working list loaded from the settings file,
 // the editing commands, and the save that rebuilds the tray menu's launch items.
 
-#include "launch/IniFile.h"
+#include "common/IniFile.h"
 #include "launch/MenuModel.h"
 #include "manage/AliasRules.h"
 #include "manage/WorkingList.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The event list of the reminder and its stored form in section [Reminder].
 
-#include "launch/IniFile.h"
+#include "common/IniFile.h"
 
 #include <cstddef>
 #include <cstdint>

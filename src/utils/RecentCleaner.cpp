@@ -1,7 +1,8 @@
 #include "utils/RecentCleaner.h"
 
-#include "launch/Failure.h"
-#include "launch/IniFile.h"
+#include "common/Failure.h"
+#include "common/IniFile.h"
+#include "common/Paths.h"
 
 #include <algorithm>
 
@@ -17,11 +18,6 @@ std::vector<std::string> plainFileNames(const std::vector<DirEntry>& entries) {
     names.reserve(keyed.size());
     for (auto& k : keyed) names.push_back(std::move(k.second));
     return names;
-}
-
-std::string pathInFolder(const std::string& folder, const std::string& name, char separator) {
-    if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) return folder + name;
-    return folder + separator + name;
 }
 
 void clearFolderFiles(Platform& platform, const std::string& folder) {

@@ -12,10 +12,6 @@ namespace quorvel {
 // The plain files of a listing, in ascending name order without regard to ASCII case.
 std::vector<std::string> plainFileNames(const std::vector<DirEntry>& entries);
 
-// The full path of a name in a folder: one separator between them, none added when
-// the folder already ends in '\\' or '/'.
-std::string pathInFolder(const std::string& folder, const std::string& name, char separator);
-
 // Lists the folder afresh and deletes its plain files from the last name to the first.
 // A deletion that fails is ignored; subfolders are never entered. A folder that cannot
 // be listed throws Failure with the platform's text, before anything is deleted.

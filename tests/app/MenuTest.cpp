@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "app/Pictures.h"
+#include "ui/Pictures.h"
 
 #include <QAction>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
 
-#include "launch/Failure.h"
+#include "common/Failure.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "launch/Failure.h"
+#include "common/Failure.h"
 #include "launch/LaunchList.h"
-#include "launch/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

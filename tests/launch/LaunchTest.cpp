@@ -1,5 +1,5 @@
 #include "launch/Launch.h"
-#include "launch/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -46,15 +46,6 @@ TEST(LaunchPath, CaptionERREURMatchesTheLastIndexWithoutAlias) {
     EXPECT_EQ(pathFor(file + "path2=/behind\n", "ERREUR", 2), "/behind");
     // The matching entry has no path key: the word itself.
     EXPECT_EQ(pathFor("[taskdir]\nnombre=1\nmenu0=a\n", "a", 1), "ERREUR");
-}
-
-TEST(ExplorerCommandLine, DirectoryThenExplorerThenThePathUnquoted) {
-    EXPECT_EQ(explorerCommandLine("C:\\WINDOWS", "C:\\WINDOWS"), "C:\\WINDOWS\\explorer.exe C:\\WINDOWS");
-    EXPECT_EQ(explorerCommandLine("C:\\WINDOWS", "C:\\Program Files\\Tool\\tool.exe"),
-              "C:\\WINDOWS\\explorer.exe C:\\Program Files\\Tool\\tool.exe");
-    EXPECT_EQ(explorerCommandLine("C:\\WINDOWS", ""), "C:\\WINDOWS\\explorer.exe ");
-    const std::string longPath(40000, 'x');
-    EXPECT_EQ(explorerCommandLine("D:\\W", longPath), "D:\\W\\explorer.exe " + longPath);
 }
 
 TEST(LaunchEntry, ReadsTheFileAsItIsAtTheClick) {

@@ -1,4 +1,4 @@
-#include "launch/Failure.h"
+#include "common/Failure.h"
 #include "launch/MenuModel.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "launch/Failure.h"
-#include "launch/TempFolder.h"
+#include "common/Failure.h"
+#include "support/TempFolder.h"
 #include "manage/ManageSession.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
 // The manage dialog and the alias dialog, offscreen, driven through their buttons,
 // accelerators and double clicks; modal dialogs are answered from timers.
 
-#include "launch/IniFile.h"
+#include "common/IniFile.h"
 #include "launch/LaunchList.h"
-#include "launch/TempFolder.h"
+#include "support/TempFolder.h"
 #include "manage/AliasRules.h"
-#include "manage/Unit2.h"
-#include "manage/Unit6.h"
+#include "manage/ui/Unit2.h"
+#include "manage/ui/Unit6.h"
 #include "support/GuiTestSupport.h"
-#include "utils/Unit3.h"
+#include "utils/ui/Unit3.h"
 
 #include <QAction>
 #include <QApplication>

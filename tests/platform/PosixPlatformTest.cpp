@@ -1,4 +1,4 @@
-#include "launch/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/posix/PosixPlatform.h"
 #include "support/ScopedVariable.h"
 

@@ -2,9 +2,9 @@
 // Helpers of the reliability tests: lists that identify the save that wrote them, mounts
 // that a test run as root makes and always undoes, and the figures the run prints.
 
-#include "launch/IniFile.h"
+#include "common/IniFile.h"
 #include "launch/LaunchList.h"
-#include "launch/TempFolder.h"
+#include "support/TempFolder.h"
 #include "reminder/EventList.h"
 
 #include <gtest/gtest.h>

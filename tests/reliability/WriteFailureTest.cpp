@@ -4,7 +4,7 @@
 
 #include "ReliabilitySupport.h"
 
-#include "launch/Failure.h"
+#include "common/Failure.h"
 #include "launch/MenuModel.h"
 #include "manage/ManageSession.h"
 

@@ -1,8 +1,8 @@
 #include "reminder/EventList.h"
 #include "RowPrinter.h"
 
-#include "launch/Failure.h"
-#include "launch/TempFolder.h"
+#include "common/Failure.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

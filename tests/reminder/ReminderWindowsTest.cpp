@@ -1,10 +1,10 @@
 // The reminder windows driven offscreen through their buttons: the list window opened
 // from the tray menu, the event editor, the pop-up of the due check.
-#include "reminder/CurrentStamp.h"
-#include "reminder/TimeField.h"
-#include "reminder/Unit7.h"
-#include "reminder/Unit8.h"
-#include "reminder/Unit9.h"
+#include "reminder/ui/CurrentStamp.h"
+#include "reminder/ui/TimeField.h"
+#include "reminder/ui/Unit7.h"
+#include "reminder/ui/Unit8.h"
+#include "reminder/ui/Unit9.h"
 #include "support/GuiTestSupport.h"
 
 #include <QAction>

@@ -2,11 +2,11 @@
 // What the window tests share: the tray menu's actions by caption, the message boxes
 // recorded instead of shown, and every window made once for a whole test program.
 
-#include "app/AppContext.h"
+#include "ui/AppContext.h"
 #include "app/Forms.h"
-#include "app/Messages.h"
+#include "ui/Messages.h"
 #include "app/Unit1.h"
-#include "launch/TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The About window and the Utils commands, driven offscreen through the tray menu.
-#include "manage/Unit2.h"
+#include "manage/ui/Unit2.h"
 #include "support/GuiTestSupport.h"
-#include "utils/Unit3.h"
+#include "utils/ui/Unit3.h"
 
 #include <QAction>
 #include <QApplication>

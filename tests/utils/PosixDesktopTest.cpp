@@ -1,6 +1,6 @@
 // The desktop services of the freedesktop platform, on real folders and programs.
-#include "launch/TempFolder.h"
-#include "platform/FileSystem.h"
+#include "support/TempFolder.h"
+#include "common/FileSystem.h"
 #include "platform/posix/PosixPlatform.h"
 #include "support/ScopedVariable.h"
 #include "utils/RecentCleaner.h"

@@ -1,4 +1,4 @@
-#include "launch/Failure.h"
+#include "common/Failure.h"
 #include "platform/fake/FakePlatform.h"
 #include "utils/RecentCleaner.h"
 

@@ -1,7 +1,7 @@
 #include "platform/posix/PosixPlatform.h"
 
-#include "platform/FileSystem.h"
-#include "utils/ReadmeCommand.h"
+#include "common/FileSystem.h"
+#include "common/Paths.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,11 +1,11 @@
 #include "platform/win/WinPlatform.h"
 
-#include "launch/Failure.h"
-#include "launch/IniFile.h"
-#include "launch/Launch.h"
-#include "utils/ReadmeCommand.h"
-#include "utils/RecentCleaner.h"
-#include "utils/ScreenSaverCommand.h"
+#include "common/Failure.h"
+#include "common/IniFile.h"
+#include "common/Paths.h"
+#include "platform/win/ExplorerCommand.h"
+#include "platform/win/ReadmeCommand.h"
+#include "platform/win/ScreenSaverCommand.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

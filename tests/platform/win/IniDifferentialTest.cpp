@@ -10,7 +10,7 @@
 //   line breaks in a written value become blanks (the system writes them raw);
 //   a value that reading would alter is written inside one pair of double quotes (the
 //   system drops its leading blanks and reading trims and unquotes the rest).
-#include "launch/IniFile.h"
+#include "common/IniFile.h"
 
 #include "WinTestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "platform/FileSystem.h"
+#include "common/FileSystem.h"
 
 #include "WinTestSupport.h"
-#include "launch/Failure.h"
-#include "launch/IniFile.h"
+#include "common/Failure.h"
+#include "common/IniFile.h"
 
 #include <gtest/gtest.h>
 

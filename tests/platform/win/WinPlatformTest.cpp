@@ -1,11 +1,11 @@
 #include "platform/win/WinPlatform.h"
 
 #include "WinTestSupport.h"
-#include "launch/Failure.h"
-#include "launch/Launch.h"
-#include "utils/ReadmeCommand.h"
+#include "common/Failure.h"
+#include "platform/win/ExplorerCommand.h"
+#include "platform/win/ReadmeCommand.h"
 #include "utils/RecentCleaner.h"
-#include "utils/ScreenSaverCommand.h"
+#include "platform/win/ScreenSaverCommand.h"
 
 #include <gtest/gtest.h>
 

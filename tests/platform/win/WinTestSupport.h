@@ -2,7 +2,7 @@
 // Helpers of the Windows tests: a fresh folder, files, the registry value of the
 // Recent folder, the recording program.
 
-#include "launch/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <windows.h>
 

@@ -1,0 +1,326 @@
+#include "common/IniFile.h"
+
+#include "common/Failure.h"
+#include "common/FileSystem.h"
+
+#include <algorithm>
+
+namespace quorvel {
+
+namespace {
+
+// Ctrl-Z, the old end-of-file mark, is a blank to Windows' own reader too.
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\x1a';
+}
+
+std::string_view trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isBlank(s[b])) ++b;
+    while (e > b && isBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The name of a section header line, or nothing when the line is no header.
+std::optional<std::string_view> headerName(std::string_view line) {
+    std::string_view t = trim(line);
+    if (t.empty() || t.front() != '[') return std::nullopt;
+    // A carriage return inside the line (a file with old Mac line ends) is no line
+    // end here: the line is no header, so a save never replaces what follows it.
+    if (t.find('\r') != std::string_view::npos) return std::nullopt;
+    t.remove_prefix(1);
+    // Without its closing bracket the line opens no section, as in Windows' reader.
+    auto close = t.rfind(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return trim(t.substr(0, close));
+}
+
+struct KeyLine {
+    std::string_view key;
+    std::string_view value;
+};
+
+// A key line inside a section: "key = value". Comments and lines without "=" are none.
+std::optional<KeyLine> keyLine(std::string_view line) {
+    std::string_view t = trim(line);
+    if (t.empty() || t.front() == ';') return std::nullopt;
+    auto eq = t.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    std::string_view value = trim(t.substr(eq + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return KeyLine{trim(t.substr(0, eq)), value};
+}
+
+// What is written must read back unchanged: line breaks cannot stand in a value, and a
+// value that trimming or quote removal would alter is protected by one pair of quotes.
+std::string encodeValue(std::string_view value) {
+    std::string v(value);
+    std::replace(v.begin(), v.end(), '\r', ' ');
+    std::replace(v.begin(), v.end(), '\n', ' ');
+    bool altered = trim(v).size() != v.size() ||
+                   (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front());
+    return altered ? "\"" + v + "\"" : v;
+}
+
+}  // namespace
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
+std::string toLowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = lowerAscii(c);
+    return out;
+}
+
+IniDocument IniDocument::parse(std::string_view bytes) {
+    IniDocument doc;
+    size_t pos = 0;
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        doc.bom_ = true;
+        pos = 3;
+    }
+    doc.finalLineEnd_ = true;
+    doc.text_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos), bytes.end());
+    const std::string_view text(doc.text_.data(), doc.text_.size());
+    doc.lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    pos = 0;
+    while (pos < text.size()) {
+        size_t nl = text.find('\n', pos);
+        Line line{pos, (nl == std::string_view::npos ? text.size() : nl) - pos, false};
+        if (line.length > 0 && text[pos + line.length - 1] == '\r' && nl != std::string_view::npos) {
+            --line.length;
+            line.crlf = true;
+        }
+        if (nl == std::string_view::npos) {
+            // Should anything follow later, this line takes the file's line end.
+            line.crlf = doc.lines_.empty() ? false : doc.lines_.back().crlf;
+            doc.lines_.push_back(line);
+            doc.finalLineEnd_ = false;
+            break;
+        }
+        doc.lines_.push_back(line);
+        pos = nl + 1;
+    }
+    return doc;
+}
+
+IniDocument::Line IniDocument::newLine(std::string_view text, bool crlf) {
+    Line line{text_.size(), text.size(), crlf};
+    text_.insert(text_.end(), text.begin(), text.end());
+    return line;
+}
+
+std::optional<IniDocument::SectionIndex> IniDocument::indexSection(std::string_view name) const {
+    std::optional<SectionIndex> found;
+    if (name.empty()) found.emplace();  // the keys before the first header, as Windows reads them
+    for (const Line& line : lines_) {
+        if (auto header = headerName(lineText(line))) {
+            if (found) break;  // later sections of a name are not read
+            if (equalsIgnoreCase(*header, name)) found.emplace();
+            continue;
+        }
+        if (!found) continue;
+        if (auto kv = keyLine(lineText(line))) {
+            auto [it, fresh] = found->values.try_emplace(toLowerAscii(kv->key), kv->value);
+            if (fresh) found->keyOrder.emplace_back(kv->key);
+        }
+    }
+    return found;
+}
+
+const IniDocument::SectionIndex* IniDocument::find(std::string_view section) const {
+    // Only the sections asked for are indexed: a file of a million sections costs a
+    // scan per section asked, not a million indexes.
+    if (!indexed_) {
+        index_.clear();
+        indexed_ = true;
+    }
+    std::string name = toLowerAscii(trim(section));
+    auto it = index_.find(name);
+    if (it == index_.end()) it = index_.emplace(name, indexSection(name)).first;
+    return it->second ? &*it->second : nullptr;
+}
+
+std::optional<std::string> IniDocument::value(std::string_view section, std::string_view key) const {
+    const SectionIndex* s = find(section);
+    if (!s) return std::nullopt;
+    auto it = s->values.find(toLowerAscii(trim(key)));
+    if (it == s->values.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string IniDocument::text(std::string_view section, std::string_view key, std::string_view fallback) const {
+    auto v = value(section, key);
+    return v ? *v : std::string(fallback);
+}
+
+bool IniDocument::hasSection(std::string_view section) const { return find(section) != nullptr; }
+
+std::size_t IniDocument::keyCount(std::string_view section) const {
+    const SectionIndex* s = find(section);
+    return s ? s->values.size() : 0;
+}
+
+std::vector<std::string> IniDocument::keys(std::string_view section) const {
+    const SectionIndex* s = find(section);
+    return s ? s->keyOrder : std::vector<std::string>{};
+}
+
+void IniDocument::forEachKey(std::string_view section, const std::function<bool(const KeyValue&)>& visit) const {
+    const std::string_view wanted = trim(section);
+    bool inside = false;
+    for (const Line& line : lines_) {
+        if (auto name = headerName(lineText(line))) {
+            if (inside) return;  // later sections of a name are not read
+            inside = equalsIgnoreCase(*name, wanted);
+            continue;
+        }
+        if (!inside) continue;
+        if (auto kv = keyLine(lineText(line)))
+            if (!visit(KeyValue{kv->key, kv->value})) return;
+    }
+}
+
+std::optional<std::string> IniDocument::scanValue(std::string_view section, std::string_view key) const {
+    std::optional<std::string> found;
+    const std::string_view wanted = trim(key);
+    forEachKey(section, [&](const KeyValue& kv) {
+        if (equalsIgnoreCase(kv.key, wanted)) found = std::string(kv.value);
+        return !found;
+    });
+    return found;
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> IniDocument::sectionRanges(std::string_view section) const {
+    // A section ends after its last line that is neither blank nor a comment: the
+    // blank lines and comments before the next header stay with what follows.
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    std::string_view wanted = trim(section);
+    bool inside = false;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        if (auto name = headerName(lineText(lines_[i]))) {
+            inside = equalsIgnoreCase(*name, wanted);
+            if (inside) ranges.emplace_back(i, i + 1);
+            continue;
+        }
+        std::string_view t = trim(lineText(lines_[i]));
+        if (inside && !t.empty() && t.front() != ';') ranges.back().second = i + 1;
+    }
+    return ranges;
+}
+
+std::string IniDocument::lineEnd() const { return lines_.empty() || lines_.front().crlf ? "\r\n" : "\n"; }
+
+void IniDocument::eraseSection(std::string_view section) { replaceSectionLines(section, nullptr); }
+
+void IniDocument::replaceSection(std::string_view section,
+                                 const std::vector<std::pair<std::string, std::string>>& keyValues) {
+    std::vector<Line> block;
+    const bool crlf = lineEnd() == "\r\n";
+    block.reserve(keyValues.size() + 1);
+    block.push_back(newLine("[" + std::string(trim(section)) + "]", crlf));
+    for (const auto& [key, value] : keyValues) block.push_back(newLine(key + "=" + encodeValue(value), crlf));
+    replaceSectionLines(section, &block);
+}
+
+void IniDocument::replaceSectionLines(std::string_view section, std::vector<Line>* block) {
+    auto ranges = sectionRanges(section);
+    std::vector<Line> out;
+    out.reserve(lines_.size() + (block ? block->size() : 0));
+    size_t next = 0;
+    bool placed = false;
+    for (const auto& [begin, end] : ranges) {
+        for (size_t i = next; i < begin; ++i) out.push_back(std::move(lines_[i]));
+        if (block && !placed) {
+            for (Line& l : *block) out.push_back(std::move(l));
+            placed = true;
+        }
+        next = end;
+    }
+    for (size_t i = next; i < lines_.size(); ++i) out.push_back(std::move(lines_[i]));
+    if (block && !placed) {
+        if (!out.empty()) finalLineEnd_ = true;  // the old last line now needs its end
+        for (Line& l : *block) out.push_back(std::move(l));
+    }
+    // The old last line was erased: whatever now ends the file had a line end.
+    if (!ranges.empty() && ranges.back().second == lines_.size()) finalLineEnd_ = true;
+    lines_ = std::move(out);
+    if (lines_.empty()) finalLineEnd_ = true;
+    indexed_ = false;
+}
+
+void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
+    auto ranges = sectionRanges(section);
+    const bool crlf = lineEnd() == "\r\n";
+    Line written = newLine(std::string(trim(key)) + "=" + encodeValue(value), crlf);
+    indexed_ = false;
+    if (ranges.empty()) {
+        if (!lines_.empty()) finalLineEnd_ = true;
+        lines_.push_back(newLine("[" + std::string(trim(section)) + "]", crlf));
+        lines_.push_back(std::move(written));
+        return;
+    }
+    auto [begin, end] = ranges.front();
+    size_t insertAt = begin + 1;
+    for (size_t i = begin + 1; i < end; ++i) {
+        if (auto kv = keyLine(lineText(lines_[i])); kv && equalsIgnoreCase(kv->key, trim(key))) {
+            written.crlf = lines_[i].crlf;
+            lines_[i] = std::move(written);
+            return;
+        }
+        if (!trim(lineText(lines_[i])).empty()) insertAt = i + 1;
+    }
+    if (insertAt == lines_.size()) finalLineEnd_ = true;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(written));
+}
+
+std::string IniDocument::serialize() const {
+    std::string out;
+    out.reserve(text_.size() + 2 * lines_.size() + 3);
+    if (bom_) out = "\xEF\xBB\xBF";
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        out += lineText(lines_[i]);
+        if (i + 1 < lines_.size() || finalLineEnd_) out += lines_[i].crlf ? "\r\n" : "\n";
+    }
+    return out;
+}
+
+IniDocument SettingsFile::read() const {
+    std::string bytes;
+    if (fs::readWholeFile(path_, bytes) != fs::ReadStatus::Ok) return {};
+    return IniDocument::parse(bytes);
+}
+
+IniDocument SettingsFile::readForUpdate() const {
+    std::string bytes;
+    switch (fs::readWholeFile(path_, bytes)) {
+    case fs::ReadStatus::Ok:
+        return IniDocument::parse(bytes);
+    case fs::ReadStatus::Missing:
+        return {};
+    default:
+        throw Failure(formatText("Ne peut écrire dans %s", path_));
+    }
+}
+
+void SettingsFile::write(const IniDocument& document) const {
+    if (!fs::replaceFileAtomically(path_, document.serialize()))
+        throw Failure(formatText("Ne peut écrire dans %s", path_));
+}
+
+void SettingsFile::replaceSection(std::string_view section,
+                                  const std::vector<std::pair<std::string, std::string>>& keyValues) const {
+    IniDocument doc = readForUpdate();
+    doc.replaceSection(section, keyValues);
+    write(doc);
+}
+
+}  // namespace quorvel

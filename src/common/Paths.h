@@ -1,0 +1,15 @@
+#pragma once
+// Path helpers shared by the subsystems and the platform.
+
+#include <string>
+
+namespace quorvel {
+
+// The user's readme, beside the executable.
+inline const std::string kReadmeFileName = "readme.txt";
+
+// The full path of a name in a folder: one separator between them, none added when
+// the folder already ends in '\\' or '/'.
+std::string pathInFolder(const std::string& folder, const std::string& name, char separator);
+
+}  // namespace quorvel

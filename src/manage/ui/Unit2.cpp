@@ -1,0 +1,279 @@
+#include "manage/ui/Unit2.h"
+
+#include "ui/AppContext.h"
+#include "ui/Look.h"
+#include "ui/Messages.h"
+#include "ui/Pictures.h"
+#include "app/Unit1.h"
+#include "common/Failure.h"
+#include "manage/ManageSession.h"
+#include "manage/ui/Unit6.h"
+#include "utils/ui/Unit3.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolButton>
+
+TForm2* Form2 = nullptr;
+
+using namespace quorvel;
+
+// The windows the editing commands show over the manage dialog.
+class TForm2::Dialogs : public ManageDialogs {
+public:
+    explicit Dialogs(TForm2& form) : form_(form) {}
+
+    std::optional<std::string> pickFolder() override {
+        std::optional<QString> chosen = form_.pickFolder ? form_.pickFolder() : std::nullopt;
+        if (!chosen) return std::nullopt;
+        return chosen->toStdString();
+    }
+    void plainMessage(const std::string& text) override { ui::showPlainMessage(QString::fromStdString(text)); }
+    std::string askAlias(const AliasRequest& request) override { return Form6->askAlias(request); }
+    int confirmClear() override { return form_.confirmClear(); }
+
+private:
+    TForm2& form_;
+};
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent), dialogs_(std::make_unique<Dialogs>(*this)) {
+    setObjectName("Form2");
+    setWindowTitle("Quorvel 1.0 - Manage directories");
+    ui::applyWindowLook(this, 392, 216);
+
+    auto button = [this](const char* name, const QString& caption, QRect place, const QIcon& picture) {
+        QToolButton* b = ui::flatButton(this, caption, place, picture, ui::PictureSide::Right, 11);
+        b->setObjectName(name);
+        return b;
+    };
+    SpeedButton4 = button("SpeedButton4", "  &Add       ", {14, 9, 77, 27}, pictures::add());
+    SpeedButton3 = button("SpeedButton3", " &Remove  ", {14, 40, 77, 27}, pictures::remove());
+    SpeedButton1 = button("SpeedButton1", "&Clear List", {14, 71, 77, 28}, pictures::clear());
+    SpeedButton5 = button("SpeedButton5", " A&bout    ", {14, 147, 77, 27}, pictures::about());
+    SpeedButton2 = button("SpeedButton2", "&Minimize", {14, 175, 77, 27}, pictures::minimize());
+    SpeedButton7 = button("SpeedButton7", QString(), {341, 38, 42, 52}, pictures::arrowUp());
+    SpeedButton8 = button("SpeedButton8", QString(), {341, 105, 42, 52}, pictures::arrowDown());
+    // The arrows are the only content of their tall buttons: drawn twice as large.
+    for (QToolButton* arrow : {SpeedButton7, SpeedButton8}) {
+        arrow->setIcon(QIcon(pictures::doubled(arrow->icon())));
+        arrow->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        arrow->setIconSize(QSize(24, 24));
+    }
+
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName("GroupBox1");
+    GroupBox1->setGeometry(14, 101, 76, 7);
+
+    Label2 = new QLabel("Registered Directories and Files", this);
+    Label2->setObjectName("Label2");
+    Label2->setGeometry(94, 7, 235, 19);
+    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label2->setFont(ui::fontPx(11));
+    Label2->setAutoFillBackground(true);
+    QPalette maroon = Label2->palette();
+    maroon.setColor(QPalette::Window, QColor(128, 0, 0));
+    maroon.setColor(QPalette::WindowText, Qt::white);
+    Label2->setPalette(maroon);
+
+    // Made after Label2, so the list lies over the label's lower edge.
+    lb1 = new QListWidget(this);
+    lb1->setObjectName("lb1");
+    lb1->setGeometry(93, 21, 236, 180);
+    lb1->setFont(ui::fontPx(13, true));
+    lb1->setToolTip("Double-click an item to modify it's alias.");
+    lb1->setSelectionMode(QAbstractItemView::SingleSelection);
+    lb1->setUniformItemSizes(true);
+    ui::paintWhiteField(lb1);
+    lb1->viewport()->installEventFilter(this);
+
+    pickFolder = [this] { return runFolderPicker(); };
+
+    connect(SpeedButton4, &QToolButton::clicked, this, &TForm2::SpeedButton4Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TForm2::SpeedButton3Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm2::SpeedButton1Click);
+    connect(SpeedButton7, &QToolButton::clicked, this, &TForm2::SpeedButton7Click);
+    connect(SpeedButton8, &QToolButton::clicked, this, &TForm2::SpeedButton8Click);
+    connect(SpeedButton5, &QToolButton::clicked, this, &TForm2::SpeedButton5Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm2::SpeedButton2Click);
+    connect(lb1, &QListWidget::itemSelectionChanged, this, &TForm2::takeSelection);
+}
+
+TForm2::~TForm2() = default;
+
+std::optional<QString> TForm2::runFolderPicker() {
+    if (bddlg1->exec() != QDialog::Accepted || bddlg1->selectedFiles().isEmpty()) return std::nullopt;
+    return bddlg1->selectedFiles().first();
+}
+
+int TForm2::confirmClear() {
+    MsgBox1->exec();
+    QAbstractButton* pressed = MsgBox1->clickedButton();
+    if (pressed == MsgBox1->button(QMessageBox::Yes)) return 1;
+    if (pressed == MsgBox1->button(QMessageBox::No)) return 2;
+    return 0;
+}
+
+void TForm2::makeChildDialogs() {
+    MsgBox1 = new QMessageBox(QMessageBox::Information, "Clear Directories List ?",
+                              "Are tyou sure you want to clear all listes directories ?",
+                              QMessageBox::Yes | QMessageBox::No, this);
+    MsgBox1->setObjectName("MsgBox1");
+    MsgBox1->button(QMessageBox::Yes)->setText("&Yes");
+    MsgBox1->button(QMessageBox::No)->setText("&No");
+
+    bddlg1 = new QFileDialog(this, "Choose a directory to add");
+    bddlg1->setObjectName("bddlg1");
+    bddlg1->setFileMode(QFileDialog::Directory);
+    bddlg1->setOption(QFileDialog::ShowDirsOnly);
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    bddlg1->setDirectory(QDir(desktop).exists() ? desktop : QDir::homePath());
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    // Made at the first opening, not at start-up: building the file dialog and the
+    // message box (their models, their icons looked up in the theme) would cost the
+    // start-up more than everything else together.
+    if (!MsgBox1) makeChildDialogs();
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    FormActivate();
+}
+
+void TForm2::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!event->spontaneous()) FormDeactivate();
+}
+
+void TForm2::FormActivate() {
+    ui::hideTaskbarButton();
+    session_ = std::make_unique<ManageSession>(Form1->menuModel, *dialogs_);
+    try {
+        session_->load(settingsFile().read());
+    } catch (const Failure& e) {
+        // Shown once the dialog is up, over it.
+        QTimer::singleShot(0, this, [text = std::string(e.what())] { ui::showErrorBox(text); });
+    }
+    showList();
+    ui::hideTaskbarButton();
+    emit activated();
+}
+
+void TForm2::FormDeactivate() { ui::hideTaskbarButton(); }
+
+void TForm2::showList() {
+    showingList_ = true;
+    const WorkingList& list = session_->list();
+    lb1->clear();
+    for (const std::string& alias : list.aliases()) {
+        // Sized before it joins the list: a change to an item already in the list makes
+        // the list look for it, which over a long list costs the square of its length.
+        auto* item = new QListWidgetItem(QString::fromStdString(alias));
+        item->setSizeHint(QSize(0, 16));
+        lb1->addItem(item);
+    }
+    Form1->LBDirs->clear();
+    for (const std::string& path : list.paths()) Form1->LBDirs->addItem(QString::fromStdString(path));
+    if (list.current() >= 0) lb1->setCurrentRow(list.current());
+    showingList_ = false;
+}
+
+void TForm2::takeSelection() {
+    if (showingList_ || !session_) return;
+    const QList<QListWidgetItem*> selected = lb1->selectedItems();
+    session_->list().select(selected.isEmpty() ? -1 : lb1->row(selected.first()));
+}
+
+void TForm2::SpeedButton4Click() {
+    if (!session_) return;
+    session_->add();
+    showList();
+}
+
+void TForm2::SpeedButton3Click() {
+    if (!session_) return;
+    session_->remove();
+    Form1->refreshPopupMenu();
+    showList();
+}
+
+void TForm2::SpeedButton1Click() {
+    if (!session_) return;
+    session_->clearList();
+    Form1->refreshPopupMenu();
+    showList();
+}
+
+void TForm2::SpeedButton7Click() {
+    if (!session_) return;
+    session_->moveUp();
+    showList();
+}
+
+void TForm2::SpeedButton8Click() {
+    if (!session_) return;
+    session_->moveDown();
+    showList();
+}
+
+void TForm2::lb1DblClick() {
+    if (!session_) return;
+    session_->editAlias();
+    showList();
+}
+
+void TForm2::SpeedButton5Click() {
+    if (Form3) Form3->exec();
+}
+
+void TForm2::SpeedButton2Click() {
+    if (!session_) return;
+    try {
+        session_->save(settingsFile());
+    } catch (const Failure& e) {
+        // The menu is rebuilt already; the icon stays hidden and the dialog open, so
+        // "&Minimize" can be pressed again.
+        Form1->refreshPopupMenu();
+        ui::showErrorBox(e.what());
+        return;
+    }
+    Form1->refreshPopupMenu();
+    Form1->setTrayIconActive(true);
+    done(2);
+}
+
+// A close request from the window system saves as "&Minimize" does; without it the
+// tray icon would stay hidden and the program out of reach.
+void TForm2::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (isVisible()) SpeedButton2Click();
+}
+
+// The dialog has no cancel: Escape does nothing.
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lb1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        lb1DblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,74 @@
+#include "manage/ui/Unit6.h"
+
+#include "ui/Look.h"
+#include "ui/Messages.h"
+#include "manage/AliasRules.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+TForm6* Form6 = nullptr;
+
+using namespace quorvel;
+
+TForm6::TForm6(QWidget* parent) : QDialog(parent) {
+    setObjectName("Form6");
+    setWindowTitle("Directory alias");
+    ui::applyWindowLook(this, 353, 61);
+    move(235, 207);
+
+    Label1 = ui::label(this, "Type an alias for this directory : ", QPoint(8, 8), 11);
+    Label1->setObjectName("Label1");
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName("Edit1");
+    Edit1->setGeometry(8, 28, 257, 21);
+    ui::paintWhiteField(Edit1);
+
+    Button1 = ui::flatButton(this, "&Add", QRect(272, 27, 73, 25));
+    Button1->setObjectName("Button1");
+    connect(Button1, &QToolButton::clicked, this, &TForm6::SpeedButton1Click);
+}
+
+void TForm6::prepare(const AliasRequest& request) {
+    Edit1->setText(QString::fromStdString(request.editText));
+    Label1->setText(QString::fromStdString(request.prompt));
+    Label1->adjustSize();  // a long prompt runs past the right edge, cut there
+    Button1->setText(QString::fromStdString(request.buttonCaption));
+}
+
+std::string TForm6::askAlias(const AliasRequest& request) {
+    prepare(request);
+    exec();
+    return Edit1->text().toStdString();
+}
+
+void TForm6::SpeedButton1Click() {
+    if (auto refusal = aliasRefusal(Edit1->text().toStdString())) {
+        ui::showPlainMessage(QString::fromStdString(*refusal));
+        Edit1->setFocus();
+        return;
+    }
+    done(5);
+}
+
+void TForm6::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Edit1->setFocus();
+}
+
+// Only the button ends the dialog, so the alias is never left empty.
+void TForm6::closeEvent(QCloseEvent* event) {
+    if (isVisible()) event->ignore();
+}
+
+void TForm6::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

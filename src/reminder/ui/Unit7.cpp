@@ -1,0 +1,193 @@
+#include "reminder/ui/Unit7.h"
+
+#include "ui/AppContext.h"
+#include "ui/Look.h"
+#include "ui/Messages.h"
+#include "ui/Pictures.h"
+#include "app/Unit1.h"
+#include "common/Failure.h"
+#include "reminder/ui/TimeField.h"
+#include "reminder/ui/Unit8.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <algorithm>
+
+TForm7* Form7 = nullptr;
+
+using namespace quorvel;
+
+namespace {
+
+// Lines between the rows only, none between the two columns.
+class RowLineDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(option.palette.color(QPalette::Mid));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+TForm7::TForm7(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form7"));
+    setWindowTitle(QStringLiteral("Quorvel's Reminder"));
+    ui::applyWindowLook(this, 398, 213);
+    setFont(ui::fontPx(11));
+
+    StringGrid1 = new QTableWidget(1, 2, this);
+    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setGeometry(8, 8, 289, 193);
+    StringGrid1->horizontalHeader()->hide();
+    StringGrid1->verticalHeader()->hide();
+    StringGrid1->setShowGrid(false);
+    StringGrid1->setItemDelegate(new RowLineDelegate(StringGrid1));
+    StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid1->setWordWrap(false);
+    StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 8);
+    StringGrid1->setFocus();
+    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this] { StringGrid1DblClick(); });
+
+    SpeedButton1 = ui::flatButton(this, QStringLiteral("    &Add  "), QRect(304, 8, 89, 33), pictures::add());
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton2 = ui::flatButton(this, QStringLiteral("  &Delete"), QRect(304, 48, 89, 33), pictures::deleteItem());
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    SpeedButton3 = ui::flatButton(this, QStringLiteral("&Close"), QRect(304, 168, 89, 33), pictures::closeCheck(),
+                                  ui::PictureSide::Left);
+    SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm7::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm7::SpeedButton2Click);
+    connect(SpeedButton3, &QToolButton::clicked, this, &TForm7::SpeedButton3Click);
+
+    showRows(0);
+}
+
+void TForm7::loadEventList() { events.load(settingsFile()); }
+
+void TForm7::showRows(int current) {
+    const int count = static_cast<int>(events.rowCount());
+    StringGrid1->setRowCount(count);
+    for (int r = 0; r < count; ++r) {
+        const ReminderRow row = events.row(static_cast<std::size_t>(r));
+        StringGrid1->setItem(r, 0, new QTableWidgetItem(qs(row.time)));
+        StringGrid1->setItem(r, 1, new QTableWidgetItem(qs(row.event)));
+    }
+    StringGrid1->setCurrentCell(std::clamp(current, 0, count - 1), 0);
+}
+
+int TForm7::currentRow() const { return std::max(StringGrid1->currentRow(), 0); }
+
+void TForm7::FormShow() {
+    loadEventList();
+    showRows(0);
+    ui::centreOnScreen(this);
+}
+
+void TForm7::FormActivate() {
+    StringGrid1->setColumnWidth(0, 64);
+    StringGrid1->setColumnWidth(1, StringGrid1->width() - 70);
+    ui::hideTaskbarButton();
+}
+
+void TForm7::SpeedButton1Click() {
+    const int current = currentRow();
+    Form8->setWindowTitle(QStringLiteral("Add an event"));
+    Form8->Edit1->clear();
+    Form8->MaskEdit1->setTimeText(QString());
+    Form8->CheckBox1->setChecked(false);
+    Form8->SpeedButton1->setText(QStringLiteral("&Add"));
+    Form8->Label1->setText(QStringLiteral("Event to add : "));
+    Form8->Label1->adjustSize();
+    if (Form8->exec() != QDialog::Accepted) return;
+    events.addEvent(Form8->MaskEdit1->timeText().toStdString(), Form8->Edit1->text().toStdString());
+    showRows(current);
+}
+
+void TForm7::StringGrid1DblClick() {
+    const int r = currentRow();
+    const ReminderRow row = events.row(static_cast<std::size_t>(r));
+    Form8->SpeedButton1->setText(QStringLiteral("&Save"));
+    Form8->setWindowTitle(QStringLiteral("Edit an event"));
+    Form8->Label1->setText(QStringLiteral("Event : "));
+    Form8->Label1->adjustSize();
+    Form8->Edit1->setText(qs(row.event));
+    if (!row.event.empty()) {
+        Form8->CheckBox1->setChecked(true);
+        Form8->MaskEdit1->setTimeText(qs(row.time));
+    } else {
+        Form8->CheckBox1->setChecked(false);
+        Form8->MaskEdit1->setTimeText(QString());
+    }
+    if (Form8->exec() != QDialog::Accepted) return;
+    events.replaceRow(static_cast<std::size_t>(r), Form8->MaskEdit1->timeText().toStdString(),
+                      Form8->Edit1->text().toStdString());
+    showRows(r);
+}
+
+void TForm7::SpeedButton2Click() {
+    const int r = currentRow();
+    events.deleteRow(static_cast<std::size_t>(r));
+    showRows(r);
+}
+
+void TForm7::SpeedButton3Click() { close(); }
+
+bool TForm7::FormClose() {
+    try {
+        events.save(settingsFile());
+    } catch (const Failure& e) {
+        ui::showErrorBox(e.what());
+        return false;
+    }
+    return true;
+}
+
+void TForm7::FormDeactivate() {
+    if (Form1) Form1->setTrayIconActive(true);
+    hide();
+    ui::hideTaskbarButton();
+}
+
+void TForm7::done(int result) {
+    // Every way of closing saves first; a failed save keeps the window open.
+    if (!FormClose()) return;
+    QDialog::done(result);
+    FormDeactivate();
+}
+
+void TForm7::showEvent(QShowEvent* event) {
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TForm7::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TForm7::keyPressEvent(QKeyEvent* event) {
+    // The window is left through its buttons or a close request, not Escape.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

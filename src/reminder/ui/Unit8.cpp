@@ -1,0 +1,102 @@
+#include "reminder/ui/Unit8.h"
+
+#include "ui/Look.h"
+#include "ui/Messages.h"
+#include "ui/Pictures.h"
+#include "ui/QtServices.h"
+#include "reminder/ui/CurrentStamp.h"
+#include "reminder/ui/TimeField.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QToolButton>
+
+TForm8* Form8 = nullptr;
+
+using namespace quorvel;
+
+TForm8::TForm8(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(QStringLiteral("Add an event"));
+    ui::applyWindowLook(this, 425, 87);
+    setFont(ui::fontPx(11));
+    move(220, 221);
+
+    Label1 = ui::label(this, QStringLiteral("Event to add : "), QPoint(10, 8));
+    Label1->setObjectName(QStringLiteral("Label1"));
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(8, 25, 305, 21);
+    Edit1->setMaxLength(150);
+    connect(Edit1, &QLineEdit::returnPressed, this, &TForm8::SpeedButton1Click);
+
+    CheckBox1 = new QCheckBox(this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setGeometry(8, 56, 15, 15);
+    connect(CheckBox1, &QCheckBox::toggled, this, &TForm8::CheckBox1Click);
+
+    Label2 = ui::label(this, QStringLiteral("Remind me at : "), QPoint(26, 57));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFixedSize(79, 13);
+    // The caption must end before the time field; wide desktop fonts are set smaller.
+    for (int px = 11; px > 8 && Label2->fontMetrics().horizontalAdvance(Label2->text()) > 100 - 26 - 2; --px)
+        Label2->setFont(ui::fontPx(px - 1));
+    Label2->installEventFilter(this);
+
+    MaskEdit1 = new TimeField(this, localeTimeSeparator());
+    MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
+    MaskEdit1->setGeometry(100, 54, 37, 21);
+    MaskEdit1->setTimeText(QString());
+    MaskEdit1->setEnabled(false);
+
+    setTabOrder(Edit1, CheckBox1);
+    setTabOrder(CheckBox1, MaskEdit1);
+
+    SpeedButton1 = ui::flatButton(this, QStringLiteral("  &Add    "), QRect(327, 10, 87, 30), pictures::ok());
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton2 = ui::flatButton(this, QStringLiteral("  &Cancel"), QRect(327, 45, 87, 30), pictures::cancel());
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm8::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm8::SpeedButton2Click);
+}
+
+void TForm8::SpeedButton1Click() {
+    if (!Edit1->text().isEmpty()) {
+        accept();
+        return;
+    }
+    ui::showPlainMessage(QStringLiteral("You must specify a note to add !"));
+    Edit1->setFocus();
+}
+
+void TForm8::SpeedButton2Click() { reject(); }
+
+void TForm8::CheckBox1Click(bool ticked) {
+    MaskEdit1->setEnabled(ticked);
+    MaskEdit1->setTimeText(ticked ? QString::fromStdString(currentMinuteStamp()) : QString());
+}
+
+void TForm8::Label2Click() { CheckBox1->toggle(); }
+
+void TForm8::keyPressEvent(QKeyEvent* event) {
+    // Escape is no Cancel here; a close request from the window system is.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TForm8::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label2 && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Label2Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,76 @@
+#include "reminder/ui/Unit9.h"
+
+#include "ui/Look.h"
+#include "ui/Pictures.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QToolButton>
+
+TForm9* Form9 = nullptr;
+
+using namespace quorvel;
+
+namespace {
+
+// The small check mark doubled, in the middle of a 32 x 32 picture.
+QIcon okPicture32() {
+    QPixmap big(32, 32);
+    big.fill(Qt::transparent);
+    QPainter painter(&big);
+    painter.drawPixmap(4, 4, pictures::doubled(pictures::ok()));
+    painter.end();
+    return QIcon(big);
+}
+
+}  // namespace
+
+TForm9::TForm9(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Form9"));
+    setWindowTitle(QStringLiteral("Quorvel 1.0 Reminder"));
+    ui::applyWindowLook(this, 322, 257);
+    setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
+    setFont(ui::fontPx(11));
+    move(308, 165);
+
+    Label1 = ui::label(this, QStringLiteral("Quorvel 1.0 Reminder"), QPoint(8, 8), 13);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFont(ui::fontPx(13, true, false, true));
+    Label1->setGeometry(8, 8, 305, 16);
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    Label2 = ui::label(this, QString(), QPoint(16, 40), 19);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(16, 40, 289, 153);
+    Label2->setWordWrap(true);
+    Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ui::setTextColour(Label2, Qt::yellow);
+
+    SpeedButton1 = ui::flatButton(this, QStringLiteral("  &OK"), QRect(112, 207, 105, 44), okPicture32(),
+                                  ui::PictureSide::Left, 16, true);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setIconSize(QSize(32, 32));
+    connect(SpeedButton1, &QToolButton::clicked, this, &TForm9::SpeedButton1Click);
+    // Every end of a showing (OK or a close request) hides the taskbar button again.
+    connect(this, &QDialog::finished, this, &TForm9::FormDeactivate);
+}
+
+void TForm9::showReminder(const QString& message) {
+    Label2->setText(message);
+    exec();
+}
+
+void TForm9::SpeedButton1Click() { accept(); }
+
+void TForm9::FormDeactivate() { ui::hideTaskbarButton(); }
+
+void TForm9::keyPressEvent(QKeyEvent* event) {
+    // Only OK, Alt+O or a close request end a reminder.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

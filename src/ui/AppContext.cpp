@@ -1,0 +1,26 @@
+#include "ui/AppContext.h"
+
+#include <cassert>
+#include <utility>
+
+namespace quorvel {
+
+namespace {
+Platform* installedPlatform = nullptr;
+std::string installedSettingsPath;
+}  // namespace
+
+void installAppContext(Platform& platform, std::string settingsPath) {
+    installedPlatform = &platform;
+    installedSettingsPath = std::move(settingsPath);
+}
+
+Platform& platform() {
+    assert(installedPlatform && "installAppContext must run before any window is created");
+    return *installedPlatform;
+}
+
+// Opened anew by every operation: nothing of the file is cached.
+SettingsFile settingsFile() { return SettingsFile(installedSettingsPath); }
+
+}  // namespace quorvel

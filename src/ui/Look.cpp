@@ -1,0 +1,105 @@
+#include "ui/Look.h"
+
+#include <QCoreApplication>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QPalette>
+#include <QScreen>
+#include <QToolButton>
+#include <QWidget>
+
+namespace quorvel::ui {
+
+QColor teal() { return QColor(0, 128, 128); }
+
+QFont fontPx(int pixelHeight, bool bold, bool italic, bool underline) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    return font;
+}
+
+namespace {
+
+void paintTeal(QWidget* widget) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, teal());
+    palette.setColor(QPalette::WindowText, Qt::white);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::Button, teal());
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+void applyWindowLook(QWidget* window, int clientWidth, int clientHeight, WindowBorder border) {
+    // Tool windows get no taskbar entry; without the system-menu and close hints the
+    // title bar carries no buttons, so each window is left through its own buttons.
+    Qt::WindowFlags flags = Qt::Tool | Qt::CustomizeWindowHint;
+    if (border == WindowBorder::Dialog)
+        flags |= Qt::WindowTitleHint;
+    else
+        flags |= Qt::FramelessWindowHint;
+    window->setWindowFlags(flags);
+    paintTeal(window);
+    window->setFixedSize(clientWidth, clientHeight);
+}
+
+QToolButton* flatButton(QWidget* parent, const QString& caption, const QRect& place, const QIcon& picture,
+                        PictureSide side, int fontPixels, bool bold) {
+    auto* button = new QToolButton(parent);
+    button->setText(caption);  // "&" before a letter gives the Alt+letter shortcut
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(fontPx(fontPixels, bold));
+    button->setGeometry(place);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    button->setPalette(palette);
+    if (picture.isNull() || side == PictureSide::None) {
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    } else {
+        button->setIcon(picture);
+        button->setIconSize(QSize(12, 12));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        // The style lays the picture out before the text; mirrored, it stands after it.
+        button->setLayoutDirection(side == PictureSide::Right ? Qt::RightToLeft : Qt::LeftToRight);
+    }
+    return button;
+}
+
+QLabel* label(QWidget* parent, const QString& text, const QPoint& at, int fontPixels) {
+    auto* lbl = new QLabel(text, parent);
+    lbl->setFont(fontPx(fontPixels));
+    setTextColour(lbl, Qt::white);
+    lbl->move(at);
+    lbl->adjustSize();
+    return lbl;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+void paintWhiteField(QWidget* field) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    field->setPalette(palette);
+}
+
+void centreOnScreen(QWidget* window) {
+    if (QScreen* where = window->screen())
+        window->move(where->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+void hideTaskbarButton() { QCoreApplication::processEvents(); }
+
+}  // namespace quorvel::ui

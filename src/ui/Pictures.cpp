@@ -1,0 +1,426 @@
+#include "ui/Pictures.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <array>
+
+namespace quorvel::pictures {
+
+namespace {
+
+using Art = std::array<const char*, 12>;
+
+QColor colourOf(char c) {
+    switch (c) {
+    case 'k': return QColor(0, 0, 0);
+    case 'w': return QColor(255, 255, 255);
+    case 'y': return QColor(255, 220, 0);
+    case 'o': return QColor(200, 150, 0);
+    case 'r': return QColor(220, 0, 0);
+    case 'g': return QColor(128, 128, 128);
+    case 'l': return QColor(192, 192, 192);
+    case 'D': return QColor(64, 64, 64);
+    case 'p': return QColor(128, 0, 128);
+    case 'b': return QColor(0, 0, 220);
+    case 'B': return QColor(0, 0, 128);
+    case 'G': return QColor(0, 170, 0);
+    case 'd': return QColor(0, 100, 0);
+    case 'n': return QColor(150, 80, 20);
+    case 'N': return QColor(100, 50, 10);
+    case 'c': return QColor(0, 200, 220);
+    case 'm': return QColor(220, 0, 220);
+    default: return QColor(0, 0, 0, 0);
+    }
+}
+
+// A 12 x 12 picture from rows of colour letters; '.' is clear.
+QPixmap fromArt(const Art& art) {
+    QImage image(12, 12, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12 && art[y][x]; ++x) image.setPixelColor(x, y, colourOf(art[y][x]));
+    return QPixmap::fromImage(image);
+}
+
+QIcon iconOf(const Art& art) { return QIcon(fromArt(art)); }
+
+}  // namespace
+
+QPixmap sp1() {
+    return fromArt({"............",
+                    ".kkkk.......",
+                    "kyyyyk......",
+                    "kyyyyykkkkk.",
+                    "kyyyyyyyyyyk",
+                    "kyyyyyyyyyyk",
+                    "kyyyyyyyyyyk",
+                    "kyyyyyyyyyyk",
+                    "kyyyyyyyyyyk",
+                    "kooooooooook",
+                    ".kkkkkkkkkk.",
+                    "............"});
+}
+
+QPixmap sp2() {
+    return fromArt({"....rrrr....",
+                    "...rrrrrr...",
+                    "..rr....rr..",
+                    "..rr....rr..",
+                    ".......rr...",
+                    "......rr....",
+                    ".....rr.....",
+                    ".....rr.....",
+                    "............",
+                    ".....rr.....",
+                    ".....rr.....",
+                    "............"});
+}
+
+QPixmap sp3() {
+    return fromArt({"pppppppppppp",
+                    "pppwwwwwwppp",
+                    "pppwggggwwpp",
+                    "pkkwwwwwwwpp",
+                    "kyykggggwwpp",
+                    "kyykwwwwwwpp",
+                    "kyykkkkkkkkk",
+                    "kyykyyyyyyyk",
+                    "kykyyyyyyykp",
+                    "kkyyyyyyyykp",
+                    "kkkkkkkkkkpp",
+                    "pppppppppppp"});
+}
+
+QPixmap sp4() {
+    return fromArt({"..kkkkkkkk..",
+                    "..knnnnnnk..",
+                    "..knNNNNnk..",
+                    "..knNnnNnk..",
+                    "..knNNNNnk..",
+                    "..knnnnnnk..",
+                    "..knnnnyyk..",
+                    "..knnnnnnk..",
+                    "..knNNNNnk..",
+                    "..knNnnNnk..",
+                    "..knNNNNnk..",
+                    ".kkkkkkkkkk."});
+}
+
+QPixmap sp5() {
+    return fromArt({"kkkkkkkkkkkk",
+                    "kBBBBBBBBwBk",
+                    "kkkkkkkkkkkk",
+                    "kwwwwwwwwwwk",
+                    "kwrrwGGwbbwk",
+                    "kwrrwGGwbbwk",
+                    "kwwwwwwwwwwk",
+                    "kwyywmmwccwk",
+                    "kwyywmmwccwk",
+                    "kwwwwwwwwwwk",
+                    "kkkkkkkkkkkk",
+                    "............"});
+}
+
+QPixmap sp6() {
+    return fromArt({"............",
+                    "kkkkkkkkkkkk",
+                    "kyyyyyyyyyyk",
+                    "kyrryybbyGyk",
+                    "kyrryybbyGyk",
+                    "kyyyyyyyyyyk",
+                    "kyDDDDwDDDyk",
+                    "kyyyyyyyyyyk",
+                    "kybbbyyrrryk",
+                    "kyyyyyyyyyyk",
+                    "kkkkkkkkkkkk",
+                    "............"});
+}
+
+QPixmap sp7() {
+    return fromArt({".kkkkkkkk...",
+                    ".kwwwwwwkk..",
+                    ".kDDDDDDwkk.",
+                    ".kwwwwwwwwk.",
+                    ".kwggggggwk.",
+                    ".kwwwwwwwwk.",
+                    ".kwggggggwk.",
+                    ".kwwwwwwwwk.",
+                    ".kwgggggwwk.",
+                    ".kwwwwwwwwk.",
+                    ".kkkkkkkkkk.",
+                    "............"});
+}
+
+QPixmap sp8() {
+    return fromArt({"DDDDDDDDDD.r",
+                    "DccccccccDy.",
+                    "Dccccccccy..",
+                    "DcccccccyD..",
+                    "DccccccycD..",
+                    "DcccccyccD..",
+                    "DccccncccD..",
+                    "DDDDkDDDDD..",
+                    "....DDD.....",
+                    "...DDDDD....",
+                    "............",
+                    "............"});
+}
+
+QPixmap sp9() {
+    return fromArt({"..kkkkkkkk..",
+                    ".kdGGGGGGGk.",
+                    ".kdGGGGGGGk.",
+                    ".kdGwwwwGGk.",
+                    ".kdGGGGGGGk.",
+                    ".kdGGGGGGGk.",
+                    ".kdGGGGGGGk.",
+                    ".kdGGGGGGGk.",
+                    ".kdGGGGGGGk.",
+                    ".kdwwwwwwwk.",
+                    ".kkkkkkkkkk.",
+                    "............"});
+}
+
+QPixmap menuPicture(Picture picture) {
+    switch (picture) {
+    case Picture::Sp1: return sp1();
+    case Picture::Sp2: return sp2();
+    case Picture::Sp3: return sp3();
+    case Picture::Sp4: return sp4();
+    case Picture::Sp5: return sp5();
+    case Picture::Sp6: return sp6();
+    case Picture::Sp7: return sp7();
+    case Picture::Sp8: return sp8();
+    case Picture::Sp9: return sp9();
+    case Picture::None: break;
+    }
+    return QPixmap();
+}
+
+QPixmap onWhiteSquare(const QPixmap& picture, int side) {
+    QPixmap square(side, side);
+    square.fill(Qt::white);
+    QPainter painter(&square);
+    painter.drawPixmap(0, 0, picture);  // what lies beyond the square is cut
+    return square;
+}
+
+QPixmap doubled(const QIcon& picture) {
+    return picture.pixmap(12, 12).scaled(24, 24, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+QIcon appIcon() {
+    // A teal tile with a white launcher arrow over a yellow folder.
+    QIcon icon;
+    for (int side : {16, 32}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        const qreal u = side / 16.0;
+        p.setRenderHint(QPainter::Antialiasing, side > 16);
+        p.setPen(QPen(Qt::black, u));
+        p.setBrush(QColor(0, 128, 128));
+        p.drawRoundedRect(QRectF(0.5 * u, 0.5 * u, 15 * u, 15 * u), 2 * u, 2 * u);
+        p.setBrush(QColor(255, 220, 0));
+        p.drawRect(QRectF(3 * u, 7 * u, 10 * u, 6 * u));
+        p.drawRect(QRectF(3 * u, 5.5 * u, 4 * u, 1.5 * u));
+        QPainterPath arrow;
+        arrow.moveTo(8 * u, 1.5 * u);
+        arrow.lineTo(12.5 * u, 5.5 * u);
+        arrow.lineTo(10 * u, 5.5 * u);
+        arrow.lineTo(10 * u, 9 * u);
+        arrow.lineTo(6 * u, 9 * u);
+        arrow.lineTo(6 * u, 5.5 * u);
+        arrow.lineTo(3.5 * u, 5.5 * u);
+        arrow.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(arrow);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+QIcon add() {
+    return iconOf({"............",
+                   ".....dd.....",
+                   ".....GG.....",
+                   ".....GG.....",
+                   ".....GG.....",
+                   ".dGGGGGGGGd.",
+                   ".dGGGGGGGGd.",
+                   ".....GG.....",
+                   ".....GG.....",
+                   ".....GG.....",
+                   ".....dd.....",
+                   "............"});
+}
+
+QIcon remove() {
+    return iconOf({"............",
+                   "............",
+                   "............",
+                   "............",
+                   "............",
+                   ".rrrrrrrrrr.",
+                   ".rrrrrrrrrr.",
+                   "............",
+                   "............",
+                   "............",
+                   "............",
+                   "............"});
+}
+
+QIcon clear() {
+    return iconOf({"kkkkkkkk....",
+                   "kwwwwwwk....",
+                   "kwggggwk....",
+                   "kwwwwwwk....",
+                   "kwggggwk....",
+                   "kwwwwr...r..",
+                   "kwgggwr.r...",
+                   "kwwwwwwr....",
+                   "kwggggr.r...",
+                   "kwwwwr...r..",
+                   "kkkkkkkk....",
+                   "............"});
+}
+
+QIcon about() {
+    return iconOf({"...bbbbbb...",
+                   "..bbbwwbbb..",
+                   ".bbbbwwbbbb.",
+                   "bbbbbbbbbbbb",
+                   "bbbbwwwbbbbb",
+                   "bbbbbwwbbbbb",
+                   "bbbbbwwbbbbb",
+                   "bbbbbwwbbbbb",
+                   ".bbbbwwbbbb.",
+                   "..bbwwwwbb..",
+                   "...bbbbbb...",
+                   "............"});
+}
+
+QIcon minimize() {
+    return iconOf({"kkkkkkkkkkkk",
+                   "kBBBBBBBBBBk",
+                   "kkkkkkkkkkkk",
+                   "kwwwwwwwwwwk",
+                   "kwwwwwwwwwwk",
+                   "kwwwwwwwwwwk",
+                   "kwwwwwwwwwwk",
+                   "kwwkkkkkkwwk",
+                   "kwwkkkkkkwwk",
+                   "kwwwwwwwwwwk",
+                   "kkkkkkkkkkkk",
+                   "............"});
+}
+
+QIcon arrowUp() {
+    return iconOf({"............",
+                   ".....bb.....",
+                   "....bbbb....",
+                   "...bbbbbb...",
+                   "..bbbbbbbb..",
+                   ".bbbbbbbbbb.",
+                   "....bbbb....",
+                   "....bbbb....",
+                   "....bbbb....",
+                   "....bbbb....",
+                   "....bbbb....",
+                   "............"});
+}
+
+QIcon arrowDown() {
+    return iconOf({"............",
+                   "....bbbb....",
+                   "....bbbb....",
+                   "....bbbb....",
+                   "....bbbb....",
+                   "....bbbb....",
+                   ".bbbbbbbbbb.",
+                   "..bbbbbbbb..",
+                   "...bbbbbb...",
+                   "....bbbb....",
+                   ".....bb.....",
+                   "............"});
+}
+
+QIcon readme() {
+    return iconOf({"....kkkk....",
+                   "...kyyyyk...",
+                   "..kyywyyyk..",
+                   "..kywyyyyk..",
+                   "..kyyyyyyk..",
+                   "..kyyyyyyk..",
+                   "...kyyyyk...",
+                   "....kyyk....",
+                   "....llll....",
+                   "....gggg....",
+                   "....llll....",
+                   ".....gg....."});
+}
+
+QIcon closeCheck() {
+    return iconOf({"............",
+                   "..........rr",
+                   ".........rr.",
+                   "........rrr.",
+                   ".......rrr..",
+                   "rr....rrr...",
+                   "rrr..rrr....",
+                   ".rrrrrr.....",
+                   "..rrrr......",
+                   "...rr.......",
+                   "............",
+                   "............"});
+}
+
+QIcon ok() {
+    return iconOf({"............",
+                   "..........GG",
+                   ".........GG.",
+                   "........GGG.",
+                   ".......GGG..",
+                   "GG....GGG...",
+                   "GGG..GGG....",
+                   ".GGGGGG.....",
+                   "..GGGG......",
+                   "...GG.......",
+                   "............",
+                   "............"});
+}
+
+QIcon cancel() {
+    return iconOf({"............",
+                   ".rr......rr.",
+                   ".rrr....rrr.",
+                   "..rrr..rrr..",
+                   "...rrrrrr...",
+                   "....rrrr....",
+                   "....rrrr....",
+                   "...rrrrrr...",
+                   "..rrr..rrr..",
+                   ".rrr....rrr.",
+                   ".rr......rr.",
+                   "............"});
+}
+
+QIcon deleteItem() {
+    return iconOf({"....kkkk....",
+                   ".kkkkkkkkkk.",
+                   ".kllllllllk.",
+                   ".kkkkkkkkkk.",
+                   "..klglglgk..",
+                   "..klglglgk..",
+                   "..klglglgk..",
+                   "..klglglgk..",
+                   "..klglglgk..",
+                   "..klglglgk..",
+                   "..kkkkkkkk..",
+                   "............"});
+}
+
+}  // namespace quorvel::pictures

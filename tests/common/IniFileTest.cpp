@@ -1,0 +1,187 @@
+#include "common/Failure.h"
+#include "common/IniFile.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace quorvel;
+using quorvel::test::readBytes;
+using quorvel::test::TempFolder;
+using quorvel::test::writeBytes;
+
+namespace {
+
+struct ReadCase {
+    const char* what;
+    std::string file;
+    std::string section;
+    std::string key;
+    std::optional<std::string> expected;
+};
+
+std::string joinLines(const std::vector<std::string>& lines, const std::string& eol, bool finalEol) {
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        out += lines[i];
+        if (i + 1 < lines.size() || finalEol) out += eol;
+    }
+    return out;
+}
+
+// What the launch-list save hands over: the section written anew.
+std::string saveSection(const std::string& file, const std::vector<std::pair<std::string, std::string>>& keys) {
+    IniDocument doc = IniDocument::parse(file);
+    doc.replaceSection("TASKDIR", keys);
+    return doc.serialize();
+}
+
+}  // namespace
+
+TEST(IniDocument, ReadsByTheRulesOfTheFormat) {
+    const std::vector<ReadCase> cases = {
+        {"names without regard to case", "[TASKDIR]\r\nNombre=2\r\n", "taskdir", "nombre", "2"},
+        {"blanks around names and values", "[ s ]\n  menu0  =  a b  \n", "s", "menu0", "a b"},
+        {"double quotes removed, inner blanks kept", "[s]\nk=\"  x  \"\n", "s", "k", "  x  "},
+        {"single quotes removed", "[s]\nk='y'\n", "s", "k", "y"},
+        {"unmatched quotes kept", "[s]\nk=\"z'\n", "s", "k", "\"z'"},
+        {"only one pair removed", "[s]\nk=\"\"a\"\"\n", "s", "k", "\"a\""},
+        {"a lone quote kept", "[s]\nk=\"\n", "s", "k", "\""},
+        {"an equals sign inside the value", "[s]\nk=a=b\n", "s", "k", "a=b"},
+        {"present but empty", "[s]\nk=\n", "s", "k", ""},
+        {"a comment is no key", "[s]\n;k=1\n", "s", "k", std::nullopt},
+        {"a line without = is no key", "[s]\nk\n", "s", "k", std::nullopt},
+        {"the first of two equal keys", "[s]\nk=1\nK=2\n", "s", "k", "1"},
+        {"the first section of a name", "[s]\nk=1\n[S]\nk=2\nj=3\n", "s", "k", "1"},
+        {"later sections of a name unread", "[s]\nk=1\n[S]\nk=2\nj=3\n", "s", "j", std::nullopt},
+        {"keys before any section", "k=1\n[s]\n", "s", "k", std::nullopt},
+        {"a byte-order mark, no final line end", "\xEF\xBB\xBF[s]\nk=1", "s", "k", "1"},
+        {"CRLF not part of the value", "[s]\r\nk=v\r\n", "s", "k", "v"},
+        {"missing section", "[t]\nk=1\n", "s", "k", std::nullopt},
+        {"a header with a comment after it", "[s] ; note\nk=1\n", "s", "k", "1"},
+    };
+    for (const ReadCase& c : cases)
+        EXPECT_EQ(IniDocument::parse(c.file).value(c.section, c.key), c.expected) << c.what;
+}
+
+TEST(IniDocument, AbsentKeyGivesTheDefaultAndEmptyValueGivesEmpty) {
+    auto doc = IniDocument::parse("[taskdir]\nmenu0=\n");
+    EXPECT_EQ(doc.text("taskdir", "menu0", "ERREUR"), "");
+    EXPECT_EQ(doc.text("taskdir", "menu1", "ERREUR"), "ERREUR");
+    EXPECT_EQ(IniDocument::parse("").text("taskdir", "nombre", "250"), "250");
+}
+
+TEST(IniDocument, WrittenValuesReadBackUnchanged) {
+    const std::vector<std::string> values = {
+        "", "plain", "  leading", "trailing  ", "\ttabs\t", "\"quoted\"", "'single'", "\"half", "x\"",
+        "a=b", "; not a comment", "[not a header]", "C:\\Program Files\\Tool\\tool.exe", "\xC3\xA9t\xC3\xA9",
+        std::string(5000, 'p'),  // read whole, no cut
+    };
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (size_t i = 0; i < values.size(); ++i) keys.emplace_back("k" + std::to_string(i), values[i]);
+    auto doc = IniDocument::parse(saveSection("", keys));
+    for (size_t i = 0; i < values.size(); ++i)
+        EXPECT_EQ(doc.value("taskdir", "k" + std::to_string(i)), values[i]) << "value " << i;
+}
+
+TEST(IniDocument, LineBreaksInAValueBecomeBlanksAndCannotAddLines) {
+    auto doc = IniDocument::parse(saveSection("", {{"menu0", "x\n[other]\r\nk=evil"}, {"Path0", "p"}}));
+    EXPECT_EQ(doc.value("taskdir", "menu0"), "x [other]  k=evil");
+    EXPECT_FALSE(doc.hasSection("other"));
+    EXPECT_EQ(doc.value("taskdir", "path0"), "p");
+}
+
+TEST(IniDocument, SaveKeepsEverythingElseByteForByte) {
+    const std::vector<std::string> before = {
+        "; Quorvel settings", "[Reminder]", "Nombre=1", "Heure0=12:00", "",
+        "; launch list below", "[taskdir]", "nombre=1", "; hand-written note", "menu0=old", "path0=C:\\old",
+        "", "; about the next section", "[Other]", "key = value  ;kept",
+    };
+    const std::vector<std::string> after = {
+        "; Quorvel settings", "[Reminder]", "Nombre=1", "Heure0=12:00", "",
+        "; launch list below", "[TASKDIR]", "Nombre=1", "menu0=new", "Path0=/new",
+        "", "; about the next section", "[Other]", "key = value  ;kept",
+    };
+    struct Variant {
+        const char* what;
+        std::string bom, eol;
+        bool finalEol;
+    };
+    for (const Variant& v : {Variant{"LF", "", "\n", true}, Variant{"CRLF", "", "\r\n", true},
+                             Variant{"BOM and CRLF", "\xEF\xBB\xBF", "\r\n", true},
+                             Variant{"LF, no final line end", "", "\n", false},
+                             Variant{"BOM, CRLF, no final line end", "\xEF\xBB\xBF", "\r\n", false}}) {
+        std::string saved = saveSection(v.bom + joinLines(before, v.eol, v.finalEol),
+                                        {{"Nombre", "1"}, {"menu0", "new"}, {"Path0", "/new"}});
+        EXPECT_EQ(saved, v.bom + joinLines(after, v.eol, v.finalEol)) << v.what;
+    }
+}
+
+TEST(IniDocument, NewSectionGoesAtTheEndInTheFilesLineEnds) {
+    EXPECT_EQ(saveSection("[Reminder]\r\nNombre=0", {{"Nombre", "0"}}),
+              "[Reminder]\r\nNombre=0\r\n[TASKDIR]\r\nNombre=0\r\n");
+    EXPECT_EQ(saveSection("", {{"Nombre", "0"}}), "[TASKDIR]\r\nNombre=0\r\n");  // a new file: CRLF
+}
+
+TEST(IniDocument, SaveErasesEverySectionOfTheName) {
+    std::string saved = saveSection("[taskdir]\nnombre=1\nmenu0=a\n[x]\nk=1\n[TaskDir]\nmenu5=stale\n",
+                                    {{"Nombre", "0"}});
+    EXPECT_EQ(saved, "[TASKDIR]\nNombre=0\n[x]\nk=1\n");
+}
+
+TEST(IniDocument, SetValueChangesTheFirstSectionOnly) {
+    auto doc = IniDocument::parse("[a]\nk=1\n\n[b]\nx=2\n[A]\nk=3\n");
+    doc.setValue("A", "K", "9");
+    doc.setValue("a", "new", "n");
+    doc.setValue("c", "z", "0");
+    EXPECT_EQ(doc.serialize(), "[a]\nK=9\nnew=n\n\n[b]\nx=2\n[A]\nk=3\n[c]\nz=0\n");
+}
+
+TEST(SettingsFile, MissingFileReadsEveryDefaultAndFirstWriteCreatesIt) {
+    TempFolder folder;
+    SettingsFile file(folder.file("quorvel.ini"));
+    EXPECT_EQ(file.readText("taskdir", "nombre", "250"), "250");
+    file.replaceSection("TASKDIR", {{"Nombre", "0"}});
+    EXPECT_EQ(readBytes(file.path()), "[TASKDIR]\r\nNombre=0\r\n");
+}
+
+TEST(SettingsFile, AHandEditIsSeenByTheNextRead) {
+    TempFolder folder;
+    SettingsFile file(folder.file("quorvel.ini"));
+    file.replaceSection("TASKDIR", {{"Nombre", "1"}, {"menu0", "a"}, {"Path0", "/a"}});
+    EXPECT_EQ(file.readText("taskdir", "path0", "ERREUR"), "/a");
+    writeBytes(file.path(), "[taskdir]\nnombre=1\nmenu0=a\npath0=/edited\n");
+    EXPECT_EQ(file.readText("taskdir", "path0", "ERREUR"), "/edited");
+}
+
+TEST(SettingsFile, WriteThatCannotBeDoneFailsWithThePathAndChangesNothing) {
+    TempFolder folder;
+    const std::string missingFolder = folder.file("no such folder") + "/quorvel.ini";
+    const std::string directory = folder.file("quorvel.ini");
+    std::filesystem::create_directory(directory);
+    for (const std::string& path : {missingFolder, directory}) {
+        try {
+            SettingsFile(path).replaceSection("TASKDIR", {{"Nombre", "0"}});
+            ADD_FAILURE() << "no failure for " << path;
+        } catch (const Failure& e) {
+            EXPECT_EQ(std::string(e.what()), "Ne peut écrire dans " + path);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("no such folder")));
+    EXPECT_TRUE(std::filesystem::is_directory(directory));
+    EXPECT_TRUE(std::filesystem::is_empty(directory));
+}
+
+TEST(FailureText, FullStopAndPlaceholder) {
+    EXPECT_EQ(errorBoxText("Ne peut écrire dans /x/quorvel.ini"), "Ne peut écrire dans /x/quorvel.ini.");
+    EXPECT_EQ(errorBoxText("done."), "done.");
+    EXPECT_EQ(errorBoxText("a-"), "a-");  // '-' sorts below '.'
+    EXPECT_EQ(errorBoxText("'x' n'est pas une valeur entière correcte"),
+              "'x' n'est pas une valeur entière correcte.");
+    EXPECT_EQ(errorBoxText(""), "");
+    EXPECT_EQ(formatText("'%s' n'est pas", "a%sb"), "'a%sb' n'est pas");
+}
