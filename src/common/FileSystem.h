@@ -2,24 +2,50 @@
 // Whole-file reading and atomic whole-file replacement, the two file operations the
 // settings file needs. Implemented per operating system in posix/ and win/.
 
+#include <cstdint>
 #include <string>
 
 namespace quorvel::fs {
+
+// The largest settings file that is read. A bigger one is no settings file anyone
+// wrote by hand or by a save: it is refused (read as empty, never replaced), so that
+// its size can neither exhaust memory nor stall a start.
+inline constexpr std::uint64_t kMaxFileSize = 256ull << 20;  // 256 MiB
 
 enum class ReadStatus {
     Ok,        // content holds the file's bytes
     Missing,   // no such file
     NotAFile,  // a directory, a FIFO, a device: never read (reading could block)
-    Error,     // exists but cannot be read
+    TooLarge,  // larger than kMaxFileSize: never read
+    Error,     // exists but cannot be read, or is reached through a link it must not follow
 };
 
-ReadStatus readWholeFile(const std::string& path, std::string& content);
+// The file one operation read. A replacement that is given it writes into the same
+// folder and only while the name still leads to that very file (or still to none).
+struct FileIdentity {
+    std::string resolved;  // the path after every symbolic link was followed
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+};
 
-// Writes content to a temporary file in the target's folder, flushes it to disk and
-// renames it over the target, keeping the target's permissions. A symbolic link is
-// followed: the file it points to is replaced and the link stays. On failure the
+// Links are followed only as the kernel follows them in a shared sticky folder: a link
+// must belong to the user (or to root), and the file it leads to must be the user's.
+ReadStatus readWholeFile(const std::string& path, std::string& content, FileIdentity* identity = nullptr);
+
+// Writes content to a temporary file in the real target's folder, flushes it to disk
+// and renames it over the target, keeping the target's permissions, ACL and extended
+// attributes. A symbolic link is followed: the file it points to is replaced and the
+// link stays. With expected (from the read of the same operation) the target is the
+// file read, and nothing is written when the name now leads elsewhere. On failure the
 // target is untouched, the temporary file removed, and false is returned. A target
-// that is read-only (no write permission bit, or not writable for this user) is a failure.
-bool replaceFileAtomically(const std::string& path, const std::string& content);
+// that is read-only (no write permission bit, or not writable for this user) or
+// larger than kMaxFileSize is a failure.
+bool replaceFileAtomically(const std::string& path, const std::string& content,
+                           const FileIdentity* expected = nullptr);
+
+// Removes the temporary files that interrupted replacements of this file left in its
+// folder. Only for the one process that owns the file (it holds the run's lock).
+void removeLeftoverTemporaries(const std::string& path);
 
 }  // namespace quorvel::fs

@@ -67,6 +67,10 @@ std::string encodeValue(std::string_view value) {
 
 }  // namespace
 
+std::string tooLargeText(const std::string& path) {
+    return formatText("The settings file %s is larger than 256 MiB; it is not read and not saved", path);
+}
+
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -295,13 +299,19 @@ std::string IniDocument::serialize() const {
 
 IniDocument SettingsFile::read() const {
     std::string bytes;
-    if (fs::readWholeFile(path_, bytes) != fs::ReadStatus::Ok) return {};
-    return IniDocument::parse(bytes);
+    switch (fs::readWholeFile(path_, bytes)) {
+    case fs::ReadStatus::Ok:
+        return IniDocument::parse(bytes);
+    case fs::ReadStatus::TooLarge:
+        throw Failure(tooLargeText(path_));
+    default:
+        return {};
+    }
 }
 
-IniDocument SettingsFile::readForUpdate() const {
+IniDocument SettingsFile::readForUpdate(fs::FileIdentity& identity) const {
     std::string bytes;
-    switch (fs::readWholeFile(path_, bytes)) {
+    switch (fs::readWholeFile(path_, bytes, &identity)) {
     case fs::ReadStatus::Ok:
         return IniDocument::parse(bytes);
     case fs::ReadStatus::Missing:
@@ -318,9 +328,12 @@ void SettingsFile::write(const IniDocument& document) const {
 
 void SettingsFile::replaceSection(std::string_view section,
                                   const std::vector<std::pair<std::string, std::string>>& keyValues) const {
-    IniDocument doc = readForUpdate();
+    fs::FileIdentity identity;
+    IniDocument doc = readForUpdate(identity);
     doc.replaceSection(section, keyValues);
-    write(doc);
+    // Only the file just read is replaced, never one put in its place meanwhile.
+    if (!fs::replaceFileAtomically(path_, doc.serialize(), &identity))
+        throw Failure(formatText("Ne peut écrire dans %s", path_));
 }
 
 }  // namespace quorvel

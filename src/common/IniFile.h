@@ -7,6 +7,8 @@
 // equal keys win, a line without "=" is no key, LF and CRLF, a UTF-8 BOM tolerated.
 // Writing keeps every other line as it was; a file is always replaced whole.
 
+#include "platform/FileSystem.h"
+
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -19,6 +21,9 @@
 namespace quorvel {
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
+
+// The failure of a settings file too large to be read.
+std::string tooLargeText(const std::string& path);
 std::string toLowerAscii(std::string_view text);
 
 // One reading of a file: every key of an operation is answered from it.
@@ -99,7 +104,8 @@ public:
     explicit SettingsFile(std::string path) : path_(std::move(path)) {}
     const std::string& path() const { return path_; }
 
-    // A missing or unreadable file reads as empty: every key gives its default.
+    // A missing or unreadable file reads as empty: every key gives its default. A file
+    // above the size bound (fs::kMaxFileSize) throws Failure tooLargeText(path).
     IniDocument read() const;
     // Replaces the whole file atomically. Throws Failure "Ne peut écrire dans <path>".
     void write(const IniDocument& document) const;
@@ -114,7 +120,7 @@ public:
     }
 
 private:
-    IniDocument readForUpdate() const;
+    IniDocument readForUpdate(fs::FileIdentity& identity) const;
     std::string path_;
 };
 

@@ -3,6 +3,8 @@
 
 #include "ReliabilitySupport.h"
 
+#include "launch/Failure.h"
+
 #include <sys/wait.h>
 
 namespace quorvel::test {
@@ -28,10 +30,19 @@ TEST(ConcurrentSave, EveryReadIsOneWholeSaveOfOneProcess) {
             char go;
             ::close(pipes[1]);
             if (::read(pipes[0], &go, 1) != 1) ::_exit(4);
-            try {
-                for (int s = 0; s < kSavesEach; ++s) writeLaunchList(file, launchGeneration(2 * s + 1 + p, kBase));
-            } catch (...) {
-                ::_exit(3);
+            // A save that finds the file replaced since its own read fails and touches
+            // nothing; pressed again, it goes through.
+            for (int s = 0; s < kSavesEach; ++s) {
+                for (int attempt = 0;; ++attempt) {
+                    try {
+                        writeLaunchList(file, launchGeneration(2 * s + 1 + p, kBase));
+                        break;
+                    } catch (const Failure&) {
+                        if (attempt == 1000) ::_exit(3);
+                    } catch (...) {
+                        ::_exit(3);
+                    }
+                }
             }
             ::_exit(0);
         }

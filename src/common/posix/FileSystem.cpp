@@ -3,64 +3,130 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace quorvel::fs {
 
-ReadStatus readWholeFile(const std::string& path, std::string& content) {
-    content.clear();
-    // O_NONBLOCK: opening a FIFO must not wait for a writer.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Error;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        ::close(fd);
-        return ReadStatus::Error;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return ReadStatus::NotAFile;
-    }
-    if (st.st_size > 0) content.reserve(static_cast<size_t>(st.st_size));
-    char buffer[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            content.clear();
-            return ReadStatus::Error;
-        }
-        content.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return ReadStatus::Ok;
-}
-
 namespace {
 
-// The file a chain of symbolic links ends at; the path itself when it is no link.
-std::string resolveLinks(const std::string& path) {
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    Fd(Fd&& other) noexcept : fd_(other.release()) {}
+    Fd& operator=(Fd&& other) noexcept {
+        if (this != &other) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = other.release();
+        }
+        return *this;
+    }
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release() {
+        int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+// Where a name leads: the folder really holding the file (open), the file's name in
+// it and what the name is now. Every later step works relative to that folder, so a
+// link planted on the way after this is never followed.
+struct Located {
+    ReadStatus status = ReadStatus::Ok;  // Ok or Missing when the folder is open
+    Fd folder;
+    std::string resolved;
+    std::string base;
+    bool viaLink = false;
+    struct stat st {};  // of the name, not followed
+};
+
+std::pair<std::string, std::string> splitPath(const std::string& path) {
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? std::string("/") : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+Fd openFolder(const std::string& folder) {
+    Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // A folder that can be entered but not listed still holds files to replace.
+    if (!fd.valid() && errno == EACCES) fd = Fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return fd;
+}
+
+// The kernel follows a link in a shared sticky folder only for its owner; a link of
+// root's is as trusted as the system itself.
+bool trustedLinkOwner(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+
+// The name without following a link at its end (resolved names one file already).
+Located locateExactly(const std::string& path) {
+    Located at;
+    at.resolved = path;
+    auto [folder, base] = splitPath(path);
+    at.base = base;
+    if (base.empty() || base == "." || base == "..") {
+        at.status = ReadStatus::NotAFile;
+        return at;
+    }
+    at.folder = openFolder(folder);
+    if (!at.folder.valid()) {
+        at.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Error;
+        return at;
+    }
+    if (::fstatat(at.folder.get(), base.c_str(), &at.st, AT_SYMLINK_NOFOLLOW) != 0)
+        at.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Error;
+    return at;
+}
+
+// Follows the links of a chain, each only when its owner may be trusted.
+Located locate(const std::string& path) {
     std::string current = path;
+    bool viaLink = false;
     for (int hops = 0; hops < 40; ++hops) {
-        struct stat st {};
-        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
-        std::string target(PATH_MAX, '\0');
-        ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
-        if (n < 0) return current;
+        Located at = locateExactly(current);
+        at.viaLink = viaLink;
+        if (at.status != ReadStatus::Ok || !S_ISLNK(at.st.st_mode)) return at;
+        if (!trustedLinkOwner(at.st.st_uid)) {
+            at.status = ReadStatus::Error;
+            return at;
+        }
+        std::string target(static_cast<size_t>(at.st.st_size > 0 ? at.st.st_size : PATH_MAX) + 1, '\0');
+        ssize_t n = ::readlinkat(at.folder.get(), at.base.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size()) {
+            at.status = ReadStatus::Error;  // changed while being read
+            return at;
+        }
         target.resize(static_cast<size_t>(n));
-        if (!target.empty() && target[0] != '/') {
+        if (target[0] != '/') {
             auto slash = current.rfind('/');
             target = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + target;
         }
         current = target;
+        viaLink = true;
     }
-    return current;
+    Located loop;
+    loop.status = ReadStatus::Error;
+    return loop;
+}
+
+bool sameFile(const struct stat& a, std::uint64_t device, std::uint64_t inode) {
+    return static_cast<std::uint64_t>(a.st_dev) == device && static_cast<std::uint64_t>(a.st_ino) == inode;
 }
 
 bool writeAll(int fd, const std::string& content) {
@@ -76,48 +142,169 @@ bool writeAll(int fd, const std::string& content) {
     return true;
 }
 
-}  // namespace
+constexpr char kTempAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr size_t kTempRandom = 6;
+// Short, whatever the length of the file's own name: a name of 248 bytes and more
+// would otherwise make the temporary name too long to create.
+constexpr size_t kTempStem = 24;
 
-bool replaceFileAtomically(const std::string& path, const std::string& content) {
-    const std::string target = resolveLinks(path);
-    auto slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string("./") : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+std::string tempPrefix(const std::string& base) { return "." + base.substr(0, kTempStem) + "."; }
 
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) return false;  // never replace a folder or a FIFO
-    // A read-only file stays as it is, even for root, which the rename would not stop.
-    if (exists && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) return false;
+bool isTempName(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + kTempRandom || name.compare(0, prefix.size(), prefix) != 0) return false;
+    for (size_t i = prefix.size(); i < name.size(); ++i)
+        if (std::string_view(kTempAlphabet).find(name[i]) == std::string_view::npos) return false;
+    return true;
+}
 
-    std::string temp = folder + "." + base + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, content);
-    if (ok) {
-        mode_t mode = exists ? (old.st_mode & 07777) : 0644;
-        if (!exists) {
-            mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode = 0666 & ~mask;
+// A new file of our own beside the target, created exclusively.
+Fd createTemp(int folder, const std::string& base, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[kTempRandom];
+        if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return Fd();
+        name = tempPrefix(base);
+        for (unsigned char r : random) name += kTempAlphabet[r % (sizeof kTempAlphabet - 1)];
+        Fd fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd.valid() || errno != EEXIST) return fd;
+    }
+    return Fd();
+}
+
+// The old file's extended attributes onto the new one. The access ACL must come
+// along: the mode alone would give the owning group what the ACL's mask allowed
+// named users and groups. Attributes of the system's own (security labels) that
+// only it may set are left to it.
+bool copyAttributes(int from, int to) {
+    std::vector<char> names(1024);
+    ssize_t n;
+    while ((n = ::flistxattr(from, names.data(), names.size())) < 0 && errno == ERANGE) names.resize(names.size() * 4);
+    if (n < 0) return errno == ENOTSUP;  // a file system without them
+    std::vector<char> value(4096);
+    for (ssize_t at = 0; at < n;) {
+        const std::string name(names.data() + at);
+        at += static_cast<ssize_t>(name.size()) + 1;
+        ssize_t size;
+        while ((size = ::fgetxattr(from, name.c_str(), value.data(), value.size())) < 0 && errno == ERANGE)
+            value.resize(value.size() * 4);
+        const bool acl = name == "system.posix_acl_access";
+        if (size < 0 || ::fsetxattr(to, name.c_str(), value.data(), static_cast<size_t>(size), 0) != 0) {
+            if (acl) return false;
         }
-        ok = ::fchmod(fd, mode) == 0;
-        if (ok && exists && ::geteuid() == 0) (void)::fchown(fd, old.st_uid, old.st_gid);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        (void)::fsync(dir);
-        ::close(dir);
     }
     return true;
+}
+
+}  // namespace
+
+ReadStatus readWholeFile(const std::string& path, std::string& content, FileIdentity* identity) {
+    content.clear();
+    Located at = locate(path);
+    if (identity) *identity = FileIdentity{at.resolved, false, 0, 0};
+    if (at.status != ReadStatus::Ok) return at.status;
+    if (!S_ISREG(at.st.st_mode)) return ReadStatus::NotAFile;  // never opened: a FIFO could block
+    // O_NOFOLLOW: a link put in the file's place since it was looked at is not followed.
+    Fd fd(::openat(at.folder.get(), at.base.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (!fd.valid()) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Error;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return ReadStatus::Error;
+    if (!S_ISREG(st.st_mode)) return ReadStatus::NotAFile;
+    if (at.viaLink && st.st_uid != ::geteuid()) return ReadStatus::Error;
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) return ReadStatus::TooLarge;
+    content.reserve(static_cast<size_t>(st.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            content.clear();
+            return ReadStatus::Error;
+        }
+        content.append(buffer, static_cast<size_t>(n));
+        if (content.size() > kMaxFileSize) {  // grown while being read
+            content.clear();
+            return ReadStatus::TooLarge;
+        }
+    }
+    if (identity) *identity = FileIdentity{at.resolved, true, static_cast<std::uint64_t>(st.st_dev),
+                                           static_cast<std::uint64_t>(st.st_ino)};
+    return ReadStatus::Ok;
+}
+
+bool replaceFileAtomically(const std::string& path, const std::string& content, const FileIdentity* expected) {
+    if (content.size() > kMaxFileSize) return false;  // it could never be read back
+    Located at = expected ? locateExactly(expected->resolved) : locate(path);
+    if (at.status != ReadStatus::Ok && at.status != ReadStatus::Missing) return false;
+    if (!at.folder.valid()) return false;
+    const bool exists = at.status == ReadStatus::Ok;
+    if (expected && exists != expected->exists) return false;
+
+    Fd old;
+    struct stat oldSt {};
+    if (exists) {
+        if (!S_ISREG(at.st.st_mode)) return false;  // never replace a folder, a FIFO or a planted link
+        old = Fd(::openat(at.folder.get(), at.base.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+        if (!old.valid() || ::fstat(old.get(), &oldSt) != 0 || !S_ISREG(oldSt.st_mode)) return false;
+        if (!sameFile(oldSt, static_cast<std::uint64_t>(at.st.st_dev), static_cast<std::uint64_t>(at.st.st_ino)))
+            return false;
+        if (expected && !sameFile(oldSt, expected->device, expected->inode)) return false;
+        if (at.viaLink && oldSt.st_uid != ::geteuid()) return false;
+        if (static_cast<std::uint64_t>(oldSt.st_size) > kMaxFileSize) return false;
+        // A read-only file stays as it is, even for root, which the rename would not stop.
+        if ((oldSt.st_mode & 0222) == 0 || ::faccessat(at.folder.get(), at.base.c_str(), W_OK, AT_EACCESS) != 0)
+            return false;
+    }
+
+    std::string temp;
+    Fd fd = createTemp(at.folder.get(), at.base, temp);
+    if (!fd.valid()) return false;
+    bool ok = writeAll(fd.get(), content);
+    if (ok && exists) {
+        if (::geteuid() == 0) (void)::fchown(fd.get(), oldSt.st_uid, oldSt.st_gid);
+        ok = ::fchmod(fd.get(), oldSt.st_mode & 07777) == 0 && copyAttributes(old.get(), fd.get());
+    } else if (ok) {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        ok = ::fchmod(fd.get(), 0666 & ~mask) == 0;
+    }
+    ok = ok && ::fsync(fd.get()) == 0;
+    ok = (::close(fd.release()) == 0) && ok;
+    if (ok) {
+        // The name must still be what was looked at: the same file, or still none.
+        struct stat now {};
+        const int rc = ::fstatat(at.folder.get(), at.base.c_str(), &now, AT_SYMLINK_NOFOLLOW);
+        ok = exists ? rc == 0 && sameFile(now, static_cast<std::uint64_t>(oldSt.st_dev),
+                                          static_cast<std::uint64_t>(oldSt.st_ino))
+                    : rc != 0 && errno == ENOENT;
+    }
+    ok = ok && ::renameat(at.folder.get(), temp.c_str(), at.folder.get(), at.base.c_str()) == 0;
+    if (!ok) {
+        ::unlinkat(at.folder.get(), temp.c_str(), 0);
+        return false;
+    }
+    (void)::fsync(at.folder.get());  // makes the rename itself durable
+    return true;
+}
+
+void removeLeftoverTemporaries(const std::string& path) {
+    Located at = locate(path);
+    if (at.status != ReadStatus::Ok && at.status != ReadStatus::Missing) return;
+    Fd listing(::openat(at.folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!listing.valid()) return;
+    DIR* dir = ::fdopendir(listing.get());
+    if (!dir) return;
+    listing.release();
+    const std::string prefix = tempPrefix(at.base);
+    std::vector<std::string> leftovers;
+    while (dirent* e = ::readdir(dir)) {
+        std::string name = e->d_name;
+        struct stat st {};
+        if (isTempName(name, prefix) && ::fstatat(at.folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            leftovers.push_back(std::move(name));
+    }
+    ::closedir(dir);
+    for (const std::string& name : leftovers) ::unlinkat(at.folder.get(), name.c_str(), 0);
 }
 
 }  // namespace quorvel::fs

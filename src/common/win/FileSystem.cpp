@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace quorvel::fs {
@@ -66,10 +67,30 @@ bool writeAll(HANDLE file, const std::string& content) {
     return true;
 }
 
+// The volume and file index of an open file: what stays the same across renames.
+bool identityOf(HANDLE file, std::uint64_t& device, std::uint64_t& inode) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(file, &info)) return false;
+    device = info.dwVolumeSerialNumber;
+    inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    return true;
+}
+
+// Whether the name now leads to the file that was read (or still to none).
+bool stillTheFileRead(const std::string& target, const FileIdentity& expected) {
+    Handle file(CreateFileA(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return !expected.exists && isMissingCode(GetLastError());
+    std::uint64_t device = 0, inode = 0;
+    return expected.exists && identityOf(file.get(), device, inode) && device == expected.device &&
+           inode == expected.inode;
+}
+
 }  // namespace
 
-ReadStatus readWholeFile(const std::string& path, std::string& content) {
+ReadStatus readWholeFile(const std::string& path, std::string& content, FileIdentity* identity) {
     content.clear();
+    if (identity) *identity = FileIdentity{path, false, 0, 0};
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES && isMissingCode(GetLastError())) return ReadStatus::Missing;
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return ReadStatus::NotAFile;
@@ -79,7 +100,9 @@ ReadStatus readWholeFile(const std::string& path, std::string& content) {
     // Devices and pipes ("CON", "\\.\pipe\...") are never read: reading could block.
     if (GetFileType(file.get()) != FILE_TYPE_DISK) return ReadStatus::NotAFile;
     LARGE_INTEGER size{};
-    if (GetFileSizeEx(file.get(), &size) && size.QuadPart > 0) content.reserve(static_cast<size_t>(size.QuadPart));
+    if (!GetFileSizeEx(file.get(), &size)) return ReadStatus::Error;
+    if (static_cast<std::uint64_t>(size.QuadPart) > kMaxFileSize) return ReadStatus::TooLarge;
+    content.reserve(static_cast<size_t>(size.QuadPart));
     char buffer[1 << 16];
     for (;;) {
         DWORD n = 0;
@@ -89,16 +112,31 @@ ReadStatus readWholeFile(const std::string& path, std::string& content) {
         }
         if (n == 0) break;
         content.append(buffer, n);
+        if (content.size() > kMaxFileSize) {  // grown while being read
+            content.clear();
+            return ReadStatus::TooLarge;
+        }
+    }
+    if (identity) {
+        identity->exists = identityOf(file.get(), identity->device, identity->inode);
+        if (!identity->exists) return ReadStatus::Error;
     }
     return ReadStatus::Ok;
 }
 
-bool replaceFileAtomically(const std::string& path, const std::string& content) {
-    const std::string target = resolveLinks(path);
+bool replaceFileAtomically(const std::string& path, const std::string& content, const FileIdentity* expected) {
+    if (content.size() > kMaxFileSize) return false;  // it could never be read back
+    const std::string target = resolveLinks(expected ? expected->resolved : path);
+    if (expected && !stillTheFileRead(target, *expected)) return false;
     DWORD attributes = GetFileAttributesA(target.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;  // never replace a folder
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return false;   // a read-only file stays as it is
+    if (exists) {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (!GetFileAttributesExA(target.c_str(), GetFileExInfoStandard, &data)) return false;
+        if (((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) > kMaxFileSize) return false;
+    }
 
     auto sep = target.find_last_of("\\/");
     const std::string folder = sep == std::string::npos ? std::string(".") : target.substr(0, sep + 1);
@@ -123,6 +161,20 @@ bool replaceFileAtomically(const std::string& path, const std::string& content) 
     }
     if (!ok) DeleteFileA(temp);
     return ok;
+}
+
+void removeLeftoverTemporaries(const std::string& path) {
+    // The temporary files of GetTempFileNameA with our prefix, in the file's folder.
+    const std::string target = resolveLinks(path);
+    auto sep = target.find_last_of("\\/");
+    const std::string folder = sep == std::string::npos ? std::string(".\\") : target.substr(0, sep + 1);
+    WIN32_FIND_DATAA found{};
+    HANDLE search = FindFirstFileA((folder + "qvl*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((folder + found.cFileName).c_str());
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
 }
 
 }  // namespace quorvel::fs
