@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <csignal>
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace quorvel;
@@ -148,4 +152,109 @@ TEST(ReadWholeFile, WhatIsNoFileIsNeverRead) {
     EXPECT_EQ(SettingsFile(fifo).readText("taskdir", "nombre", "250"), "250");
     expectWriteFailure(fifo);
     EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
+}
+
+namespace {
+
+// An access ACL in the kernel's stored form: version 2, then (tag, perm, id) entries.
+std::string aclBytes(std::initializer_list<std::array<std::uint32_t, 3>> entries) {
+    std::string out;
+    auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) out += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    put(2, 4);
+    for (const auto& [tag, perm, id] : entries) {
+        put(tag, 2);
+        put(perm, 2);
+        put(id, 4);
+    }
+    return out;
+}
+
+std::string xattrOf(const std::string& path, const char* name) {
+    std::string value(4096, '\0');
+    ssize_t n = ::getxattr(path.c_str(), name, value.data(), value.size());
+    return n < 0 ? std::string("<none>") : value.substr(0, static_cast<size_t>(n));
+}
+
+}  // namespace
+
+TEST(ReplaceFile, KeepsAclAndExtendedAttributesWithoutWideningTheGroup) {
+    TempFolder folder;
+    const std::string path = folder.file("quorvel.ini");
+    writeBytes(path, kOld);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    constexpr std::uint32_t kAny = 0xffffffff;
+    // Owner rw, one named user rw, owning group r, mask rw: the mode shows the mask.
+    const std::string acl = aclBytes({{0x01, 6, kAny}, {0x02, 6, 12345}, {0x04, 4, kAny}, {0x10, 6, kAny}, {0x20, 0, kAny}});
+    if (::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||
+        ::setxattr(path.c_str(), "user.origin", "hand", 4, 0) != 0)
+        GTEST_SKIP() << "no ACL or user attributes on this file system";
+    const std::string aclBefore = xattrOf(path, "system.posix_acl_access");
+    const mode_t modeBefore = modeOf(path) & 07777;
+    SettingsFile(path).replaceSection("TASKDIR", {{"Nombre", "0"}});
+    EXPECT_EQ(SettingsFile(path).readText("taskdir", "nombre", ""), "0");
+    EXPECT_EQ(xattrOf(path, "system.posix_acl_access"), aclBefore);
+    EXPECT_EQ(xattrOf(path, "user.origin"), "hand");
+    EXPECT_EQ(modeOf(path) & 07777, modeBefore);
+}
+
+TEST(ReplaceFile, LinkTargetWithTheLongestNameIsSaved) {
+    TempFolder folder;
+    const std::string longName = std::string(251, 'n') + ".ini";  // 255 bytes, the most a name can have
+    writeBytes(folder.file(longName), kOld);
+    std::filesystem::create_symlink(longName, folder.file("quorvel.ini"));
+    SettingsFile(folder.file("quorvel.ini")).replaceSection("TASKDIR", {{"Nombre", "0"}});
+    EXPECT_EQ(SettingsFile(folder.file(longName)).readText("taskdir", "nombre", ""), "0");
+    EXPECT_EQ(entriesIn(folder.path()), 2u);
+}
+
+TEST(ReplaceFile, LinksAreFollowedOnlyToTheUsersOwnFilesAndFromTrustedOwners) {
+    if (::geteuid() != 0) GTEST_SKIP() << "files of another user are made by root";
+    struct Case {
+        const char* name;
+        uid_t linkOwner;
+        uid_t targetOwner;
+        bool followed;
+    };
+    const Case cases[] = {
+        {"own link to own file", 0, 0, true},
+        {"own link to another's file", 0, 61003, false},
+        {"another's link to own file", 61003, 0, false},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string target = folder.file("target.ini"), link = folder.file("quorvel.ini");
+        writeBytes(target, kOld);
+        ASSERT_EQ(::chown(target.c_str(), c.targetOwner, c.targetOwner), 0);
+        std::filesystem::create_symlink("target.ini", link);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+        SettingsFile file(link);
+        EXPECT_EQ(file.readText("Reminder", "nombre", "none"), c.followed ? "1" : "none") << c.name;
+        if (c.followed) {
+            file.replaceSection("TASKDIR", {{"Nombre", "0"}});
+            EXPECT_EQ(file.readText("taskdir", "nombre", ""), "0") << c.name;
+        } else {
+            expectWriteFailure(link);
+            EXPECT_EQ(readBytes(target), kOld) << c.name;
+        }
+        EXPECT_TRUE(S_ISLNK(modeOf(link))) << c.name;
+    }
+}
+
+TEST(ReplaceFile, LeftoversOfKilledSavesAreRemovedAndNothingElse) {
+    TempFolder folder;
+    const std::string path = folder.file("quorvel.ini");
+    writeBytes(path, kOld);
+    const std::vector<std::string> leftovers = {".quorvel.ini.Ab3dE9", ".quorvel.ini.zzzzzz"};
+    const std::vector<std::string> kept = {".quorvel.ini.Ab3dE", ".quorvel.ini.Ab3dE9x", ".other.ini.Ab3dE9",
+                                           "quorvel.ini.Ab3dE9", ".quorvel.ini.Ab-dE9"};
+    for (const auto& name : leftovers) writeBytes(folder.file(name), "half a save");
+    for (const auto& name : kept) writeBytes(folder.file(name), "someone else's");
+    std::filesystem::create_directory(folder.file(".quorvel.ini.Dir123"));
+    fs::removeLeftoverTemporaries(path);
+    for (const auto& name : leftovers) EXPECT_FALSE(std::filesystem::exists(folder.file(name))) << name;
+    for (const auto& name : kept) EXPECT_TRUE(std::filesystem::exists(folder.file(name))) << name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file(".quorvel.ini.Dir123")));
+    EXPECT_EQ(readBytes(path), kOld);
 }
