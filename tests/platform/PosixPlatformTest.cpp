@@ -149,34 +149,74 @@ TEST_F(Opener, ProgramsAreFoundOnPath) {
     EXPECT_EQ(started().args, (std::vector<std::string>{"one", "two words"}));
 }
 
-TEST(PosixPlatform, SettingsFileBesideTheExecutableInAWritableFolder) {
+TEST(PosixPlatform, ExecutableAndItsFolder) {
     PosixPlatform platform;
     const std::string exe = platform.executablePath();
     EXPECT_EQ(exe, std::filesystem::canonical("/proc/self/exe").string());
     EXPECT_EQ(platform.executableDir(), std::filesystem::path(exe).parent_path().string() + "/");
-    EXPECT_EQ(platform.settingsFilePath(), platform.executableDir() + "quorvel.ini");
     EXPECT_EQ(platform.pathSeparator(), '/');
     EXPECT_EQ(platform.windowsDirectory(), "");
 }
 
-TEST(SettingsFilePlacement, BesideTheExecutableInAWritableFolder) {
-    TempFolder folder;
-    EXPECT_EQ(settingsFilePathFor(folder.file("")), folder.file("") + "quorvel.ini");
+TEST(SettingsFilePlacement, BesideOnlyTheUsersOwnFileInAFolderNoOneElseCanWrite) {
+    const bool root = ::geteuid() == 0;
+    const uid_t other = 61004;
+    enum class Beside { None, Own, Others, OwnLinkToOwn, OwnLinkToNothing, OthersLink };
+    struct Case {
+        const char* name;
+        Beside beside;
+        mode_t folderMode;
+        bool besideExpected;
+        bool needsRoot;
+    };
+    const Case cases[] = {
+        {"own file, closed folder", Beside::Own, 0755, true, false},
+        {"own link to own file", Beside::OwnLinkToOwn, 0755, true, false},
+        {"no file, writable folder", Beside::None, 0755, false, false},
+        {"own file, folder the group can write", Beside::Own, 0775, false, false},
+        {"own file, shared sticky folder", Beside::Own, 01777, false, false},
+        {"dangling own link", Beside::OwnLinkToNothing, 0755, false, false},
+        {"another user's file", Beside::Others, 0755, false, true},
+        {"another user's link to own file", Beside::OthersLink, 0755, false, true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsRoot && !root) continue;
+        TempFolder folder;
+        const std::string exeDir = folder.file("app") + "/";
+        std::filesystem::create_directory(exeDir);
+        const std::string beside = exeDir + "quorvel.ini", mine = folder.file("mine.ini");
+        writeBytes(mine, "[taskdir]\n");
+        switch (c.beside) {
+        case Beside::None: break;
+        case Beside::Own: writeBytes(beside, "[taskdir]\n"); break;
+        case Beside::Others:
+            writeBytes(beside, "[taskdir]\n");
+            ASSERT_EQ(::chown(beside.c_str(), other, other), 0);
+            break;
+        case Beside::OwnLinkToOwn: std::filesystem::create_symlink(mine, beside); break;
+        case Beside::OwnLinkToNothing: std::filesystem::create_symlink(folder.file("none.ini"), beside); break;
+        case Beside::OthersLink:
+            std::filesystem::create_symlink(mine, beside);
+            ASSERT_EQ(::lchown(beside.c_str(), other, other), 0);
+            break;
+        }
+        ASSERT_EQ(::chmod(exeDir.c_str(), c.folderMode), 0);
+        const quorvel::test::ScopedVariable config("XDG_CONFIG_HOME", folder.file("config/nested"));
+        const std::string configured = folder.file("config/nested") + "/quorvel/quorvel.ini";
+        EXPECT_EQ(settingsFilePathFor(exeDir), c.besideExpected ? beside : configured) << c.name;
+        if (!c.besideExpected) EXPECT_TRUE(std::filesystem::is_directory(folder.file("config/nested/quorvel"))) << c.name;
+    }
 }
 
-TEST(SettingsFilePlacement, ConfigurationFolderWhenBesideIsNeitherThereNorWritable) {
-    if (::geteuid() == 0) GTEST_SKIP() << "every folder is writable for root; the configuration folder is not reached";
+TEST(SettingsFilePlacement, RelativeFreedesktopFoldersAreIgnored) {
     TempFolder folder;
-    const std::string exeDir = folder.file("app") + "/";
-    std::filesystem::create_directory(exeDir);
-
-    ::chmod(exeDir.c_str(), 0555);
-    const quorvel::test::ScopedVariable config("XDG_CONFIG_HOME", folder.file("config/nested"));
-    EXPECT_EQ(settingsFilePathFor(exeDir), folder.file("config/nested") + "/quorvel/quorvel.ini");
-    EXPECT_TRUE(std::filesystem::is_directory(folder.file("config/nested") + "/quorvel"));
-    ::chmod(exeDir.c_str(), 0755);
-    std::filesystem::create_symlink(folder.file("elsewhere.ini"), exeDir + "quorvel.ini");  // there, even dangling
-    ::chmod(exeDir.c_str(), 0555);
-    EXPECT_EQ(settingsFilePathFor(exeDir), exeDir + "quorvel.ini");
-    ::chmod(exeDir.c_str(), 0755);
+    const quorvel::test::ScopedVariable home("HOME", folder.path().string());
+    for (const char* relative : {"relative/config", "./here", ""}) {
+        const quorvel::test::ScopedVariable config("XDG_CONFIG_HOME", relative);
+        const quorvel::test::ScopedVariable data("XDG_DATA_HOME", relative);
+        EXPECT_EQ(settingsFilePathFor(folder.file("app") + "/"), folder.file(".config/quorvel/quorvel.ini")) << relative;
+        EXPECT_EQ(dataHome(), folder.file(".local/share")) << relative;
+    }
+    const quorvel::test::ScopedVariable data("XDG_DATA_HOME", folder.file("data"));
+    EXPECT_EQ(dataHome(), folder.file("data"));
 }

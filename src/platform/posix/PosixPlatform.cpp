@@ -64,7 +64,10 @@ std::string listingErrorText(int code) {
 
 }  // namespace
 
-std::string dataHome() { return envOr("XDG_DATA_HOME", home() + "/.local/share"); }
+std::string dataHome() {
+    const std::string data = envOr("XDG_DATA_HOME", "");
+    return data.empty() || data.front() != '/' ? home() + "/.local/share" : data;  // relative ones are ignored
+}
 
 std::string findOnPath(const std::string& program) {
     if (program.find('/') != std::string::npos) return isExecutableFile(program) ? program : std::string();
@@ -131,16 +134,22 @@ std::string PosixPlatform::executablePath() {
 std::string PosixPlatform::executableDir() { return folderOf(executablePath()); }
 
 std::string settingsFilePathFor(const std::string& executableDir) {
-    // Beside the executable when the file is there or the folder is writable (a build
-    // tree, a portable copy); otherwise in the user's configuration folder.
     const std::string beside = executableDir + "quorvel.ini";
-    struct stat st {};
-    if (::lstat(beside.c_str(), &st) == 0 || ::access(executableDir.c_str(), W_OK) == 0) return beside;
+    const uid_t me = ::geteuid();
+    struct stat name {}, file {}, folder {};
+    // No other user can have put the file there or can swap it: it is the user's (and
+    // so is the file a link of the user's leads to), in a folder only the user (or
+    // root, who can write anywhere) owns and that neither group nor others may write.
+    const bool own = ::lstat(beside.c_str(), &name) == 0 && name.st_uid == me &&
+                     ::stat(beside.c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_uid == me;
+    const bool closed = ::stat(executableDir.c_str(), &folder) == 0 && (folder.st_uid == me || folder.st_uid == 0) &&
+                        (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (own && closed) return beside;
     std::string config = envOr("XDG_CONFIG_HOME", "");
     if (config.empty() || config.front() != '/') config = home() + "/.config";  // relative ones are ignored
-    const std::string folder = config + "/quorvel";
-    makeFolders(folder);  // the first save needs it; an error shows at that save
-    return folder + "/quorvel.ini";
+    const std::string folderPath = config + "/quorvel";
+    makeFolders(folderPath);  // the first save needs it; an error shows at that save
+    return folderPath + "/quorvel.ini";
 }
 
 std::string PosixPlatform::settingsFilePath() { return settingsFilePathFor(executableDir()); }

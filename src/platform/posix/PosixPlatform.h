@@ -33,11 +33,13 @@ bool startDetached(const std::vector<std::string>& argv);
 std::string findOnPath(const std::string& program);
 
 // Where "quorvel.ini" is for an executable in this folder (ending in "/"): beside it
-// when the file is there or the folder is writable, else $XDG_CONFIG_HOME/quorvel
-// (~/.config/quorvel), which is then created.
+// only when a quorvel.ini is already there that is the running user's own, in a
+// folder that no other user can write (a build tree, a portable copy); otherwise
+// $XDG_CONFIG_HOME/quorvel/quorvel.ini (~/.config/quorvel; a relative value is
+// ignored), whose folder is then created. An installed copy never writes beside itself.
 std::string settingsFilePathFor(const std::string& executableDir);
 
-// $XDG_DATA_HOME, or ~/.local/share.
+// $XDG_DATA_HOME, or ~/.local/share when it is unset, empty or relative.
 std::string dataHome();
 
 }  // namespace quorvel
