@@ -7,7 +7,7 @@
 // equal keys win, a line without "=" is no key, LF and CRLF, a UTF-8 BOM tolerated.
 // Writing keeps every other line as it was; a file is always replaced whole.
 
-#include "platform/FileSystem.h"
+#include "common/FileSystem.h"
 
 #include <cstddef>
 #include <functional>

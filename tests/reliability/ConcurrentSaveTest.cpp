@@ -3,7 +3,7 @@
 
 #include "ReliabilitySupport.h"
 
-#include "launch/Failure.h"
+#include "common/Failure.h"
 
 #include <sys/wait.h>
 

@@ -4,10 +4,10 @@
 
 #include "ReliabilitySupport.h"
 
-#include "launch/Failure.h"
+#include "common/Failure.h"
 #include "launch/Launch.h"
 #include "launch/MenuModel.h"
-#include "platform/FileSystem.h"
+#include "common/FileSystem.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <fcntl.h>
