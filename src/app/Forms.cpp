@@ -9,6 +9,8 @@
 #include "reminder/ui/Unit9.h"
 #include "utils/ui/Unit3.h"
 
+#include <exception>
+
 void createForms() {
     Form1 = new TForm1();
     Form4 = new TForm4();
@@ -16,7 +18,11 @@ void createForms() {
     Form3 = new TForm3();
     Form6 = new TForm6();
     Form7 = new TForm7();
-    Form7->loadEventList();  // stored reminders fall due before the window is first opened
+    try {
+        Form7->loadEventList();  // stored reminders fall due before the window is first opened
+    } catch (const std::exception&) {
+        // The start-up build of the menu has shown what is wrong with the file.
+    }
     Form8 = new TForm8();
     Form9 = new TForm9();
 }

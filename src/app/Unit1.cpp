@@ -204,7 +204,7 @@ void TForm1::NoteBook1Click() {
 void TForm1::ClearDocumentsmenu1Click() {
     try {
         clearRecentFolder(platform());
-    } catch (const Failure& e) {
+    } catch (const std::exception& e) {
         ui::showErrorBox(e.what());
         return;
     }
@@ -212,7 +212,13 @@ void TForm1::ClearDocumentsmenu1Click() {
 }
 
 void TForm1::ScreenSaver1Click() {
-    const std::string why = platform().startScreenSaver();
+    std::string why;
+    try {
+        why = platform().startScreenSaver();
+    } catch (const std::exception& e) {
+        ui::showErrorBox(e.what());
+        return;
+    }
     if (!why.empty()) ui::showPlainMessage(QString::fromStdString(why));
 }
 

@@ -11,8 +11,31 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <exception>
+
+namespace {
+
+// A failure that no handler caught goes to the standard error box and the run goes
+// on: whatever a file or the user does, nothing ends the process.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& e) {
+            quorvel::ui::showErrorBox(e.what());
+        } catch (...) {
+            quorvel::ui::showErrorBox("An unexpected failure occurred");
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     quorvel::ui::hideTaskbarButton();  // before any window is created
     QApplication::setApplicationName(quorvel::ui::kAppTitle);
     // The tray icon keeps the run alive while no window is shown.

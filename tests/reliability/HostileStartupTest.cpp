@@ -3,6 +3,8 @@
 // why not, and a launch item still opens its path.
 
 #include "app/AppFixture.h"
+#include "common/Failure.h"
+#include "common/IniFile.h"
 
 #include <QAction>
 #include <QMenu>
@@ -15,7 +17,7 @@ namespace {
 
 using namespace std::string_literals;
 
-enum class Make { Content, Folder, Fifo, LinkToItself };
+enum class Make { Content, Folder, Fifo, LinkToItself, Sparse100GB };
 
 struct StartCase {
     const char* name;
@@ -33,7 +35,7 @@ std::string randomBytes(std::size_t size) {
 }
 
 TEST_F(AppFixture, StartUpOnHostileFilesBuildsTheMenuOrSaysWhy) {
-    const std::vector<StartCase> cases = {
+    std::vector<StartCase> cases = {
         {"random 20 MB", Make::Content, randomBytes(20u << 20), 0, nullptr},
         {"alias of 50 MB", Make::Content, "[taskdir]\nnombre=1\nmenu0=" + std::string(50u << 20, 'a') + "\npath0=/big\n",
          1, nullptr},
@@ -47,6 +49,8 @@ TEST_F(AppFixture, StartUpOnHostileFilesBuildsTheMenuOrSaysWhy) {
         {"a link to itself", Make::LinkToItself, "", 0, nullptr},
     };
     const std::string path = folder.file("quorvel.ini");
+    const std::string tooLarge = quorvel::errorBoxText(quorvel::tooLargeText(path));
+    cases.push_back({"sparse 100 GB", Make::Sparse100GB, "", 0, tooLarge.c_str()});
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
         messages.clear();
@@ -63,6 +67,11 @@ TEST_F(AppFixture, StartUpOnHostileFilesBuildsTheMenuOrSaysWhy) {
             break;
         case Make::LinkToItself:
             std::filesystem::create_symlink("quorvel.ini", path);
+            start(std::nullopt);
+            break;
+        case Make::Sparse100GB:
+            quorvel::test::writeBytes(path, "[taskdir]\nnombre=1\nmenu0=A\npath0=/a\n");
+            std::filesystem::resize_file(path, std::uintmax_t{100} << 30);
             start(std::nullopt);
             break;
         }

@@ -23,6 +23,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <exception>
 #include <QToolButton>
 
 TForm2* Form2 = nullptr;
@@ -162,7 +164,7 @@ void TForm2::FormActivate() {
     session_ = std::make_unique<ManageSession>(Form1->menuModel, *dialogs_);
     try {
         session_->load(settingsFile().read());
-    } catch (const Failure& e) {
+    } catch (const std::exception& e) {
         // Shown once the dialog is up, over it.
         QTimer::singleShot(0, this, [text = std::string(e.what())] { ui::showErrorBox(text); });
     }
@@ -242,7 +244,7 @@ void TForm2::SpeedButton2Click() {
     if (!session_) return;
     try {
         session_->save(settingsFile());
-    } catch (const Failure& e) {
+    } catch (const std::exception& e) {
         // The menu is rebuilt already; the icon stays hidden and the dialog open, so
         // "&Minimize" can be pressed again.
         Form1->refreshPopupMenu();

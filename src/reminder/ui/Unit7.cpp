@@ -18,9 +18,11 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <exception>
 
 TForm7* Form7 = nullptr;
 
@@ -96,7 +98,12 @@ void TForm7::showRows(int current) {
 int TForm7::currentRow() const { return std::max(StringGrid1->currentRow(), 0); }
 
 void TForm7::FormShow() {
-    loadEventList();
+    try {
+        loadEventList();
+    } catch (const std::exception& e) {
+        // The list in memory stays; shown once the window is up, over it.
+        QTimer::singleShot(0, this, [text = std::string(e.what())] { ui::showErrorBox(text); });
+    }
     showRows(0);
     ui::centreOnScreen(this);
 }
@@ -153,7 +160,7 @@ void TForm7::SpeedButton3Click() { close(); }
 bool TForm7::FormClose() {
     try {
         events.save(settingsFile());
-    } catch (const Failure& e) {
+    } catch (const std::exception& e) {
         ui::showErrorBox(e.what());
         return false;
     }
