@@ -3,6 +3,7 @@
 #include "ui/AppContext.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
+#include "ui/StoredText.h"
 #include "ui/Pictures.h"
 #include "app/Unit4.h"
 #include "common/Failure.h"
@@ -40,7 +41,9 @@ TForm1::TForm1() {
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
     // One connection serves every launch item: a long list costs no connection each.
     connect(PopupMenu1, &QMenu::triggered, this, [this](QAction* action) {
-        if (action->data().toBool()) Button4Click(action->text());
+        // The caption's bytes as stored, not its text on screen: two aliases that look
+        // alike, or one that is no UTF-8, still find their own entry.
+        if (action->data().typeId() == QMetaType::QByteArray) Button4Click(action->data().toByteArray().toStdString());
     });
     utilsMenu_ = new QMenu(PopupMenu1);
     utilsMenu_->setObjectName(QStringLiteral("Utils1"));
@@ -101,11 +104,11 @@ QAction* TForm1::addMenuAction(QMenu* menu, const MenuItem& item) {
     // Launch items are checked in the model, but the picture serves both states: the
     // action is not made checkable, which would change how the item is drawn.
     QAction* action =
-        menu->addAction(pictureIcons_[static_cast<std::size_t>(item.picture)], QString::fromStdString(item.caption));
+        menu->addAction(pictureIcons_[static_cast<std::size_t>(item.picture)], ui::shownText(item.caption));
     action->setObjectName(QString::fromStdString(item.identifier));
     switch (item.command) {
     case MenuCommand::Launch:
-        action->setData(true);  // marks a launch item for the menu's one connection
+        action->setData(QByteArray::fromStdString(item.caption));  // marks a launch item for the menu's one connection
         break;
     case MenuCommand::ClearDocuments:
         connect(action, &QAction::triggered, this, &TForm1::ClearDocumentsmenu1Click);
@@ -181,9 +184,9 @@ void TForm1::PopupMenu1Popup() { ui::hideTaskbarButton(); }
 
 void TForm1::TrayIcon1DefaultFunction() { ui::hideTaskbarButton(); }
 
-void TForm1::Button4Click(const QString& senderCaption) {
+void TForm1::Button4Click(const std::string& senderCaption) {
     try {
-        launchEntry(platform(), settingsFile(), senderCaption.toStdString(), menuModel.launchCount());
+        launchEntry(platform(), settingsFile(), senderCaption, menuModel.launchCount());
     } catch (const std::exception& e) {
         ui::showErrorBox(e.what());
     }

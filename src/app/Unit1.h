@@ -39,7 +39,8 @@ public slots:
     void FormActivate();
     void PopupMenu1Popup();
     void TrayIcon1DefaultFunction();
-    void Button4Click(const QString& senderCaption);
+    // The caption's bytes, as the menu model holds them.
+    void Button4Click(const std::string& senderCaption);
     void ManageDirectories1Click();
     void About1Click();
     void NoteBook1Click();

@@ -317,6 +317,29 @@ TEST_F(ManageWindows, DoubleClickEditsTheAliasWithTheApplicationPromptOnlyForLow
     EXPECT_EQ(launchCaptions(), QStringList({"Notepad", "Game"}));
 }
 
+TEST_F(ManageWindows, AliasesKeepTheirBytesWhenConfirmedUnchangedAndHaveNoLengthLimit) {
+    const std::string latin1 = "Donn\xE9" "es", longAlias(40000, 'x');
+    start("[taskdir]\nnombre=3\nmenu0=" + latin1 + "\npath0=/srv/d\xE9p\xF4t\nmenu1=" + longAlias +
+          "\npath1=/long\nmenu2=Other\npath2=/other\n");
+    manage([&] {
+        EXPECT_EQ(rows(Form2->lb1),
+                  QStringList({QString::fromUtf8("Donn\xC3\xA9" "es"), QString::fromStdString(longAlias), "Other"}));
+        answerAlias();
+        clickRow(Form2->lb1, 0, true);
+        answerAlias();
+        clickRow(Form2->lb1, 1, true);
+        answerAlias(QString::fromStdString(longAlias + "y"));
+        clickRow(Form2->lb1, 2, true);
+        Form2->SpeedButton2->click();
+    });
+    EXPECT_EQ(aliasPrompts.value(0), QString::fromUtf8("Alias for the directory /srv/d\xC3\xA9p\xC3\xB4t"));
+    const quorvel::IniDocument saved = quorvel::IniDocument::parse(readBytes(settings));
+    EXPECT_EQ(saved.text("taskdir", "menu0", ""), latin1);
+    EXPECT_EQ(saved.text("taskdir", "path0", ""), "/srv/d\xE9p\xF4t");
+    EXPECT_EQ(saved.text("taskdir", "menu1", ""), longAlias);
+    EXPECT_EQ(saved.text("taskdir", "menu2", ""), longAlias + "y");
+}
+
 TEST_F(ManageWindows, AboutShowsTheAboutWindowOverTheOpenDialog) {
     start(kThreeEntries);
     bool aboutShown = false;

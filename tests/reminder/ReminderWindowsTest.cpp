@@ -190,6 +190,38 @@ TEST_F(ReminderWindows, EditTickedUntickedAndCancelled) {
     });
 }
 
+TEST_F(ReminderWindows, NotesConfirmedUnchangedKeepTheirBytesAndTheirLength) {
+    const std::string latin1 = "Caf\xE9 \x80 5", longNote(200, 'n');
+    writeSettings("[Reminder]\nTime0=09:05\nEvent0=" + latin1 + "\nTime1=10:00\nEvent1=" + longNote +
+                  "\nTime2=11:00\nEvent2=" + longNote + "\nnombre=3\n");
+    withList([&] {
+        EXPECT_EQ(gridRows().value(0), QString::fromUtf8("09:05|Caf\xC3\xA9 \xE2\x82\xAC 5"));
+        for (int row : {0, 1}) {
+            soon([] { Form8->SpeedButton1->click(); });
+            doubleClickRow(row);
+        }
+        // Edited, the long note keeps what the user left of it.
+        soon([] {
+            Form8->Edit1->setFocus();
+            QTest::keyClick(Form8->Edit1, Qt::Key_End);
+            QTest::keyClick(Form8->Edit1, Qt::Key_Backspace);
+            Form8->SpeedButton1->click();
+        });
+        doubleClickRow(2);
+    });
+    EXPECT_EQ(readSettings(), "[Reminder]\nTime0=09:05\nEvent0=" + latin1 + "\nTime1=10:00\nEvent1=" + longNote +
+                                  "\nTime2=11:00\nEvent2=" + std::string(199, 'n') + "\nnombre=3\n");
+    // A note typed anew is held to 150 characters again.
+    withList([] {
+        soon([] {
+            QTest::keyClicks(Form8->Edit1, QString(160, 'a'));
+            EXPECT_EQ(Form8->Edit1->text().size(), 150);
+            Form8->SpeedButton2->click();
+        });
+        Form7->SpeedButton1->click();
+    });
+}
+
 TEST_F(ReminderWindows, DeleteKeepsThePositionAndLeavesOneEmptyRow) {
     withList([] {
         Form7->StringGrid1->setCurrentCell(1, 0);

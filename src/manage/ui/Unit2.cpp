@@ -3,6 +3,7 @@
 #include "ui/AppContext.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
+#include "ui/StoredText.h"
 #include "ui/Pictures.h"
 #include "app/Unit1.h"
 #include "common/Failure.h"
@@ -182,12 +183,12 @@ void TForm2::showList() {
     for (const std::string& alias : list.aliases()) {
         // Sized before it joins the list: a change to an item already in the list makes
         // the list look for it, which over a long list costs the square of its length.
-        auto* item = new QListWidgetItem(QString::fromStdString(alias));
+        auto* item = new QListWidgetItem(ui::shownText(alias));
         item->setSizeHint(QSize(0, 16));
         lb1->addItem(item);
     }
     Form1->LBDirs->clear();
-    for (const std::string& path : list.paths()) Form1->LBDirs->addItem(QString::fromStdString(path));
+    for (const std::string& path : list.paths()) Form1->LBDirs->addItem(ui::shownText(path));
     if (list.current() >= 0) lb1->setCurrentRow(list.current());
     showingList_ = false;
 }

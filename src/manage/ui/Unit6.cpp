@@ -2,6 +2,7 @@
 
 #include "ui/Look.h"
 #include "ui/Messages.h"
+#include "ui/StoredText.h"
 #include "manage/AliasRules.h"
 
 #include <QCloseEvent>
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+
+#include <limits>
 
 TForm6* Form6 = nullptr;
 
@@ -26,6 +29,7 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(8, 28, 257, 21);
+    Edit1->setMaxLength(std::numeric_limits<int>::max());  // an alias has no length limit
     ui::paintWhiteField(Edit1);
 
     Button1 = ui::flatButton(this, "&Add", QRect(272, 27, 73, 25));
@@ -34,8 +38,8 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm6::prepare(const AliasRequest& request) {
-    Edit1->setText(QString::fromStdString(request.editText));
-    Label1->setText(QString::fromStdString(request.prompt));
+    Edit1->setText(ui::shownText(request.editText));
+    Label1->setText(ui::shownText(request.prompt));
     Label1->adjustSize();  // a long prompt runs past the right edge, cut there
     Button1->setText(QString::fromStdString(request.buttonCaption));
 }
@@ -43,7 +47,7 @@ void TForm6::prepare(const AliasRequest& request) {
 std::string TForm6::askAlias(const AliasRequest& request) {
     prepare(request);
     exec();
-    return Edit1->text().toStdString();
+    return ui::storedText(Edit1->text(), request.editText);
 }
 
 void TForm6::SpeedButton1Click() {

@@ -1,5 +1,7 @@
 #include "platform/win/WinPlatform.h"
 
+#include "common/Text.h"
+
 #include "common/Failure.h"
 #include "common/IniFile.h"
 #include "common/Paths.h"
@@ -118,7 +120,9 @@ std::string WinPlatform::windowsDirectory() {
 
 void WinPlatform::openEntry(const std::string& path) {
     const std::string windows = windowsDirectory();
-    startCommandLine(explorerCommandLine(windows, path), windows + "\\explorer.exe");
+    // The manifest makes the ANSI functions take UTF-8; a path written by an ANSI
+    // program in the Windows-1252 code page is brought into it first.
+    startCommandLine(explorerCommandLine(windows, textAsUtf8(path)), windows + "\\explorer.exe");
 }
 
 RecentFolder WinPlatform::recentFolder() { return readRecentFolderValue(); }

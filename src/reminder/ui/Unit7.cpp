@@ -3,6 +3,7 @@
 #include "ui/AppContext.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
+#include "ui/StoredText.h"
 #include "ui/Pictures.h"
 #include "app/Unit1.h"
 #include "common/Failure.h"
@@ -43,7 +44,7 @@ public:
     }
 };
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text) { return ui::shownText(text); }
 
 }  // namespace
 
@@ -117,6 +118,7 @@ void TForm7::FormActivate() {
 void TForm7::SpeedButton1Click() {
     const int current = currentRow();
     Form8->setWindowTitle(QStringLiteral("Add an event"));
+    Form8->Edit1->setMaxLength(kNoteLength);
     Form8->Edit1->clear();
     Form8->MaskEdit1->setTimeText(QString());
     Form8->CheckBox1->setChecked(false);
@@ -135,6 +137,8 @@ void TForm7::StringGrid1DblClick() {
     Form8->setWindowTitle(QStringLiteral("Edit an event"));
     Form8->Label1->setText(QStringLiteral("Event : "));
     Form8->Label1->adjustSize();
+    // A longer note stored by hand is shown whole, and kept whole unless edited.
+    Form8->Edit1->setMaxLength(std::max<int>(kNoteLength, static_cast<int>(qs(row.event).size())));
     Form8->Edit1->setText(qs(row.event));
     if (!row.event.empty()) {
         Form8->CheckBox1->setChecked(true);
@@ -144,8 +148,8 @@ void TForm7::StringGrid1DblClick() {
         Form8->MaskEdit1->setTimeText(QString());
     }
     if (Form8->exec() != QDialog::Accepted) return;
-    events.replaceRow(static_cast<std::size_t>(r), Form8->MaskEdit1->timeText().toStdString(),
-                      Form8->Edit1->text().toStdString());
+    events.replaceRow(static_cast<std::size_t>(r), ui::storedText(Form8->MaskEdit1->timeText(), row.time),
+                      ui::storedText(Form8->Edit1->text(), row.event));
     showRows(r);
 }
 

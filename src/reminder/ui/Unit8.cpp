@@ -32,7 +32,7 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setGeometry(8, 25, 305, 21);
-    Edit1->setMaxLength(150);
+    Edit1->setMaxLength(kNoteLength);
     connect(Edit1, &QLineEdit::returnPressed, this, &TForm8::SpeedButton1Click);
 
     CheckBox1 = new QCheckBox(this);

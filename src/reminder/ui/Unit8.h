@@ -10,13 +10,16 @@ class QLineEdit;
 class QToolButton;
 class TimeField;
 
+// The most characters a note can have when typed.
+inline constexpr int kNoteLength = 150;
+
 class TForm8 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm8(QWidget* parent = nullptr);
 
     QLabel* Label1 = nullptr;         // above the note field
-    QLineEdit* Edit1 = nullptr;       // the note, at most 150 characters
+    QLineEdit* Edit1 = nullptr;       // the note, at most kNoteLength characters when typed
     QCheckBox* CheckBox1 = nullptr;   // the time box
     QLabel* Label2 = nullptr;         // "Remind me at : ", the time box's caption
     TimeField* MaskEdit1 = nullptr;   // the time field, enabled while the box is ticked
