@@ -227,6 +227,12 @@ void TForm1::ScreenSaver1Click() {
 
 void TForm1::Timer1Timer() { runDueCheck(); }
 
+void TForm1::endRun() {
+    ending_ = true;
+    setTrayIconActive(false);
+    QCoreApplication::exit(0);  // leaves the loops of the modal windows too
+}
+
 void TForm1::Exit1Click() {
     // Modal windows are closed first, so that every nested loop can end; then the
     // run ends and the icon leaves the tray.

@@ -45,6 +45,8 @@ public slots:
     void About1Click();
     void NoteBook1Click();
     void Exit1Click();
+    // Ends the run at once, every loop with it, the icon out of the tray.
+    void endRun();
     void ClearDocumentsmenu1Click();
     void ScreenSaver1Click();
     void Timer1Timer();

@@ -1,5 +1,7 @@
 #include "ui/AppContext.h"
 #include "app/Forms.h"
+#include "app/OneCopy.h"
+#include "app/SessionEnd.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "app/TooltipNames.h"
@@ -44,8 +46,16 @@ int main(int argc, char** argv) {
     keepTrayIconReachable();
 
     std::unique_ptr<quorvel::Platform> platform = quorvel::makeSystemPlatform();
-    quorvel::installAppContext(*platform, platform->settingsFilePath());
+    const std::string settingsPath = platform->settingsFilePath();
+    bool anotherCopyRuns = false;
+    const std::unique_ptr<QLockFile> lock = lockSettingsFile(settingsPath, anotherCopyRuns);
+    if (anotherCopyRuns) {
+        quorvel::ui::showPlainMessage(QStringLiteral("Quorvel is already running."));
+        return 1;
+    }
+    quorvel::installAppContext(*platform, settingsPath);
     createForms();
+    endRunOnRequest();
     // The windows take the tray icon's picture: it is painted once.
     QApplication::setWindowIcon(Form1->TrayIcon1->icon());
 

@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <exception>
+#include <iostream>
 #include <QToolButton>
 
 TForm2* Form2 = nullptr;
@@ -255,6 +256,17 @@ void TForm2::SpeedButton2Click() {
     Form1->refreshPopupMenu();
     Form1->setTrayIconActive(true);
     done(2);
+}
+
+bool TForm2::saveAtEnd() {
+    if (!session_) return true;
+    try {
+        session_->save(settingsFile());
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "Quorvel: the list of the manage dialog was not saved: " << e.what() << std::endl;
+        return false;
+    }
 }
 
 // A close request from the window system saves as "&Minimize" does; without it the

@@ -46,6 +46,9 @@ public:
     // The Clear List confirmation: 1 for "&Yes", 2 for "&No", 0 when closed otherwise.
     int confirmClear();
 
+    // The save of "&Minimize", without a box: the session is ending. False when it failed.
+    bool saveAtEnd();
+
 signals:
     // The working list has been loaded for this opening.
     void activated();

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iostream>
 
 TForm7* Form7 = nullptr;
 
@@ -169,6 +170,16 @@ bool TForm7::FormClose() {
         return false;
     }
     return true;
+}
+
+bool TForm7::saveAtEnd() {
+    try {
+        events.save(settingsFile());
+        return true;
+    } catch (const std::exception& e) {
+        std::cerr << "Quorvel: the reminder list was not saved: " << e.what() << std::endl;
+        return false;
+    }
 }
 
 void TForm7::FormDeactivate() {

@@ -23,6 +23,8 @@ public:
 
     // Replaces the live list from the settings file (at start-up and on every opening).
     void loadEventList();
+    // The save of closing, without a box: the session is ending. False when it failed.
+    bool saveAtEnd();
 
 public slots:
     void FormShow();

@@ -1,0 +1,34 @@
+#include "app/SessionEnd.h"
+
+#include "app/Unit1.h"
+#include "manage/ui/Unit2.h"
+#include "platform/SystemPlatform.h"
+#include "reminder/ui/Unit7.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+void endRunSaving() {
+    static bool ending = false;
+    if (ending) return;
+    ending = true;
+    // Closing the reminder list saves it; closing the manage dialog is "&Minimize".
+    // A dialog above them (the alias dialog, the event editor) is left unconfirmed.
+    if (Form7 && Form7->isVisible()) Form7->saveAtEnd();
+    if (Form2 && Form2->isVisible()) Form2->saveAtEnd();
+    if (Form1) Form1->endRun();
+}
+
+void endRunOnRequest() {
+    const int fd = quorvel::watchEndRequests();
+    if (fd >= 0) {
+        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, qApp);
+        QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+            quorvel::takeEndRequests();
+            endRunSaving();
+        });
+    }
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) { endRunSaving(); },
+                     Qt::DirectConnection);
+}
