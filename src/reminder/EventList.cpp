@@ -14,6 +14,27 @@ int digitValue(char c) {
     return -1;
 }
 
+// The highest i of a key Event<i> (decimal, no leading zero) in the section; -1 when none.
+std::int64_t highestEventPosition(const IniDocument& doc) {
+    std::int64_t highest = -1;
+    doc.forEachKey(kReminderSection, [&](const IniDocument::KeyValue& kv) {
+        constexpr std::string_view word = "event";
+        if (kv.key.size() <= word.size() || kv.key.size() > word.size() + 10 ||
+            !equalsIgnoreCase(kv.key.substr(0, word.size()), word))
+            return true;
+        const std::string_view digits = kv.key.substr(word.size());
+        if (digits.size() > 1 && digits[0] == '0') return true;
+        std::int64_t value = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return true;
+            value = value * 10 + (c - '0');
+        }
+        highest = std::max(highest, value);
+        return true;
+    });
+    return highest;
+}
+
 }  // namespace
 
 std::int32_t reminderCount(const IniDocument& doc) {
@@ -49,9 +70,8 @@ void EventList::load(const IniDocument& doc) {
     rows_.assign(1, ReminderRow{});
     const std::int64_t stored = reminderCount(doc);
     if (stored < 0) return;
-    // Positions above the number of keys cannot all hold events.
-    const std::int64_t count =
-        std::min<std::int64_t>(stored, static_cast<std::int64_t>(doc.keyCount(kReminderSection)));
+    // Positions above the highest stored event hold nothing: they are not read.
+    const std::int64_t count = std::min<std::int64_t>(stored, highestEventPosition(doc) + 1);
     rows_.reserve(static_cast<std::size_t>(count) + 2);
     for (std::int64_t i = 0; i <= count; ++i) {
         rows_.emplace_back();

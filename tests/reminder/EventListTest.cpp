@@ -55,8 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"CountHexadecimal", "[Reminder]\nEvent0=A\nEvent1=B\nnombre=0X2\n", {{"", "A"}, {"", "B"}, {}}},
         LoadCase{"CountReadRegardlessOfCase", "[REMINDER]\nEVENT0=A\nTIME0=t\nNOMBRE=1\n", {{"t", "A"}, {}}},
         LoadCase{"MissingTimeGivesEmptyTime", "[Reminder]\nEvent0=A\nnombre=1\n", {{"", "A"}, {}}},
-        LoadCase{"HugeCountClampedToTheKeys", "[Reminder]\nTime0=a\nEvent0=A\nnombre=2147483647\n",
-                 {{"a", "A"}, {}, {}, {}}}),
+        LoadCase{"HugeCountClampedToTheHighestEvent", "[Reminder]\nTime0=a\nEvent0=A\nnombre=2147483647\n",
+                 {{"a", "A"}, {}}},
+        LoadCase{"CountAboveTheKeysStillReachesTheHighestEvent", "[Reminder]\nTime4=e\nEvent4=E\nnombre=5\n",
+                 {{}, {}, {}, {}, {"e", "E"}, {}}},
+        LoadCase{"OnlyEventKeysSetTheHighestPosition",
+                 "[Reminder]\nTime9=x\nEvent09=y\nEventual3=z\nEvent1=B\nnombre=50\n", {{}, {"", "B"}, {}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReminderCount, ReadsDecimalAndHexadecimalElseZero) {

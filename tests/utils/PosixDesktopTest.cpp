@@ -39,11 +39,13 @@ protected:
     void SetUp() override { stdfs::create_directories(recent); }
 };
 
-TEST_F(PosixRecentTest, PlainFilesAndLinksGoWhileTheirTargetsHiddenFilesAndSubfoldersStay) {
+TEST_F(PosixRecentTest, PlainFilesAndLinksGoWhileTheirTargetsReadOnlyAndHiddenFilesAndSubfoldersStay) {
     const stdfs::path outside = root / "precious.txt";
     write(outside, "keep me");
     write(recent / "report 2024.v2.odt.desktop", "x");
     write(recent / "Notes", "x");
+    write(recent / "read-only.txt", "x");
+    ::chmod((recent / "read-only.txt").c_str(), 0444);
     write(recent / ".hidden", "x");
     stdfs::create_directory(recent / "sub");
     write(recent / "sub" / "inner.desktop", "x");
@@ -56,7 +58,7 @@ TEST_F(PosixRecentTest, PlainFilesAndLinksGoWhileTheirTargetsHiddenFilesAndSubfo
     std::vector<std::string> left;
     for (const auto& e : stdfs::directory_iterator(recent)) left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{".hidden", "pipe", "sub"}));
+    EXPECT_EQ(left, (std::vector<std::string>{".hidden", "pipe", "read-only.txt", "sub"}));
     EXPECT_TRUE(stdfs::exists(recent / "sub" / "inner.desktop"));
     EXPECT_EQ(read(outside), "keep me");
     EXPECT_TRUE(stdfs::exists(data));

@@ -200,7 +200,12 @@ bool PosixPlatform::listFolder(const std::string& path, std::vector<DirEntry>& e
     return true;
 }
 
-bool PosixPlatform::deleteFile(const std::string& fullPath) { return ::unlink(fullPath.c_str()) == 0; }
+bool PosixPlatform::deleteFile(const std::string& fullPath) {
+    // A read-only file stays, as it does where deleting it is refused by the system.
+    struct stat st {};
+    if (::lstat(fullPath.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return false;
+    return ::unlink(fullPath.c_str()) == 0;
+}
 
 void PosixPlatform::clearSharedRecentList() {
     const std::string xbel = dataHome() + "/recently-used.xbel";
