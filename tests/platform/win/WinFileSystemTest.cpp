@@ -84,3 +84,40 @@ TEST(WinFileSystem, SymbolicLinkKeptAndItsTargetReplaced) {
     EXPECT_EQ(readBytes(target), "new");
     EXPECT_NE(GetFileAttributesA(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
 }
+
+TEST(WinFileSystem, FileAboveTheBoundIsNeitherReadNorReplacedAndAReplacedFileIsNoLongerTheOneRead) {
+    TempFolder folder;
+    const std::string path = folder.file("quorvel.ini");
+    writeBytes(path, "[taskdir]\r\nnombre=0\r\n");
+    {
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER size{};
+        size.QuadPart = static_cast<LONGLONG>(fs::kMaxFileSize) + 1;
+        ASSERT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+        CloseHandle(file);
+    }
+    std::string content;
+    EXPECT_EQ(fs::readWholeFile(path, content), fs::ReadStatus::TooLarge);
+    EXPECT_FALSE(fs::replaceFileAtomically(path, "lost"));
+    try {
+        SettingsFile(path).read();
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& e) {
+        EXPECT_EQ(std::string(e.what()), tooLargeText(path));
+    }
+
+    // What was read is replaced only while the name still leads to it.
+    writeBytes(path, "read");
+    fs::FileIdentity identity;
+    ASSERT_EQ(fs::readWholeFile(path, content, &identity), fs::ReadStatus::Ok);
+    const std::string other = folder.file("other.ini");
+    writeBytes(other, "put in its place");
+    ASSERT_TRUE(MoveFileExA(other.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING));
+    EXPECT_FALSE(fs::replaceFileAtomically(path, "lost", &identity));
+    EXPECT_EQ(readBytes(path), "put in its place");
+    ASSERT_EQ(fs::readWholeFile(path, content, &identity), fs::ReadStatus::Ok);
+    EXPECT_TRUE(fs::replaceFileAtomically(path, "saved", &identity));
+    EXPECT_EQ(readBytes(path), "saved");
+    EXPECT_EQ(entryCount(folder.path()), 1u);
+}
