@@ -97,6 +97,20 @@ class SafetyTest(unittest.TestCase):
                     self.assertEqual(f.read(), b"[Reminder]\r\nTime0=08:00\r\nEvent0=Kept\r\nTime1=\"  :  \"\r\n"
                                                b"Event1=Added before " + sig.name.encode() + b"\r\nnombre=2\r\n")
 
+    def test_sigterm_with_the_manage_dialog_open_saves_as_minimize(self):
+        with harness.Session("safety-manage") as s:
+            path = put_settings(s, b"[taskdir]\r\nnombre=1\r\nmenu0=Docs\r\npath0=/srv/docs\r\n")
+            s.start_display()
+            s.start_quorvel()
+            s.wait_for_tray_icon()
+            s.popup_tray_menu()
+            s.choose_menu_item(["&Manage Directories and Applications"])
+            s.wait_for(lambda: s.windows_named("Quorvel 1.0 - Manage directories"), what="the manage dialog")
+            s.quorvel.send_signal(signal.SIGTERM)
+            self.assertEqual(s.quorvel.wait(10), 0)
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), b"[TASKDIR]\r\nNombre=1\r\nmenu0=Docs\r\nPath0=/srv/docs\r\n")
+
     def test_a_second_start_says_so_and_ends(self):
         with harness.Session("safety-second") as s:
             put_settings(s, b"[taskdir]\r\nnombre=0\r\n")
