@@ -8,7 +8,7 @@
 #include "app/Unit1.h"
 #include "manage/ui/Unit2.h"
 #include "platform/fake/FakePlatform.h"
-#include "reminder/ui/CurrentStamp.h"
+#include "reminder/ui/QtClock.h"
 #include "reminder/DueCheck.h"
 
 #include <QApplication>

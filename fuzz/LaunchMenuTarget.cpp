@@ -52,7 +52,7 @@ void launchMenu(std::string_view data) {
     for (std::size_t i = 0; i < menu.launchCount(); ++i) {
         const MenuItem& item = menu.at(i);
         check(item.caption == list[i].alias, "a launch item is not its entry");
-        check(item.picture == Picture::Sp1 || item.picture == Picture::Sp5, "a launch item without its picture");
+        check(item.picture == Picture::Directory || item.picture == Picture::Application, "a launch item without its picture");
         check(identifiers.insert(item.identifier).second, "an identifier given twice at start-up");
         (void)launchPath(doc, item.caption, menu.launchCount());
     }

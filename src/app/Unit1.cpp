@@ -157,7 +157,7 @@ void TForm1::refreshPopupMenu() {
 void TForm1::FormCreate() {
     setTrayIconActive(false);
     move(-5000, y());
-    ui::hideTaskbarButton();
+    ui::letPendingEventsRun();
     try {
         menuModel.startupBuild(settingsFile().read());
     } catch (const std::exception& e) {
@@ -166,23 +166,23 @@ void TForm1::FormCreate() {
     refreshPopupMenu();
 }
 
-void TForm1::FormShow() { ui::hideTaskbarButton(); }
+void TForm1::FormShow() { ui::letPendingEventsRun(); }
 
 void TForm1::FormActivate() {
     // Only the first activation finds the splash not done; it runs once per run.
     if (activating_ || !Form4 || Form4->Timer1->interval() == 0) return;
     activating_ = true;
     setTrayIconActive(false);
-    ui::hideTaskbarButton();
+    ui::letPendingEventsRun();
     if (Form4->Timer1->interval() != 0) Form4->exec();  // ticks inside the step may have ended it
     setTrayIconActive(true);
-    ui::hideTaskbarButton();
+    ui::letPendingEventsRun();
     activating_ = false;
 }
 
-void TForm1::PopupMenu1Popup() { ui::hideTaskbarButton(); }
+void TForm1::PopupMenu1Popup() { ui::letPendingEventsRun(); }
 
-void TForm1::TrayIcon1DefaultFunction() { ui::hideTaskbarButton(); }
+void TForm1::TrayIcon1DefaultFunction() { ui::letPendingEventsRun(); }
 
 void TForm1::Button4Click(const std::string& senderCaption) {
     try {

@@ -69,14 +69,14 @@ void TForm4::Timer1Timer() {
     }
 }
 
-void TForm4::FormActivate() { ui::hideTaskbarButton(); }
+void TForm4::FormActivate() { ui::letPendingEventsRun(); }
 
 bool TForm4::FormCloseQuery() {
-    ui::hideTaskbarButton();
+    ui::letPendingEventsRun();
     return true;
 }
 
-void TForm4::FormClose() { ui::hideTaskbarButton(); }
+void TForm4::FormClose() { ui::letPendingEventsRun(); }
 
 bool TForm4::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) FormActivate();

@@ -38,7 +38,7 @@ public:
 
 int main(int argc, char** argv) {
     Application app(argc, argv);
-    quorvel::ui::hideTaskbarButton();  // before any window is created
+    quorvel::ui::letPendingEventsRun();  // before any window is created
     QApplication::setApplicationName(quorvel::ui::kAppTitle);
     // The tray icon keeps the run alive while no window is shown.
     QApplication::setQuitOnLastWindowClosed(false);

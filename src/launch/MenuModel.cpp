@@ -69,13 +69,13 @@ void MenuModel::removeAllLaunchItems() {
 
 void MenuModel::setFixedBlockPictures() {
     const std::size_t m = count();
-    setPicture(m - 3, Picture::Sp2);
-    setPicture(m - 4, Picture::Sp3);
-    setPicture(m - 1, Picture::Sp4);
-    setPicture(m - 5, Picture::Sp6);
-    setSubmenuPicture(0, Picture::Sp7);
-    setSubmenuPicture(1, Picture::Sp8);
-    setSubmenuPicture(2, Picture::Sp9);
+    setPicture(m - 3, Picture::About);
+    setPicture(m - 4, Picture::Manage);
+    setPicture(m - 1, Picture::Exit);
+    setPicture(m - 5, Picture::Utils);
+    setSubmenuPicture(0, Picture::ClearDocuments);
+    setSubmenuPicture(1, Picture::ScreenSaver);
+    setSubmenuPicture(2, Picture::Reminder);
 }
 
 void MenuModel::clearPictures() {

@@ -13,10 +13,21 @@
 
 namespace quorvel {
 
-// The nine menu pictures, sp1 ... sp9.
-enum class Picture { None, Sp1, Sp2, Sp3, Sp4, Sp5, Sp6, Sp7, Sp8, Sp9 };
-inline constexpr Picture kDirectoryPicture = Picture::Sp1;
-inline constexpr Picture kApplicationPicture = Picture::Sp5;
+// The nine menu pictures by what they mark, each beside the speed button that holds it.
+enum class Picture {
+    None,
+    Directory,       // sp1
+    About,           // sp2
+    Manage,          // sp3
+    Exit,            // sp4
+    Application,     // sp5
+    Utils,           // sp6
+    ClearDocuments,  // sp7
+    ScreenSaver,     // sp8
+    Reminder,        // sp9
+};
+inline constexpr Picture kDirectoryPicture = Picture::Directory;
+inline constexpr Picture kApplicationPicture = Picture::Application;
 
 enum class ItemKind { Launch, Command, Submenu, Separator };
 

@@ -100,6 +100,6 @@ void centreOnScreen(QWidget* window) {
         window->move(where->availableGeometry().center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
-void hideTaskbarButton() { QCoreApplication::processEvents(); }
+void letPendingEventsRun() { QCoreApplication::processEvents(); }
 
 }  // namespace quorvel::ui

@@ -44,6 +44,6 @@ void centreOnScreen(QWidget* window);
 
 // The taskbar-hiding step: Quorvel's windows are tool windows without a taskbar
 // entry, so the step only lets pending events run.
-void hideTaskbarButton();
+void letPendingEventsRun();
 
 }  // namespace quorvel::ui

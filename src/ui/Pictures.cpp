@@ -185,15 +185,15 @@ QPixmap sp9() {
 
 QPixmap menuPicture(Picture picture) {
     switch (picture) {
-    case Picture::Sp1: return sp1();
-    case Picture::Sp2: return sp2();
-    case Picture::Sp3: return sp3();
-    case Picture::Sp4: return sp4();
-    case Picture::Sp5: return sp5();
-    case Picture::Sp6: return sp6();
-    case Picture::Sp7: return sp7();
-    case Picture::Sp8: return sp8();
-    case Picture::Sp9: return sp9();
+    case Picture::Directory: return sp1();
+    case Picture::About: return sp2();
+    case Picture::Manage: return sp3();
+    case Picture::Exit: return sp4();
+    case Picture::Application: return sp5();
+    case Picture::Utils: return sp6();
+    case Picture::ClearDocuments: return sp7();
+    case Picture::ScreenSaver: return sp8();
+    case Picture::Reminder: return sp9();
     case Picture::None: break;
     }
     return QPixmap();

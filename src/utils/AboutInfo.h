@@ -14,8 +14,7 @@ inline const std::string kCredit = "By : " + kAuthor;
 inline const std::string kHomePageCaption = "Quorvel 1.0 Homepage";
 inline const std::string kMailTooltip = "Send me an E-mail";
 
-// A mail link opens "mailto:" and its address; a web link opens its address unchanged.
+// A mail link opens "mailto:" and its address; the home-page link opens kHomePage as it is.
 inline std::string mailLinkAddress(const std::string& mail) { return "mailto:" + mail; }
-inline std::string webLinkAddress(const std::string& web) { return web; }
 
 }  // namespace quorvel::about

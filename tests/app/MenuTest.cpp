@@ -47,15 +47,15 @@ TEST_F(AppFixture, MenuShowsLaunchItemsAboveTheFixedBlockWithPictures) {
     start(kThreeEntries);
     const QList<QAction*> actions = Form1->PopupMenu1->actions();
     const std::vector<Expected> expected = {
-        {"Menu5", "&Docs", Picture::Sp1},
-        {"Menu4", "Editor", Picture::Sp5},
+        {"Menu5", "&Docs", Picture::Directory},
+        {"Menu4", "Editor", Picture::Application},
         {"Menu3", nullptr, Picture::None},
         {"N1", nullptr, Picture::None},
-        {"Utils1", "Utils", Picture::Sp6},
-        {"ManageDirectories1", "&Manage Directories and Applications", Picture::Sp3},
-        {"About1", "&About Quorvel", Picture::Sp2},
+        {"Utils1", "Utils", Picture::Utils},
+        {"ManageDirectories1", "&Manage Directories and Applications", Picture::Manage},
+        {"About1", "&About Quorvel", Picture::About},
         {"N2", nullptr, Picture::None},
-        {"Exit1", "&Exit", Picture::Sp4},
+        {"Exit1", "&Exit", Picture::Exit},
     };
     ASSERT_EQ(actions.size(), static_cast<qsizetype>(expected.size()));
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -78,9 +78,9 @@ TEST_F(AppFixture, MenuShowsLaunchItemsAboveTheFixedBlockWithPictures) {
     EXPECT_EQ(sub[0]->text(), QStringLiteral("&Clear \"Documents\" menu"));
     EXPECT_EQ(sub[1]->text(), QStringLiteral("Start &Screen Saver"));
     EXPECT_EQ(sub[2]->text(), QStringLiteral("Quorvel's Event &Reminder"));
-    expectPicture(sub[0], Picture::Sp7);
-    expectPicture(sub[1], Picture::Sp8);
-    expectPicture(sub[2], Picture::Sp9);
+    expectPicture(sub[0], Picture::ClearDocuments);
+    expectPicture(sub[1], Picture::ScreenSaver);
+    expectPicture(sub[2], Picture::Reminder);
 
     EXPECT_EQ(QKeySequence::mnemonic(actions[0]->text()), QKeySequence(Qt::ALT | Qt::Key_D));
     EXPECT_EQ(QKeySequence::mnemonic(actions[8]->text()), QKeySequence(Qt::ALT | Qt::Key_E));
@@ -105,7 +105,7 @@ TEST_F(AppFixture, RefreshFollowsTheModel) {
     const QList<QAction*> actions = Form1->PopupMenu1->actions();
     ASSERT_EQ(actions.size(), 7);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Only"));
-    expectPicture(actions[0], Picture::Sp1);
+    expectPicture(actions[0], Picture::Directory);
     ASSERT_NE(actions[2]->menu(), nullptr);
     EXPECT_EQ(actions[2]->menu()->actions().size(), 3);  // the submenu is not doubled
     actions[0]->trigger();
@@ -151,10 +151,10 @@ TEST_F(AppFixture, FixedBlockAloneWhenThereIsNoList) {
 }
 
 TEST(MenuPictureSquare, CutOrPaddedWithWhiteNeverScaled) {
-    const QImage picture = menuPicture(Picture::Sp5).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage picture = menuPicture(Picture::Application).toImage().convertToFormat(QImage::Format_ARGB32);
     for (int side : {8, 12, 16, 20}) {
         SCOPED_TRACE(side);
-        const QImage square = onWhiteSquare(menuPicture(Picture::Sp5), side).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage square = onWhiteSquare(menuPicture(Picture::Application), side).toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(square.size(), QSize(side, side));
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) {
@@ -168,7 +168,7 @@ TEST(MenuPictureSquare, CutOrPaddedWithWhiteNeverScaled) {
 
 TEST(MenuPictures, NineDistinctTwelveByTwelvePictures) {
     std::vector<QImage> seen;
-    for (int p = static_cast<int>(Picture::Sp1); p <= static_cast<int>(Picture::Sp9); ++p) {
+    for (int p = static_cast<int>(Picture::Directory); p <= static_cast<int>(Picture::Reminder); ++p) {
         const QImage image = menuPicture(static_cast<Picture>(p)).toImage();
         EXPECT_EQ(image.size(), QSize(12, 12));
         for (const QImage& other : seen) EXPECT_NE(image, other);

@@ -50,16 +50,16 @@ TEST(MenuModel, StartupBuildLaysOutLaunchItemsAboveTheFixedBlock) {
         MenuCommand command;
     };
     const std::vector<Row> rows = {
-        {"Menu5", "Windows", ItemKind::Launch, Picture::Sp1, true, MenuCommand::Launch},
-        {"Menu4", "Notepad", ItemKind::Launch, Picture::Sp5, true, MenuCommand::Launch},
-        {"Menu3", "Docs", ItemKind::Launch, Picture::Sp1, true, MenuCommand::Launch},
+        {"Menu5", "Windows", ItemKind::Launch, Picture::Directory, true, MenuCommand::Launch},
+        {"Menu4", "Notepad", ItemKind::Launch, Picture::Application, true, MenuCommand::Launch},
+        {"Menu3", "Docs", ItemKind::Launch, Picture::Directory, true, MenuCommand::Launch},
         {"N1", "-", ItemKind::Separator, Picture::None, false, MenuCommand::None},
-        {"Utils1", "Utils", ItemKind::Submenu, Picture::Sp6, false, MenuCommand::None},
-        {"ManageDirectories1", "&Manage Directories and Applications", ItemKind::Command, Picture::Sp3, false,
+        {"Utils1", "Utils", ItemKind::Submenu, Picture::Utils, false, MenuCommand::None},
+        {"ManageDirectories1", "&Manage Directories and Applications", ItemKind::Command, Picture::Manage, false,
          MenuCommand::ManageDirectories},
-        {"About1", "&About Quorvel", ItemKind::Command, Picture::Sp2, false, MenuCommand::About},
+        {"About1", "&About Quorvel", ItemKind::Command, Picture::About, false, MenuCommand::About},
         {"N2", "-", ItemKind::Separator, Picture::None, false, MenuCommand::None},
-        {"Exit1", "&Exit", ItemKind::Command, Picture::Sp4, false, MenuCommand::Exit},
+        {"Exit1", "&Exit", ItemKind::Command, Picture::Exit, false, MenuCommand::Exit},
     };
     for (size_t p = 0; p < rows.size(); ++p) {
         const MenuItem& item = menu.at(p);
@@ -74,15 +74,15 @@ TEST(MenuModel, StartupBuildLaysOutLaunchItemsAboveTheFixedBlock) {
     ASSERT_EQ(utils.size(), 3u);
     EXPECT_EQ(utils[0].identifier, "ClearDocumentsmenu1");
     EXPECT_EQ(utils[0].caption, "&Clear \"Documents\" menu");
-    EXPECT_EQ(utils[0].picture, Picture::Sp7);
+    EXPECT_EQ(utils[0].picture, Picture::ClearDocuments);
     EXPECT_EQ(utils[0].command, MenuCommand::ClearDocuments);
     EXPECT_EQ(utils[1].identifier, "ScreenSaver1");
     EXPECT_EQ(utils[1].caption, "Start &Screen Saver");
-    EXPECT_EQ(utils[1].picture, Picture::Sp8);
+    EXPECT_EQ(utils[1].picture, Picture::ScreenSaver);
     EXPECT_EQ(utils[1].command, MenuCommand::ScreenSaver);
     EXPECT_EQ(utils[2].identifier, "NoteBook1");
     EXPECT_EQ(utils[2].caption, "Quorvel's Event &Reminder");
-    EXPECT_EQ(utils[2].picture, Picture::Sp9);
+    EXPECT_EQ(utils[2].picture, Picture::Reminder);
     EXPECT_EQ(utils[2].command, MenuCommand::NoteBook);
 }
 
@@ -95,7 +95,7 @@ TEST(MenuModel, IdentifiersFollowTheCounterThroughARebuild) {
     EXPECT_EQ(menu.at(0).identifier, "Menu15");
     EXPECT_EQ(menu.at(1).identifier, "Menu14");
     EXPECT_EQ(menu.at(0).caption, "a");
-    EXPECT_EQ(menu.at(1).picture, Picture::Sp5);
+    EXPECT_EQ(menu.at(1).picture, Picture::Application);
     EXPECT_TRUE(menu.at(1).checked);
     EXPECT_EQ(menu.counter(), 19);
     EXPECT_EQ(menu.at(2).identifier, "N1");
@@ -129,10 +129,10 @@ TEST(MenuModel, PicturesFollowThePathThatALaunchOpens) {
         "[taskdir]\nnombre=4\nmenu0=same\npath0=C:\\tool.exe\nmenu1=nopath\nmenu2=same\npath2=C:\\WINDOWS\n"
         "menu3=dot\npath3=/usr/bin/x.sh\n");
     ASSERT_EQ(menu.launchCount(), 4u);
-    EXPECT_EQ(menu.at(0).picture, Picture::Sp1);  // the higher index of "same" is a directory
-    EXPECT_EQ(menu.at(1).picture, Picture::Sp1);  // absent path key
-    EXPECT_EQ(menu.at(2).picture, Picture::Sp1);
-    EXPECT_EQ(menu.at(3).picture, Picture::Sp5);
+    EXPECT_EQ(menu.at(0).picture, Picture::Directory);  // the higher index of "same" is a directory
+    EXPECT_EQ(menu.at(1).picture, Picture::Directory);  // absent path key
+    EXPECT_EQ(menu.at(2).picture, Picture::Directory);
+    EXPECT_EQ(menu.at(3).picture, Picture::Application);
 }
 
 TEST(MenuModel, NoListEmptyListAndBadCount) {
@@ -144,8 +144,8 @@ TEST(MenuModel, NoListEmptyListAndBadCount) {
     for (const char* file : {"[taskdir]\nnombre=0\nmenu0=a\n", "[taskdir]\nnombre=-1\n"}) {
         MenuModel menu = builtFrom(file);
         EXPECT_EQ(menu.count(), 6u) << file;
-        EXPECT_EQ(menu.at(5).picture, Picture::Sp4) << file;
-        EXPECT_EQ(menu.utils().submenu[2].picture, Picture::Sp9) << file;
+        EXPECT_EQ(menu.at(5).picture, Picture::Exit) << file;
+        EXPECT_EQ(menu.utils().submenu[2].picture, Picture::Reminder) << file;
     }
     MenuModel bad;
     try {

@@ -270,7 +270,7 @@ TEST_F(ManageSaveTest, WritesTheSectionInItsOrderAndKeepsOtherSections) {
     EXPECT_EQ(launchCaptions(menu), (std::vector<std::string>{"Old", "a=b", "Ann"}));
     EXPECT_EQ(menu.at(1).picture, kApplicationPicture);
     EXPECT_EQ(menu.at(2).picture, kDirectoryPicture);
-    EXPECT_EQ(menu.at(menu.count() - 1).picture, Picture::Sp4);
+    EXPECT_EQ(menu.at(menu.count() - 1).picture, Picture::Exit);
 
     openFile();  // the next opening reads back the same list, "=" in the alias included
     EXPECT_EQ(session.list().aliases(), (std::vector<std::string>{"Old", "a=b", "Ann"}));
@@ -287,7 +287,7 @@ TEST_F(ManageSaveTest, AShorterListLeavesNoOldKeysAndAnEmptyOneIsCountedZero) {
     session.save(file);
     EXPECT_EQ(readBytes(file.path()), "[TASKDIR]\nNombre=0\n");
     EXPECT_EQ(menu.count(), kFixedItems);
-    EXPECT_EQ(menu.at(menu.count() - 3).picture, Picture::Sp2);
+    EXPECT_EQ(menu.at(menu.count() - 3).picture, Picture::About);
 }
 
 TEST_F(ManageSaveTest, IdentifiersOfTwoSavesNeverRepeat) {
@@ -330,7 +330,7 @@ TEST_F(ManageSaveTest, AFailedWriteKeepsTheFileAndTheListAndARetrySucceeds) {
             EXPECT_EQ(std::string(e.what()), "Ne peut écrire dans " + unwritable);
         }
         EXPECT_EQ(launchCaptions(menu), (std::vector<std::string>{"Old", "/new"})) << "the menu is rebuilt first";
-        EXPECT_EQ(menu.at(menu.count() - 1).picture, Picture::Sp4);
+        EXPECT_EQ(menu.at(menu.count() - 1).picture, Picture::Exit);
     }
     EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));
     EXPECT_EQ(session.list().aliases(), (std::vector<std::string>{"Old", "/new"}));

@@ -1,7 +1,7 @@
 // The reminder windows driven offscreen through their buttons: the list window opened
 // from the tray menu, the event editor, the pop-up of the due check.
-#include "reminder/ui/CurrentStamp.h"
-#include "reminder/ui/TimeField.h"
+#include "reminder/ui/QtClock.h"
+#include "reminder/ui/TimeMaskEdit.h"
 #include "reminder/ui/Unit7.h"
 #include "reminder/ui/Unit8.h"
 #include "reminder/ui/Unit9.h"
@@ -267,7 +267,7 @@ TEST_F(ReminderWindows, IncompleteTimeKeepsTheFocusAndEscapeRestoresIt) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(Form8));
             Form8->Edit1->setText("Partial");
             Form8->CheckBox1->click();
-            TimeField* time = Form8->MaskEdit1;
+            TimeMaskEdit* time = Form8->MaskEdit1;
             time->setFocus(Qt::TabFocusReason);
             time->selectAll();
             QTest::keyClick(time, Qt::Key_Backspace);
@@ -387,8 +387,8 @@ TEST_F(ReminderWindows, DueRowsArePoppedUpOnTopOneAfterAnother) {
     EXPECT_EQ(seen.size(), 2);
 }
 
-TEST(TimeField, YieldsAndAcceptsFiveCharacterTexts) {
-    TimeField field(nullptr, QLatin1Char('.'));
+TEST(TimeMaskEdit, YieldsAndAcceptsFiveCharacterTexts) {
+    TimeMaskEdit field(nullptr, QLatin1Char('.'));
     const std::vector<std::pair<QString, QString>> cases = {
         {"09.05", "09.05"}, {"", "  .  "},     {"  .  ", "  .  "}, {" 9.05", " 9.05"},
         {"1 .  ", "1 .  "}, {"  . 5", "  . 5"}, {"24.99", "24.99"}, {"ab.cd", "  .  "},

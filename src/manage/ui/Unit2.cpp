@@ -162,7 +162,7 @@ void TForm2::hideEvent(QHideEvent* event) {
 }
 
 void TForm2::FormActivate() {
-    ui::hideTaskbarButton();
+    ui::letPendingEventsRun();
     session_ = std::make_unique<ManageSession>(Form1->menuModel, *dialogs_);
     try {
         session_->load(settingsFile().read());
@@ -171,11 +171,11 @@ void TForm2::FormActivate() {
         QTimer::singleShot(0, this, [text = std::string(e.what())] { ui::showErrorBox(text); });
     }
     showList();
-    ui::hideTaskbarButton();
+    ui::letPendingEventsRun();
     emit activated();
 }
 
-void TForm2::FormDeactivate() { ui::hideTaskbarButton(); }
+void TForm2::FormDeactivate() { ui::letPendingEventsRun(); }
 
 void TForm2::showList() {
     showingList_ = true;

@@ -1,6 +1,6 @@
 #include "reminder/ui/ReminderTick.h"
 
-#include "reminder/ui/CurrentStamp.h"
+#include "reminder/ui/QtClock.h"
 #include "reminder/DueCheck.h"
 #include "reminder/ui/Unit7.h"
 #include "reminder/ui/Unit9.h"

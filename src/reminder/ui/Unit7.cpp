@@ -7,7 +7,7 @@
 #include "ui/Pictures.h"
 #include "app/Unit1.h"
 #include "common/Failure.h"
-#include "reminder/ui/TimeField.h"
+#include "reminder/ui/TimeMaskEdit.h"
 #include "reminder/ui/Unit8.h"
 
 #include <QCheckBox>
@@ -113,7 +113,7 @@ void TForm7::FormShow() {
 void TForm7::FormActivate() {
     StringGrid1->setColumnWidth(0, 64);
     StringGrid1->setColumnWidth(1, StringGrid1->width() - 70);
-    ui::hideTaskbarButton();
+    ui::letPendingEventsRun();
 }
 
 void TForm7::SpeedButton1Click() {
@@ -185,7 +185,7 @@ bool TForm7::saveAtEnd() {
 void TForm7::FormDeactivate() {
     if (Form1) Form1->setTrayIconActive(true);
     hide();
-    ui::hideTaskbarButton();
+    ui::letPendingEventsRun();
 }
 
 void TForm7::done(int result) {

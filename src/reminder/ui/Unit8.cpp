@@ -4,8 +4,8 @@
 #include "ui/Messages.h"
 #include "ui/Pictures.h"
 #include "ui/QtServices.h"
-#include "reminder/ui/CurrentStamp.h"
-#include "reminder/ui/TimeField.h"
+#include "reminder/ui/QtClock.h"
+#include "reminder/ui/TimeMaskEdit.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -48,7 +48,7 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
         Label2->setFont(ui::fontPx(px - 1));
     Label2->installEventFilter(this);
 
-    MaskEdit1 = new TimeField(this, localeTimeSeparator());
+    MaskEdit1 = new TimeMaskEdit(this, localeTimeSeparator());
     MaskEdit1->setObjectName(QStringLiteral("MaskEdit1"));
     MaskEdit1->setGeometry(100, 54, 37, 21);
     MaskEdit1->setTimeText(QString());

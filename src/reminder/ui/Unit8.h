@@ -8,7 +8,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QToolButton;
-class TimeField;
+class TimeMaskEdit;
 
 // The most characters a note can have when typed.
 inline constexpr int kNoteLength = 150;
@@ -22,7 +22,7 @@ public:
     QLineEdit* Edit1 = nullptr;       // the note, at most kNoteLength characters when typed
     QCheckBox* CheckBox1 = nullptr;   // the time box
     QLabel* Label2 = nullptr;         // "Remind me at : ", the time box's caption
-    TimeField* MaskEdit1 = nullptr;   // the time field, enabled while the box is ticked
+    TimeMaskEdit* MaskEdit1 = nullptr;   // the time field, enabled while the box is ticked
     QToolButton* SpeedButton1 = nullptr;  // confirm: "&Add" or "&Save"
     QToolButton* SpeedButton2 = nullptr;  // "  &Cancel"
 

@@ -64,7 +64,7 @@ void TForm9::showReminder(const QString& message) {
 
 void TForm9::SpeedButton1Click() { accept(); }
 
-void TForm9::FormDeactivate() { ui::hideTaskbarButton(); }
+void TForm9::FormDeactivate() { ui::letPendingEventsRun(); }
 
 void TForm9::keyPressEvent(QKeyEvent* event) {
     // Only OK, Alt+O or a close request end a reminder.

@@ -74,7 +74,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     URLLabel1->setObjectName(QStringLiteral("URLLabel1"));
     URLLabel1->setToolTip(QString::fromStdString(about::kMailTooltip));
 
-    URLLabel2 = linkLabel(Panel1, about::kHomePageCaption, QPoint(51, 106), about::webLinkAddress(about::kHomePage));
+    URLLabel2 = linkLabel(Panel1, about::kHomePageCaption, QPoint(51, 106), about::kHomePage);
     URLLabel2->setObjectName(QStringLiteral("URLLabel2"));
 
     for (QLabel* link : {URLLabel1, URLLabel2}) link->installEventFilter(this);
@@ -95,11 +95,11 @@ void TForm3::FormShow() {
     quorvel::ui::centreOnScreen(this);
 }
 
-void TForm3::FormActivate() { quorvel::ui::hideTaskbarButton(); }
+void TForm3::FormActivate() { quorvel::ui::letPendingEventsRun(); }
 
 void TForm3::SpeedButton1Click() {
     reject();
-    quorvel::ui::hideTaskbarButton();
+    quorvel::ui::letPendingEventsRun();
 }
 
 void TForm3::SpeedButton2Click() { quorvel::platform().openReadme(); }

@@ -1,5 +1,6 @@
 #pragma once
-// The minute stamp of the current local time with the locale's time separator.
+// The minute stamp of the current local time, from Qt's clock and the locale's time
+// separator.
 
 #include <QTime>
 

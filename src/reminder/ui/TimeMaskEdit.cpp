@@ -1,4 +1,4 @@
-#include "reminder/ui/TimeField.h"
+#include "reminder/ui/TimeMaskEdit.h"
 
 #include "ui/Messages.h"
 
@@ -14,19 +14,19 @@ const QChar kBlankShown = QLatin1Char('_');
 
 }  // namespace
 
-TimeField::TimeField(QWidget* parent, QChar separator) : QLineEdit(parent), separator_(separator) {
+TimeMaskEdit::TimeMaskEdit(QWidget* parent, QChar separator) : QLineEdit(parent), separator_(separator) {
     // Qt's '0' is an optional digit and '9' a required one; the escaped separator is fixed.
     setInputMask(QStringLiteral("09\\") + separator_ + QStringLiteral("99;") + kBlankShown);
     setMaxLength(kLength);
 }
 
-QString TimeField::timeText() const {
+QString TimeMaskEdit::timeText() const {
     QString text = displayText();
     text.replace(kBlankShown, QLatin1Char(' '));
     return text;
 }
 
-void TimeField::setTimeText(const QString& text) {
+void TimeMaskEdit::setTimeText(const QString& text) {
     // Qt's own setText drops blanks and shifts what follows; placing each digit keeps
     // the positions.
     clear();
@@ -40,12 +40,12 @@ void TimeField::setTimeText(const QString& text) {
     textOnEntry_ = timeText();
 }
 
-void TimeField::focusInEvent(QFocusEvent* event) {
+void TimeMaskEdit::focusInEvent(QFocusEvent* event) {
     if (!isModified()) textOnEntry_ = timeText();  // a refused entry keeps what Escape restores
     QLineEdit::focusInEvent(event);
 }
 
-void TimeField::focusOutEvent(QFocusEvent* event) {
+void TimeMaskEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // Only a move to another control of this window is checked: a window that closes or
     // loses the activation takes nothing typed with it.
@@ -58,7 +58,7 @@ void TimeField::focusOutEvent(QFocusEvent* event) {
     setFocus(Qt::OtherFocusReason);
 }
 
-void TimeField::keyPressEvent(QKeyEvent* event) {
+void TimeMaskEdit::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         setTimeText(textOnEntry_);
         setModified(false);

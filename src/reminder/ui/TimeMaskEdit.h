@@ -10,10 +10,10 @@
 #include <QLineEdit>
 #include <QString>
 
-class TimeField : public QLineEdit {
+class TimeMaskEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit TimeField(QWidget* parent, QChar separator);
+    explicit TimeMaskEdit(QWidget* parent, QChar separator);
 
     QChar separator() const { return separator_; }
     // Always five characters, blanks in empty positions.

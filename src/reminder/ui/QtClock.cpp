@@ -1,4 +1,4 @@
-#include "reminder/ui/CurrentStamp.h"
+#include "reminder/ui/QtClock.h"
 
 #include "ui/QtServices.h"
 #include "reminder/MinuteStamp.h"
