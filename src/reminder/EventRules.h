@@ -1,0 +1,30 @@
+#pragma once
+// What the event editor is prepared with in each flow, and which notes it refuses.
+
+#include "reminder/EventList.h"
+
+#include <optional>
+#include <string>
+
+namespace quorvel {
+
+// The caller's preparation of the event editor.
+struct EventRequest {
+    std::string title;
+    std::string prompt;         // above the note field
+    std::string buttonCaption;  // the confirm button
+    std::string event;          // the note field
+    bool timed = false;         // the time box ticked, the time field showing time
+    std::string time;           // the row's time text, kept when the field is left as shown
+};
+
+// An empty editor, unticked.
+EventRequest addEventRequest();
+// A row with a note opens ticked with its time; the empty row opens unticked and empty.
+EventRequest editEventRequest(const ReminderRow& row);
+
+// The plain message that refuses this note, or nothing when it is accepted. Blanks are
+// a note.
+std::optional<std::string> noteRefusal(const std::string& note);
+
+}  // namespace quorvel
