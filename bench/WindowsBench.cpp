@@ -42,13 +42,14 @@ public:
         platform_.settingsPath = file_.path();
         installAppContext(platform_, file_.path());
         form_ = std::make_unique<TForm1>();
-        if (form_->menuModel.launchCount() != entries) throw std::logic_error("short menu");
+        if (form_->menuModel().launchCount() != entries) throw std::logic_error("short menu");
+        menu_ = form_->findChild<QMenu*>(QStringLiteral("PopupMenu1"));
     }
     TForm1& form() { return *form_; }
 
     // Pops the tray menu up, lets it draw, and takes it down again.
     void popUpAndClose() {
-        QMenu* menu = form_->PopupMenu1;
+        QMenu* menu = menu_;
         menu->popup(QPoint(10, 10));
         QApplication::processEvents();
         if (!menu->isVisible()) throw std::logic_error("menu not shown");
@@ -61,6 +62,7 @@ private:
     SettingsFile file_;
     FakePlatform platform_;
     std::unique_ptr<TForm1> form_;
+    QMenu* menu_ = nullptr;  // PopupMenu1
 };
 
 // After a start-up or a save: the menu made anew from the model, then popped up.
@@ -96,10 +98,11 @@ private:
 // Opening the manage dialog: the working list read from the file and shown in its list.
 void ManageDialogOpen(benchmark::State& state) {
     AllWindows windows(size(state));
+    const QListWidget* lb1 = Form2->findChild<QListWidget*>(QStringLiteral("lb1"));
     for (auto _ : state) {
         Form2->show();
         QApplication::processEvents();
-        if (static_cast<std::size_t>(Form2->lb1->count()) != size(state)) throw std::logic_error("short list");
+        if (static_cast<std::size_t>(lb1->count()) != size(state)) throw std::logic_error("short list");
         Form2->hide();
         QApplication::processEvents();
     }

@@ -4,17 +4,44 @@
 #include "app/Unit4.h"
 #include "manage/ui/Unit2.h"
 #include "manage/ui/Unit6.h"
+#include "reminder/DueCheck.h"
+#include "reminder/ui/QtClock.h"
 #include "reminder/ui/Unit7.h"
 #include "reminder/ui/Unit8.h"
 #include "reminder/ui/Unit9.h"
 #include "utils/ui/Unit3.h"
 
+#include <QString>
+
 #include <exception>
+#include <memory>
+
+namespace {
+
+// One due check for the run: it remembers what was shown this minute and what waits
+// for the open pop-up.
+std::unique_ptr<quorvel::DueCheck> dueCheck;
+
+// What one window does reaches the others only through these connections.
+void connectForms() {
+    QObject::connect(Form2, &TForm2::launchListChanged, Form1, &TForm1::refreshPopupMenu);
+    QObject::connect(Form2, &TForm2::workingPathsShown, Form1, &TForm1::showWorkingPaths);
+    QObject::connect(Form2, &TForm2::trayIconWanted, Form1, &TForm1::setTrayIconActive);
+    QObject::connect(Form2, &TForm2::aboutRequested, Form3, [] { Form3->exec(); });
+    QObject::connect(Form7, &TForm7::trayIconWanted, Form1, &TForm1::setTrayIconActive);
+
+    dueCheck = std::make_unique<quorvel::DueCheck>(quorvel::currentMinuteStamp, [](const std::string& message) {
+        Form9->showReminder(QString::fromStdString(message));
+    });
+    QObject::connect(Form1, &TForm1::dueCheckTime, Form7, [] { dueCheck->tick(Form7->liveEvents()); });
+}
+
+}  // namespace
 
 void createForms() {
     Form1 = new TForm1();
     Form4 = new TForm4();
-    Form2 = new TForm2();
+    Form2 = new TForm2(Form1->menuModel());
     Form3 = new TForm3();
     Form6 = new TForm6();
     Form7 = new TForm7();
@@ -25,6 +52,7 @@ void createForms() {
     }
     Form8 = new TForm8();
     Form9 = new TForm9();
+    connectForms();
 }
 
 void destroyForms() {
@@ -45,4 +73,5 @@ void destroyForms() {
     Form4 = nullptr;
     delete Form1;
     Form1 = nullptr;
+    dueCheck.reset();
 }

@@ -1,16 +1,15 @@
 #include "app/Unit1.h"
 
+#include "app/Unit4.h"
+#include "common/Failure.h"
+#include "launch/Launch.h"
+#include "manage/ui/Unit2.h"
+#include "reminder/ui/Unit7.h"
 #include "ui/AppContext.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/StoredText.h"
 #include "ui/Pictures.h"
-#include "app/Unit4.h"
-#include "common/Failure.h"
-#include "launch/Launch.h"
-#include "reminder/ui/ReminderTick.h"
-#include "reminder/ui/Unit7.h"
-#include "manage/ui/Unit2.h"
 #include "utils/RecentCleaner.h"
 #include "utils/ui/Unit3.h"
 
@@ -49,6 +48,7 @@ TForm1::TForm1() {
     utilsMenu_->setObjectName(QStringLiteral("Utils1"));
 
     TrayIcon1 = new QSystemTrayIcon(pictures::appIcon(), this);
+    TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->setToolTip(ui::kAppTitle);
     TrayIcon1->setContextMenu(PopupMenu1);  // the right button pops it up at the pointer
     connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -63,6 +63,7 @@ TForm1::TForm1() {
     flb1->hide();
 
     Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(58000);
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
@@ -88,6 +89,13 @@ void TForm1::setTrayIconActive(bool on) {
 }
 
 bool TForm1::trayIconActive() const { return trayIconOn_; }
+
+QIcon TForm1::trayPicture() const { return TrayIcon1->icon(); }
+
+void TForm1::showWorkingPaths(const QStringList& paths) {
+    LBDirs->clear();
+    LBDirs->addItems(paths);
+}
 
 QIcon TForm1::menuIcon(Picture picture) const {
     if (picture == Picture::None) return QIcon();
@@ -140,8 +148,8 @@ void TForm1::refreshPopupMenu() {
     // The nine pictures are prepared once for the whole menu; every item of a picture
     // shares its icon.
     for (std::size_t p = 0; p < pictureIcons_.size(); ++p) pictureIcons_[p] = menuIcon(static_cast<Picture>(p));
-    for (std::size_t i = 0; i < menuModel.count(); ++i) {
-        const MenuItem& item = menuModel.at(i);
+    for (std::size_t i = 0; i < menuModel_.count(); ++i) {
+        const MenuItem& item = menuModel_.at(i);
         if (item.kind != ItemKind::Submenu) {
             addMenuAction(PopupMenu1, item);
             continue;
@@ -159,7 +167,7 @@ void TForm1::FormCreate() {
     move(-5000, y());
     ui::letPendingEventsRun();
     try {
-        menuModel.startupBuild(settingsFile().read());
+        menuModel_.startupBuild(settingsFile().read());
     } catch (const std::exception& e) {
         ui::showErrorBox(e.what());
     }
@@ -170,11 +178,11 @@ void TForm1::FormShow() { ui::letPendingEventsRun(); }
 
 void TForm1::FormActivate() {
     // Only the first activation finds the splash not done; it runs once per run.
-    if (activating_ || !Form4 || Form4->Timer1->interval() == 0) return;
+    if (activating_ || !Form4 || Form4->splashDone()) return;
     activating_ = true;
     setTrayIconActive(false);
     ui::letPendingEventsRun();
-    if (Form4->Timer1->interval() != 0) Form4->exec();  // ticks inside the step may have ended it
+    if (!Form4->splashDone()) Form4->exec();  // ticks inside the step may have ended it
     setTrayIconActive(true);
     ui::letPendingEventsRun();
     activating_ = false;
@@ -186,7 +194,7 @@ void TForm1::TrayIcon1DefaultFunction() { ui::letPendingEventsRun(); }
 
 void TForm1::Button4Click(const std::string& senderCaption) {
     try {
-        launchEntry(platform(), settingsFile(), senderCaption, menuModel.launchCount());
+        launchEntry(platform(), settingsFile(), senderCaption, menuModel_.launchCount());
     } catch (const std::exception& e) {
         ui::showErrorBox(e.what());
     }
@@ -225,7 +233,7 @@ void TForm1::ScreenSaver1Click() {
     if (!why.empty()) ui::showPlainMessage(QString::fromStdString(why));
 }
 
-void TForm1::Timer1Timer() { runDueCheck(); }
+void TForm1::Timer1Timer() { emit dueCheckTime(); }
 
 void TForm1::endRun() {
     ending_ = true;

@@ -4,6 +4,7 @@
 #include "launch/MenuModel.h"
 
 #include <QIcon>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -19,21 +20,24 @@ class TForm1 : public QWidget {
 public:
     TForm1();
 
-    QSystemTrayIcon* TrayIcon1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;     // shows menuModel; call refreshPopupMenu after changes
-    QTimer* Timer1 = nullptr;        // 58000 ms, from creation to exit
-    QListWidget* LBDirs = nullptr;   // never shown: the paths of the manage dialog's working list
-    QListWidget* flb1 = nullptr;     // never shown: the recent folder's listing
-
-    quorvel::MenuModel menuModel;    // the tray menu
-
-    // The tray icon switch: switching to the state that holds already does nothing.
-    void setTrayIconActive(bool on);
+    // The tray menu's model; the manage dialog's save rebuilds its launch items.
+    quorvel::MenuModel& menuModel() { return menuModel_; }
     bool trayIconActive() const;
-    // Makes PopupMenu1 show menuModel as it is now.
-    void refreshPopupMenu();
+    // The tray icon's picture, which the other windows take too.
+    QIcon trayPicture() const;
+
+signals:
+    // Timer1's tick: time for the due check over the live event list.
+    void dueCheckTime();
 
 public slots:
+    // The tray icon switch: switching to the state that holds already does nothing.
+    void setTrayIconActive(bool on);
+    // Makes PopupMenu1 show the menu model as it is now.
+    void refreshPopupMenu();
+    // LBDirs takes the paths of the manage dialog's working list.
+    void showWorkingPaths(const QStringList& paths);
+
     void FormCreate();
     void FormShow();
     void FormActivate();
@@ -55,11 +59,18 @@ private:
     QIcon menuIcon(quorvel::Picture picture) const;
     QAction* addMenuAction(QMenu* menu, const quorvel::MenuItem& item);
 
-    QMenu* utilsMenu_ = nullptr;  // the Utils1 submenu, kept across rebuilds
+    QSystemTrayIcon* TrayIcon1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;    // shows menuModel_; refreshPopupMenu after changes
+    QTimer* Timer1 = nullptr;       // 58000 ms, from creation to exit
+    QListWidget* LBDirs = nullptr;  // never shown: the paths of the manage dialog's working list
+    QListWidget* flb1 = nullptr;    // never shown: the recent folder's listing
+
+    quorvel::MenuModel menuModel_;        // the tray menu
+    QMenu* utilsMenu_ = nullptr;          // the Utils1 submenu, kept across rebuilds
     std::array<QIcon, 10> pictureIcons_;  // the pictures of the latest refresh, by Picture
     bool trayIconOn_ = false;
-    bool trayReported_ = false;   // the missing tray is told once
-    bool ending_ = false;         // "&Exit" chosen
+    bool trayReported_ = false;  // the missing tray is told once
+    bool ending_ = false;        // "&Exit" chosen
     bool activating_ = false;
 };
 

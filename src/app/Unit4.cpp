@@ -20,21 +20,25 @@ TForm4::TForm4() {
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
 
     Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(6);
     Panel1->setGeometry(-1, -1, 330, 138);
 
     Label1 = new QLabel(QStringLiteral("    Quorvel 1.0"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(16, 15, 297, 25);
     Label1->setFont(ui::fontPx(19));
     Label1->setAutoFillBackground(true);  // teal ground, inherited from the window
 
     Label2 = new QLabel(QStringLiteral("Retrieving directories, Please wait  ..."), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
     Label2->move(24, 54);
     Label2->setFont(ui::fontPx(13, true, true));
     Label2->adjustSize();
 
     Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setGeometry(24, 80, 292, 29);
     Panel2->setFrameStyle(QFrame::NoFrame);
     QPalette white = Panel2->palette();
@@ -43,6 +47,7 @@ TForm4::TForm4() {
     Panel2->setAutoFillBackground(true);
 
     pg1 = new QProgressBar(Panel2);
+    pg1->setObjectName(QStringLiteral("pg1"));
     pg1->setGeometry(0, 0, 292, 29);
     pg1->setRange(1, 6);
     pg1->setValue(1);
@@ -54,10 +59,13 @@ TForm4::TForm4() {
     pg1->setPalette(bar);
 
     Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(150);
     connect(Timer1, &QTimer::timeout, this, &TForm4::Timer1Timer);
     Timer1->start();
 }
+
+bool TForm4::splashDone() const { return Timer1->interval() == 0; }
 
 void TForm4::Timer1Timer() {
     pg1->setValue(pg1->value() + 1);

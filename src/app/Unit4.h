@@ -13,12 +13,8 @@ class TForm4 : public QDialog {
 public:
     TForm4();
 
-    QFrame* Panel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QFrame* Panel2 = nullptr;
-    QProgressBar* pg1 = nullptr;   // 1 ... 6, step 1
-    QTimer* Timer1 = nullptr;      // 150 ms from creation; interval 0 once the splash is done
+    // The splash has run to its end (or was ended); it is not shown again.
+    bool splashDone() const;
 
 public slots:
     void Timer1Timer();
@@ -30,6 +26,14 @@ protected:
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void done(int result) override;
+
+private:
+    QFrame* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QProgressBar* pg1 = nullptr;  // 1 ... 6, step 1
+    QTimer* Timer1 = nullptr;     // 150 ms from creation; interval 0 once the splash is done
 };
 
 extern TForm4* Form4;

@@ -1,13 +1,13 @@
-#include "ui/AppContext.h"
 #include "app/Forms.h"
 #include "app/OneCopy.h"
 #include "app/SessionEnd.h"
-#include "ui/Look.h"
-#include "ui/Messages.h"
 #include "app/TooltipNames.h"
 #include "app/TrayReach.h"
 #include "app/Unit1.h"
 #include "platform/SystemPlatform.h"
+#include "ui/AppContext.h"
+#include "ui/Look.h"
+#include "ui/Messages.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     createForms();
     endRunOnRequest();
     // The windows take the tray icon's picture: it is painted once.
-    QApplication::setWindowIcon(Form1->TrayIcon1->icon());
+    QApplication::setWindowIcon(Form1->trayPicture());
 
     // What the loop does first: show the main window (it stays out of sight) and
     // activate it, which runs the splash once and switches the tray icon on.

@@ -1,12 +1,18 @@
 #include "ui/Look.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QScreen>
 #include <QToolButton>
 #include <QWidget>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace quorvel::ui {
 
@@ -93,6 +99,32 @@ void paintWhiteField(QWidget* field) {
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Text, Qt::black);
     field->setPalette(palette);
+}
+
+namespace {
+
+class KeySwallower : public QObject {
+public:
+    KeySwallower(QWidget* window, std::vector<int> keys) : QObject(window), keys_(std::move(keys)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == parent() && event->type() == QEvent::KeyPress &&
+            std::ranges::find(keys_, static_cast<QKeyEvent*>(event)->key()) != keys_.end()) {
+            event->accept();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::vector<int> keys_;
+};
+
+}  // namespace
+
+void swallowKeys(QWidget* window, std::initializer_list<Qt::Key> keys) {
+    window->installEventFilter(new KeySwallower(window, std::vector<int>(keys.begin(), keys.end())));
 }
 
 void centreOnScreen(QWidget* window) {

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QString>
 
+#include <initializer_list>
+
 class QWidget;
 class QToolButton;
 class QLabel;
@@ -38,6 +40,10 @@ void setTextColour(QWidget* widget, const QColor& colour);
 
 // An entry field or list drawn black on white, whatever the window's colours.
 void paintWhiteField(QWidget* field);
+
+// Presses of these keys that reach the window do nothing there (Escape in a window that
+// is left only through its own buttons).
+void swallowKeys(QWidget* window, std::initializer_list<Qt::Key> keys);
 
 // Moves a window to the middle of its screen's free area (the taskbar left out).
 void centreOnScreen(QWidget* window);

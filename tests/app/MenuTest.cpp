@@ -9,13 +9,15 @@
 #include <QStyle>
 
 using quorvel::Picture;
+using quorvel::test::child;
 using quorvel::pictures::menuPicture;
 using quorvel::pictures::onWhiteSquare;
 
 namespace {
 
 int menuIconSide() {
-    return Form1->PopupMenu1->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, Form1->PopupMenu1);
+    const QMenu* menu = child<QMenu>(Form1, "PopupMenu1");
+    return menu->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu);
 }
 
 // The icon shows exactly the picture on its white square, at the menu's icon size.
@@ -45,7 +47,7 @@ const char* kThreeEntries =
 
 TEST_F(AppFixture, MenuShowsLaunchItemsAboveTheFixedBlockWithPictures) {
     start(kThreeEntries);
-    const QList<QAction*> actions = Form1->PopupMenu1->actions();
+    const QList<QAction*> actions = child<QMenu>(Form1, "PopupMenu1")->actions();
     const std::vector<Expected> expected = {
         {"Menu5", "&Docs", Picture::Directory},
         {"Menu4", "Editor", Picture::Application},
@@ -90,7 +92,7 @@ TEST_F(AppFixture, MenuShowsLaunchItemsAboveTheFixedBlockWithPictures) {
 
 TEST_F(AppFixture, ChoosingALaunchItemOpensItsEntry) {
     start(kThreeEntries);
-    const QList<QAction*> actions = Form1->PopupMenu1->actions();
+    const QList<QAction*> actions = child<QMenu>(Form1, "PopupMenu1")->actions();
     actions[1]->trigger();
     actions[0]->trigger();
     EXPECT_EQ(fake.openedEntries, (std::vector<std::string>{"C:\\apps\\edit.exe", "/home/u/docs"}));
@@ -100,9 +102,9 @@ TEST_F(AppFixture, RefreshFollowsTheModel) {
     start(kThreeEntries);
     const std::vector<quorvel::LaunchEntry> saved = {{"Only", "/only"}};
     quorvel::writeLaunchList(quorvel::settingsFile(), saved);  // as a save does
-    Form1->menuModel.rebuildLaunchItems(saved);
+    Form1->menuModel().rebuildLaunchItems(saved);
     Form1->refreshPopupMenu();
-    const QList<QAction*> actions = Form1->PopupMenu1->actions();
+    const QList<QAction*> actions = child<QMenu>(Form1, "PopupMenu1")->actions();
     ASSERT_EQ(actions.size(), 7);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Only"));
     expectPicture(actions[0], Picture::Directory);
@@ -131,7 +133,7 @@ TEST_F(AppFixture, FixedBlockAloneWhenThereIsNoList) {
         SCOPED_TRACE(c.name);
         messages.clear();
         start(c.ini);
-        const QList<QAction*> actions = Form1->PopupMenu1->actions();
+        const QList<QAction*> actions = child<QMenu>(Form1, "PopupMenu1")->actions();
         ASSERT_EQ(actions.size(), 6);
         EXPECT_EQ(actions[5]->text(), QStringLiteral("&Exit"));
         EXPECT_EQ(!actions[5]->icon().isNull(), c.fixedPictures);
@@ -154,7 +156,8 @@ TEST(MenuPictureSquare, CutOrPaddedWithWhiteNeverScaled) {
     const QImage picture = menuPicture(Picture::Application).toImage().convertToFormat(QImage::Format_ARGB32);
     for (int side : {8, 12, 16, 20}) {
         SCOPED_TRACE(side);
-        const QImage square = onWhiteSquare(menuPicture(Picture::Application), side).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage square =
+            onWhiteSquare(menuPicture(Picture::Application), side).toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(square.size(), QSize(side, side));
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) {
@@ -185,7 +188,7 @@ TEST_F(AppFixture, EveryLaunchItemOpensItsOwnEntryWhateverItsBytes) {
           "menu1=Donn\xEF\xBF\xBD" "es\npath1=/srv/run-me.sh\n"
           "menu2=\xC3\x81rea\npath2=/srv/composed\n"
           "menu3=A\xCC\x81rea\npath3=/srv/decomposed\n");
-    const QList<QAction*> actions = Form1->PopupMenu1->actions();
+    const QList<QAction*> actions = child<QMenu>(Form1, "PopupMenu1")->actions();
     ASSERT_EQ(actions.size(), 10);
     EXPECT_EQ(actions[0]->text(), QString::fromUtf8("Donn\xC3\xA9" "es"));
     EXPECT_EQ(actions[1]->text(), QString::fromUtf8("Donn\xEF\xBF\xBD" "es"));

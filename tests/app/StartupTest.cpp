@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
+
+using quorvel::test::child;
 
 namespace {
 
@@ -34,12 +37,12 @@ TEST_F(AppFixture, MainWindowStaysOutOfSight) {
     EXPECT_EQ(Form1->x(), -5000);
     EXPECT_FALSE(Form1->isVisible());
     EXPECT_TRUE(Form1->windowFlags() & Qt::Tool);
-    EXPECT_EQ(Form1->TrayIcon1->toolTip(), QStringLiteral("Quorvel 1.0"));
-    EXPECT_EQ(Form1->Timer1->interval(), 58000);
-    EXPECT_TRUE(Form1->Timer1->isActive());
+    EXPECT_EQ(child<QSystemTrayIcon>(Form1, "TrayIcon1")->toolTip(), QStringLiteral("Quorvel 1.0"));
+    EXPECT_EQ(child<QTimer>(Form1, "Timer1")->interval(), 58000);
+    EXPECT_TRUE(child<QTimer>(Form1, "Timer1")->isActive());
     EXPECT_FALSE(Form1->trayIconActive());
-    EXPECT_FALSE(Form1->LBDirs->isVisibleTo(Form1));
-    EXPECT_FALSE(Form1->flb1->isVisibleTo(Form1));
+    EXPECT_FALSE(child<QListWidget>(Form1, "LBDirs")->isVisibleTo(Form1));
+    EXPECT_FALSE(child<QListWidget>(Form1, "flb1")->isVisibleTo(Form1));
 }
 
 TEST_F(AppFixture, SplashClosesAfterFiveTicksAndTheIconComesOnOnce) {
@@ -47,24 +50,25 @@ TEST_F(AppFixture, SplashClosesAfterFiveTicksAndTheIconComesOnOnce) {
     EXPECT_EQ(Form4->size(), QSize(328, 136));
     EXPECT_TRUE(Form4->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(Form4->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(Form4->Label1->text(), QStringLiteral("    Quorvel 1.0"));
-    EXPECT_EQ(Form4->Label2->text(), QStringLiteral("Retrieving directories, Please wait  ..."));
-    EXPECT_EQ(Form4->pg1->minimum(), 1);
-    EXPECT_EQ(Form4->pg1->maximum(), 6);
-    EXPECT_EQ(Form4->Timer1->interval(), 150);
+    EXPECT_EQ(child<QLabel>(Form4, "Label1")->text(), QStringLiteral("    Quorvel 1.0"));
+    EXPECT_EQ(child<QLabel>(Form4, "Label2")->text(), QStringLiteral("Retrieving directories, Please wait  ..."));
+    EXPECT_EQ(child<QProgressBar>(Form4, "pg1")->minimum(), 1);
+    EXPECT_EQ(child<QProgressBar>(Form4, "pg1")->maximum(), 6);
+    EXPECT_EQ(child<QTimer>(Form4, "Timer1")->interval(), 150);
 
     ShowCounter counter;
     Form4->installEventFilter(&counter);
     int ticks = 0;
-    QObject::connect(Form4->Timer1, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(child<QTimer>(Form4, "Timer1"), &QTimer::timeout, [&] { ++ticks; });
     bool iconOnWhileSplash = true;
-    QObject::connect(Form4->Timer1, &QTimer::timeout, [&] { iconOnWhileSplash = Form1->trayIconActive(); });
+    QObject::connect(child<QTimer>(Form4, "Timer1"), &QTimer::timeout,
+                     [&] { iconOnWhileSplash = Form1->trayIconActive(); });
 
     Form1->FormShow();
     Form1->FormActivate();  // returns when the splash has closed itself
     EXPECT_EQ(ticks, 5);
-    EXPECT_EQ(Form4->pg1->value(), 6);
-    EXPECT_EQ(Form4->Timer1->interval(), 0);
+    EXPECT_EQ(child<QProgressBar>(Form4, "pg1")->value(), 6);
+    EXPECT_EQ(child<QTimer>(Form4, "Timer1")->interval(), 0);
     EXPECT_FALSE(Form4->isVisible());
     EXPECT_EQ(counter.shows, 1);
     EXPECT_FALSE(iconOnWhileSplash);

@@ -30,6 +30,7 @@
 #include <memory>
 
 using namespace quorvel;
+using quorvel::test::child;
 using quorvel::test::readBytes;
 using quorvel::test::TempFolder;
 using quorvel::test::writeBytes;
@@ -68,7 +69,7 @@ QStringList rows(const QListWidget* list) {
 
 QStringList launchCaptions() {
     QStringList captions;
-    const QList<QAction*> actions = Form1->PopupMenu1->actions();
+    const QList<QAction*> actions = child<QMenu>(Form1, "PopupMenu1")->actions();
     for (qsizetype i = 0; i + 6 < actions.size(); ++i) captions << actions[i]->text();
     return captions;
 }
@@ -92,26 +93,14 @@ const char* const kThreeEntries =
 
 class ManageWindows : public ::testing::Test {
 protected:
-    void TearDown() override {
-        delete Form6;
-        delete Form3;
-        delete Form2;
-        delete Form1;
-        Form6 = nullptr;
-        Form3 = nullptr;
-        Form2 = nullptr;
-        Form1 = nullptr;
-    }
+    void TearDown() override { destroyForms(); }
 
     // A start of the system with this settings file.
     void start(const std::string& ini) {
         if (!ini.empty()) writeBytes(settings, ini);
         installAppContext(platform, settings);
-        Form1 = new TForm1();
+        createForms();
         Form1->setTrayIconActive(true);
-        Form2 = new TForm2();
-        Form3 = new TForm3();
-        Form6 = new TForm6();
         Form2->pickFolder = [this]() -> std::optional<QString> {
             ++pickerRuns;
             if (folders.empty()) return std::nullopt;
@@ -138,19 +127,19 @@ protected:
     // Answers the next alias dialog: optionally types an alias, then presses its button.
     void answerAlias(std::optional<QString> typed = std::nullopt) {
         whenReady([] { return Form6->isVisible(); }, [this, typed] {
-            aliasPrompts << Form6->Label1->text();
-            aliasButtons << Form6->Button1->text();
-            if (typed) Form6->Edit1->setText(*typed);
-            Form6->Button1->click();
+            aliasPrompts << child<QLabel>(Form6, "Label1")->text();
+            aliasButtons << child<QToolButton>(Form6, "Button1")->text();
+            if (typed) child<QLineEdit>(Form6, "Edit1")->setText(*typed);
+            child<QToolButton>(Form6, "Button1")->click();
         });
     }
 
     void answerClear(QMessageBox::StandardButton answer) {
-        whenReady([] { return Form2->MsgBox1->isVisible(); },
-                  [answer] { Form2->MsgBox1->button(answer)->click(); });
+        whenReady([] { return child<QMessageBox>(Form2, "MsgBox1")->isVisible(); },
+                  [answer] { child<QMessageBox>(Form2, "MsgBox1")->button(answer)->click(); });
     }
 
-    QStringList paths() const { return rows(Form1->LBDirs); }
+    QStringList paths() const { return rows(child<QListWidget>(Form1, "LBDirs")); }
 
     TempFolder folder;
     std::string settings = folder.file("quorvel.ini");
@@ -169,27 +158,28 @@ TEST_F(ManageWindows, DialogLooksAsDesignedAndOpensWithTheStoredListAndTheIconOf
         iconWhileOpen = Form1->trayIconActive();
         EXPECT_EQ(Form2->windowTitle(), "Quorvel 1.0 - Manage directories");
         EXPECT_EQ(Form2->size(), QSize(392, 216));
-        EXPECT_EQ(Form2->SpeedButton4->text(), "  &Add       ");
-        EXPECT_EQ(Form2->SpeedButton3->text(), " &Remove  ");
-        EXPECT_EQ(Form2->SpeedButton1->text(), "&Clear List");
-        EXPECT_EQ(Form2->SpeedButton5->text(), " A&bout    ");
-        EXPECT_EQ(Form2->SpeedButton2->text(), "&Minimize");
-        EXPECT_EQ(Form2->SpeedButton4->geometry(), QRect(14, 9, 77, 27));
-        EXPECT_EQ(Form2->SpeedButton7->geometry(), QRect(341, 38, 42, 52));
-        EXPECT_EQ(Form2->lb1->geometry(), QRect(93, 21, 236, 180));
-        EXPECT_EQ(Form2->lb1->toolTip(), "Double-click an item to modify it's alias.");
-        EXPECT_TRUE(Form2->lb1->font().bold());
-        EXPECT_EQ(Form2->Label2->text(), "Registered Directories and Files");
-        EXPECT_EQ(Form2->MsgBox1->windowTitle(), "Clear Directories List ?");
-        EXPECT_EQ(Form2->MsgBox1->text(), "Are tyou sure you want to clear all listes directories ?");
-        EXPECT_EQ(Form2->MsgBox1->icon(), QMessageBox::Information);
-        EXPECT_EQ(Form2->MsgBox1->button(QMessageBox::Yes)->text(), "&Yes");
-        EXPECT_EQ(Form2->MsgBox1->button(QMessageBox::No)->text(), "&No");
-        EXPECT_EQ(Form2->bddlg1->windowTitle(), "Choose a directory to add");
-        EXPECT_EQ(rows(Form2->lb1), QStringList({"Home", "Tools", "Home"}));
+        EXPECT_EQ(child<QToolButton>(Form2, "SpeedButton4")->text(), "  &Add       ");
+        EXPECT_EQ(child<QToolButton>(Form2, "SpeedButton3")->text(), " &Remove  ");
+        EXPECT_EQ(child<QToolButton>(Form2, "SpeedButton1")->text(), "&Clear List");
+        EXPECT_EQ(child<QToolButton>(Form2, "SpeedButton5")->text(), " A&bout    ");
+        EXPECT_EQ(child<QToolButton>(Form2, "SpeedButton2")->text(), "&Minimize");
+        EXPECT_EQ(child<QToolButton>(Form2, "SpeedButton4")->geometry(), QRect(14, 9, 77, 27));
+        EXPECT_EQ(child<QToolButton>(Form2, "SpeedButton7")->geometry(), QRect(341, 38, 42, 52));
+        EXPECT_EQ(child<QListWidget>(Form2, "lb1")->geometry(), QRect(93, 21, 236, 180));
+        EXPECT_EQ(child<QListWidget>(Form2, "lb1")->toolTip(), "Double-click an item to modify it's alias.");
+        EXPECT_TRUE(child<QListWidget>(Form2, "lb1")->font().bold());
+        EXPECT_EQ(child<QLabel>(Form2, "Label2")->text(), "Registered Directories and Files");
+        EXPECT_EQ(child<QMessageBox>(Form2, "MsgBox1")->windowTitle(), "Clear Directories List ?");
+        EXPECT_EQ(child<QMessageBox>(Form2, "MsgBox1")->text(),
+                  "Are tyou sure you want to clear all listes directories ?");
+        EXPECT_EQ(child<QMessageBox>(Form2, "MsgBox1")->icon(), QMessageBox::Information);
+        EXPECT_EQ(child<QMessageBox>(Form2, "MsgBox1")->button(QMessageBox::Yes)->text(), "&Yes");
+        EXPECT_EQ(child<QMessageBox>(Form2, "MsgBox1")->button(QMessageBox::No)->text(), "&No");
+        EXPECT_EQ(child<QFileDialog>(Form2, "bddlg1")->windowTitle(), "Choose a directory to add");
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Tools", "Home"}));
         EXPECT_EQ(paths(), QStringList({"/home/ann", "/opt/tools", "/srv/home"}));
-        EXPECT_EQ(selectedRow(Form2->lb1), -1);
-        Form2->SpeedButton2->click();
+        EXPECT_EQ(selectedRow(child<QListWidget>(Form2, "lb1")), -1);
+        child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     EXPECT_FALSE(iconWhileOpen);
     EXPECT_FALSE(Form2->isVisible());
@@ -202,17 +192,17 @@ TEST_F(ManageWindows, AddRefusesAListedFolderAndTakesItInAnotherLetterCase) {
     start(kThreeEntries);
     manage([&] {
         folders = {QString("/opt/tools"), QString("/OPT/Tools")};
-        Form2->SpeedButton4->click();
+        child<QToolButton>(Form2, "SpeedButton4")->click();
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].kind, ui::MessageKind::Plain);
         EXPECT_EQ(messages[0].text, "Directory is already listed !\n\r\n\rALIAS : Tools");
         EXPECT_TRUE(aliasPrompts.isEmpty());
 
         answerAlias("Big");
-        pressAccelerator(Form2, Qt::Key_A, Form2->SpeedButton4);
+        pressAccelerator(Form2, Qt::Key_A, child<QToolButton>(Form2, "SpeedButton4"));
         EXPECT_EQ(aliasPrompts, QStringList({"Enter an alias for the directory /OPT/Tools"}));
         EXPECT_EQ(aliasButtons, QStringList({"&add"}));
-        EXPECT_EQ(rows(Form2->lb1), QStringList({"Home", "Tools", "Home", "Big"}));
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Tools", "Home", "Big"}));
         EXPECT_EQ(paths().last(), "/OPT/Tools");
     });
 }
@@ -220,21 +210,21 @@ TEST_F(ManageWindows, AddRefusesAListedFolderAndTakesItInAnotherLetterCase) {
 TEST_F(ManageWindows, AddConfirmedUnchangedUsesThePathAndACancelledPickerAddsNothing) {
     start("");
     manage([&] {
-        clickRow(Form2->lb1, 0);  // nothing to click: the list is empty
-        Form2->SpeedButton4->click();  // the picker is cancelled
+        clickRow(child<QListWidget>(Form2, "lb1"), 0);  // nothing to click: the list is empty
+        child<QToolButton>(Form2, "SpeedButton4")->click();  // the picker is cancelled
         EXPECT_EQ(pickerRuns, 1);
         EXPECT_FALSE(Form6->isVisible());
-        EXPECT_EQ(Form2->lb1->count(), 0);
+        EXPECT_EQ(child<QListWidget>(Form2, "lb1")->count(), 0);
 
         folders = {QString("/data/pictures"), QString("/data/music")};
         answerAlias();
-        Form2->SpeedButton4->click();
+        child<QToolButton>(Form2, "SpeedButton4")->click();
         answerAlias();
-        Form2->SpeedButton4->click();
-        EXPECT_EQ(rows(Form2->lb1), QStringList({"/data/pictures", "/data/music"}));
+        child<QToolButton>(Form2, "SpeedButton4")->click();
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"/data/pictures", "/data/music"}));
         EXPECT_EQ(paths(), QStringList({"/data/pictures", "/data/music"}));
         EXPECT_TRUE(launchCaptions().isEmpty()) << "Add leaves the tray menu until the save";
-        Form2->SpeedButton2->click();
+        child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     EXPECT_EQ(readLaunchList(SettingsFile(settings).read()),
               (std::vector<LaunchEntry>{{"/data/pictures", "/data/pictures"}, {"/data/music", "/data/music"}}));
@@ -244,18 +234,18 @@ TEST_F(ManageWindows, AddConfirmedUnchangedUsesThePathAndACancelledPickerAddsNot
 TEST_F(ManageWindows, RemoveTakesBothItemsOfASharedAliasOutOfTheMenuAtOnce) {
     start(kThreeEntries);
     manage([&] {
-        Form2->SpeedButton3->click();  // nothing selected: nothing happens
-        EXPECT_EQ(Form2->lb1->count(), 3);
-        clickRow(Form2->lb1, 2);
-        EXPECT_EQ(selectedRow(Form2->lb1), 2);
-        pressAccelerator(Form2, Qt::Key_R, Form2->SpeedButton3);
-        EXPECT_EQ(rows(Form2->lb1), QStringList({"Home", "Tools"}));
+        child<QToolButton>(Form2, "SpeedButton3")->click();  // nothing selected: nothing happens
+        EXPECT_EQ(child<QListWidget>(Form2, "lb1")->count(), 3);
+        clickRow(child<QListWidget>(Form2, "lb1"), 2);
+        EXPECT_EQ(selectedRow(child<QListWidget>(Form2, "lb1")), 2);
+        pressAccelerator(Form2, Qt::Key_R, child<QToolButton>(Form2, "SpeedButton3"));
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Tools"}));
         EXPECT_EQ(paths(), QStringList({"/home/ann", "/opt/tools"}));
         EXPECT_EQ(launchCaptions(), QStringList({"Tools"}));
-        EXPECT_EQ(selectedRow(Form2->lb1), -1);
-        Form2->SpeedButton7->click();  // no current entry: the arrows do nothing
-        EXPECT_EQ(rows(Form2->lb1), QStringList({"Home", "Tools"}));
-        Form2->SpeedButton2->click();
+        EXPECT_EQ(selectedRow(child<QListWidget>(Form2, "lb1")), -1);
+        child<QToolButton>(Form2, "SpeedButton7")->click();  // no current entry: the arrows do nothing
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Tools"}));
+        child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     EXPECT_EQ(launchCaptions(), QStringList({"Home", "Tools"})) << "the save rebuilds the menu from the list";
 }
@@ -264,16 +254,16 @@ TEST_F(ManageWindows, ClearListAsksAndEmptiesListAndLaunchItemsOnlyOnYes) {
     start(kThreeEntries);
     manage([&] {
         answerClear(QMessageBox::No);
-        Form2->SpeedButton1->click();
-        EXPECT_EQ(Form2->lb1->count(), 3);
+        child<QToolButton>(Form2, "SpeedButton1")->click();
+        EXPECT_EQ(child<QListWidget>(Form2, "lb1")->count(), 3);
         EXPECT_EQ(launchCaptions().size(), 3);
         answerClear(QMessageBox::Yes);
-        pressAccelerator(Form2, Qt::Key_C, Form2->SpeedButton1);
-        EXPECT_EQ(Form2->lb1->count(), 0);
-        EXPECT_EQ(Form1->LBDirs->count(), 0);
+        pressAccelerator(Form2, Qt::Key_C, child<QToolButton>(Form2, "SpeedButton1"));
+        EXPECT_EQ(child<QListWidget>(Form2, "lb1")->count(), 0);
+        EXPECT_EQ(child<QListWidget>(Form1, "LBDirs")->count(), 0);
         EXPECT_TRUE(launchCaptions().isEmpty());
-        EXPECT_EQ(Form1->PopupMenu1->actions().size(), 6);
-        Form2->SpeedButton2->click();
+        EXPECT_EQ(child<QMenu>(Form1, "PopupMenu1")->actions().size(), 6);
+        child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     EXPECT_EQ(readBytes(settings), "[TASKDIR]\nNombre=0\n");
 }
@@ -281,20 +271,20 @@ TEST_F(ManageWindows, ClearListAsksAndEmptiesListAndLaunchItemsOnlyOnYes) {
 TEST_F(ManageWindows, ArrowsMoveTheSelectedEntryAndStopAtTheEnds) {
     start("[taskdir]\nnombre=4\nmenu0=A\npath0=/a\nmenu1=B\npath1=/b\nmenu2=C\npath2=/c\nmenu3=D\npath3=/d\n");
     manage([&] {
-        clickRow(Form2->lb1, 0);
-        Form2->SpeedButton7->click();  // the first entry cannot go up
-        EXPECT_EQ(rows(Form2->lb1), QStringList({"A", "B", "C", "D"}));
-        clickRow(Form2->lb1, 3);
-        Form2->SpeedButton8->click();  // the last cannot go down
-        EXPECT_EQ(rows(Form2->lb1), QStringList({"A", "B", "C", "D"}));
-        for (int i = 0; i < 4; ++i) Form2->SpeedButton7->click();
-        EXPECT_EQ(rows(Form2->lb1), QStringList({"D", "A", "B", "C"}));
+        clickRow(child<QListWidget>(Form2, "lb1"), 0);
+        child<QToolButton>(Form2, "SpeedButton7")->click();  // the first entry cannot go up
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"A", "B", "C", "D"}));
+        clickRow(child<QListWidget>(Form2, "lb1"), 3);
+        child<QToolButton>(Form2, "SpeedButton8")->click();  // the last cannot go down
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"A", "B", "C", "D"}));
+        for (int i = 0; i < 4; ++i) child<QToolButton>(Form2, "SpeedButton7")->click();
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"D", "A", "B", "C"}));
         EXPECT_EQ(paths(), QStringList({"/d", "/a", "/b", "/c"}));
-        EXPECT_EQ(selectedRow(Form2->lb1), 0);
-        Form2->SpeedButton8->click();
-        EXPECT_EQ(rows(Form2->lb1), QStringList({"A", "D", "B", "C"}));
-        EXPECT_EQ(selectedRow(Form2->lb1), 1);
-        Form2->SpeedButton2->click();
+        EXPECT_EQ(selectedRow(child<QListWidget>(Form2, "lb1")), 0);
+        child<QToolButton>(Form2, "SpeedButton8")->click();
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"A", "D", "B", "C"}));
+        EXPECT_EQ(selectedRow(child<QListWidget>(Form2, "lb1")), 1);
+        child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     EXPECT_EQ(launchCaptions(), QStringList({"A", "D", "B", "C"}));
 }
@@ -303,16 +293,16 @@ TEST_F(ManageWindows, DoubleClickEditsTheAliasWithTheApplicationPromptOnlyForLow
     start("[taskdir]\nnombre=2\nmenu0=Edit\npath0=C:\\WINDOWS\\NOTEPAD.exe\nmenu1=Game\npath1=C:\\GAME.EXE\n");
     manage([&] {
         answerAlias("Notepad");
-        clickRow(Form2->lb1, 0, true);
+        clickRow(child<QListWidget>(Form2, "lb1"), 0, true);
         EXPECT_EQ(Form6->windowTitle(), "Directory alias");
         answerAlias();
-        clickRow(Form2->lb1, 1, true);
+        clickRow(child<QListWidget>(Form2, "lb1"), 1, true);
         EXPECT_EQ(aliasPrompts, QStringList({"Alias for the application C:\\WINDOWS\\NOTEPAD.exe",
                                              "Alias for the directory C:\\GAME.EXE"}));
         EXPECT_EQ(aliasButtons, QStringList({"&Save", "&Save"}));
-        EXPECT_EQ(rows(Form2->lb1), QStringList({"Notepad", "Game"}));
-        EXPECT_EQ(selectedRow(Form2->lb1), -1);
-        Form2->SpeedButton2->click();
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Notepad", "Game"}));
+        EXPECT_EQ(selectedRow(child<QListWidget>(Form2, "lb1")), -1);
+        child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     EXPECT_EQ(launchCaptions(), QStringList({"Notepad", "Game"}));
 }
@@ -322,15 +312,15 @@ TEST_F(ManageWindows, AliasesKeepTheirBytesWhenConfirmedUnchangedAndHaveNoLength
     start("[taskdir]\nnombre=3\nmenu0=" + latin1 + "\npath0=/srv/d\xE9p\xF4t\nmenu1=" + longAlias +
           "\npath1=/long\nmenu2=Other\npath2=/other\n");
     manage([&] {
-        EXPECT_EQ(rows(Form2->lb1),
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")),
                   QStringList({QString::fromUtf8("Donn\xC3\xA9" "es"), QString::fromStdString(longAlias), "Other"}));
         answerAlias();
-        clickRow(Form2->lb1, 0, true);
+        clickRow(child<QListWidget>(Form2, "lb1"), 0, true);
         answerAlias();
-        clickRow(Form2->lb1, 1, true);
+        clickRow(child<QListWidget>(Form2, "lb1"), 1, true);
         answerAlias(QString::fromStdString(longAlias + "y"));
-        clickRow(Form2->lb1, 2, true);
-        Form2->SpeedButton2->click();
+        clickRow(child<QListWidget>(Form2, "lb1"), 2, true);
+        child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     EXPECT_EQ(aliasPrompts.value(0), QString::fromUtf8("Alias for the directory /srv/d\xC3\xA9p\xC3\xB4t"));
     const quorvel::IniDocument saved = quorvel::IniDocument::parse(readBytes(settings));
@@ -344,16 +334,16 @@ TEST_F(ManageWindows, AboutShowsTheAboutWindowOverTheOpenDialog) {
     start(kThreeEntries);
     bool aboutShown = false;
     manage([&] {
-        clickRow(Form2->lb1, 1);
+        clickRow(child<QListWidget>(Form2, "lb1"), 1);
         whenReady([] { return Form3->isVisible(); }, [&] {
             aboutShown = true;
-            Form3->SpeedButton1->click();
+            child<QToolButton>(Form3, "SpeedButton1")->click();
         });
-        pressAccelerator(Form2, Qt::Key_B, Form2->SpeedButton5);
+        pressAccelerator(Form2, Qt::Key_B, child<QToolButton>(Form2, "SpeedButton5"));
         EXPECT_TRUE(Form2->isVisible());
         EXPECT_FALSE(Form1->trayIconActive());
-        EXPECT_EQ(rows(Form2->lb1), QStringList({"Home", "Tools", "Home"}));
-        EXPECT_EQ(selectedRow(Form2->lb1), 1);
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Tools", "Home"}));
+        EXPECT_EQ(selectedRow(child<QListWidget>(Form2, "lb1")), 1);
     });
     EXPECT_TRUE(aboutShown);
 }
@@ -363,23 +353,23 @@ TEST_F(ManageWindows, AliasDialogRefusesEmptyAndErreurAndIgnoresEscapeAndCloseRe
     Form6->prepare({"", "Alias for the directory /x", "&Save"});
     Form6->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form6));
-    QTest::keyClick(Form6->Edit1, Qt::Key_Escape);
-    QTest::keyClick(Form6->Edit1, Qt::Key_Return);
+    QTest::keyClick(child<QLineEdit>(Form6, "Edit1"), Qt::Key_Escape);
+    QTest::keyClick(child<QLineEdit>(Form6, "Edit1"), Qt::Key_Return);
     Form6->windowHandle()->close();  // as the window system asks
     EXPECT_TRUE(Form6->isVisible());
 
     for (const char* refused : {"", "ERREUR"}) {
-        Form6->Edit1->setText(refused);
-        pressAccelerator(Form6, Qt::Key_S, Form6->Button1);
+        child<QLineEdit>(Form6, "Edit1")->setText(refused);
+        pressAccelerator(Form6, Qt::Key_S, child<QToolButton>(Form6, "Button1"));
         EXPECT_TRUE(Form6->isVisible()) << refused;
-        EXPECT_TRUE(Form6->Edit1->hasFocus()) << refused;
+        EXPECT_TRUE(child<QLineEdit>(Form6, "Edit1")->hasFocus()) << refused;
     }
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].text, "You must specify an alias !");
     EXPECT_EQ(messages[1].text, "\"ERREUR\" cannot be used as an alias !");
 
-    Form6->Edit1->setText("  ");
-    Form6->Button1->click();
+    child<QLineEdit>(Form6, "Edit1")->setText("  ");
+    child<QToolButton>(Form6, "Button1")->click();
     EXPECT_FALSE(Form6->isVisible());
     EXPECT_EQ(Form6->result(), 5);
 }
@@ -389,27 +379,27 @@ TEST_F(ManageWindows, TheSaveWritesTheSectionAndNewIdentifiersEachTime) {
     QStringList firstIds, secondIds;
     auto ids = [] {
         QStringList names;
-        const QList<QAction*> actions = Form1->PopupMenu1->actions();
+        const QList<QAction*> actions = child<QMenu>(Form1, "PopupMenu1")->actions();
         for (qsizetype i = 0; i + 6 < actions.size(); ++i) names << actions[i]->objectName();
         return names;
     };
     EXPECT_EQ(ids(), QStringList({"Menu5", "Menu4", "Menu3"}));
     manage([&] {
-        clickRow(Form2->lb1, 1);
-        Form2->SpeedButton3->click();
+        clickRow(child<QListWidget>(Form2, "lb1"), 1);
+        child<QToolButton>(Form2, "SpeedButton3")->click();
         folders = {QString("/srv/a=b")};
         answerAlias("x=y");
-        Form2->SpeedButton4->click();
-        Form2->SpeedButton2->click();
+        child<QToolButton>(Form2, "SpeedButton4")->click();
+        child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     EXPECT_EQ(readBytes(settings), "[TASKDIR]\nNombre=3\nmenu0=Home\nPath0=/home/ann\nmenu1=Home\nPath1=/srv/home\n"
                                   "menu2=x=y\nPath2=/srv/a=b\n");
     firstIds = ids();
-    manage([&] { Form2->SpeedButton2->click(); });
+    manage([&] { child<QToolButton>(Form2, "SpeedButton2")->click(); });
     secondIds = ids();
     EXPECT_EQ(firstIds, QStringList({"Menu17", "Menu16", "Menu15"}));
     EXPECT_EQ(secondIds, QStringList({"Menu29", "Menu28", "Menu27"}));
-    manage([&] { EXPECT_EQ(rows(Form2->lb1), QStringList({"Home", "Home", "x=y"})); });
+    manage([&] { EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Home", "x=y"})); });
 }
 
 TEST_F(ManageWindows, AFailedSaveKeepsTheFileTheListAndTheDialogAndARetrySucceeds) {
@@ -418,15 +408,15 @@ TEST_F(ManageWindows, AFailedSaveKeepsTheFileTheListAndTheDialogAndARetrySucceed
     std::filesystem::permissions(settings, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     bool openAfterFailure = false, iconAfterFailure = true;
     manage([&] {
-        clickRow(Form2->lb1, 0);
-        Form2->SpeedButton3->click();
-        pressAccelerator(Form2, Qt::Key_M, Form2->SpeedButton2);
+        clickRow(child<QListWidget>(Form2, "lb1"), 0);
+        child<QToolButton>(Form2, "SpeedButton3")->click();
+        pressAccelerator(Form2, Qt::Key_M, child<QToolButton>(Form2, "SpeedButton2"));
         openAfterFailure = Form2->isVisible();
         iconAfterFailure = Form1->trayIconActive();
-        EXPECT_EQ(rows(Form2->lb1), QStringList({"Tools", "Home"}));
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Tools", "Home"}));
         EXPECT_EQ(readBytes(settings), old);
         std::filesystem::permissions(settings, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
-        Form2->SpeedButton2->click();
+        child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, ui::MessageKind::Error);
@@ -442,9 +432,9 @@ TEST_F(ManageWindows, AFailedSaveKeepsTheFileTheListAndTheDialogAndARetrySucceed
 TEST_F(ManageWindows, ACloseRequestSavesAsMinimizeDoesAndEscapeDoesNothing) {
     start(kThreeEntries);
     manage([&] {
-        clickRow(Form2->lb1, 1);
-        Form2->SpeedButton3->click();
-        QTest::keyClick(Form2->lb1, Qt::Key_Escape);
+        clickRow(child<QListWidget>(Form2, "lb1"), 1);
+        child<QToolButton>(Form2, "SpeedButton3")->click();
+        QTest::keyClick(child<QListWidget>(Form2, "lb1"), Qt::Key_Escape);
         EXPECT_TRUE(Form2->isVisible());
         Form2->windowHandle()->close();
     });
@@ -460,10 +450,10 @@ TEST_F(ManageWindows, AnUnreadableCountOpensEmptyWithTheErrorAndIsKeptByMinimize
     messages.clear();  // the start-up build's own report
     manage([&] {
         QCoreApplication::processEvents();
-        EXPECT_EQ(Form2->lb1->count(), 0);
+        EXPECT_EQ(child<QListWidget>(Form2, "lb1")->count(), 0);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, "'zwei' n'est pas une valeur entière correcte.");
-        Form2->SpeedButton2->click();
+        child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     EXPECT_EQ(readBytes(settings), stored);
     EXPECT_TRUE(Form1->trayIconActive());

@@ -26,6 +26,7 @@
 namespace {
 
 namespace fsys = std::filesystem;
+using quorvel::test::child;
 using quorvel::test::trayAction;
 
 // A 12-hour locale, whose own rendering of 13:05 would begin with 01; set before the
@@ -48,7 +49,7 @@ void withList(const std::function<void()>& step) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(Form7));
         step();
         if (Form8->isVisible()) Form8->reject();
-        if (Form7->isVisible()) Form7->SpeedButton3->click();
+        if (Form7->isVisible()) child<QToolButton>(Form7, "SpeedButton3")->click();
     });
     QAction* open = trayAction(QStringLiteral("Quorvel's Event &Reminder"));
     ASSERT_NE(open, nullptr);
@@ -58,9 +59,9 @@ void withList(const std::function<void()>& step) {
 // "time|event" for every grid row.
 QStringList gridRows() {
     QStringList rows;
-    for (int r = 0; r < Form7->StringGrid1->rowCount(); ++r) {
+    for (int r = 0; r < child<QTableWidget>(Form7, "StringGrid1")->rowCount(); ++r) {
         auto cell = [r](int c) {
-            QTableWidgetItem* item = Form7->StringGrid1->item(r, c);
+            QTableWidgetItem* item = child<QTableWidget>(Form7, "StringGrid1")->item(r, c);
             return item ? item->text() : QString();
         };
         rows << cell(0) + "|" + cell(1);
@@ -69,7 +70,7 @@ QStringList gridRows() {
 }
 
 void doubleClickRow(int row) {
-    Form7->StringGrid1->setCurrentCell(row, 1);
+    child<QTableWidget>(Form7, "StringGrid1")->setCurrentCell(row, 1);
     Form7->StringGrid1DblClick();
 }
 
@@ -95,11 +96,11 @@ TEST_F(ReminderWindows, OpensWithTheStoredEventsAndSavesOnClose) {
         iconWhileOpen = Form1->trayIconActive();
         EXPECT_EQ(Form7->windowTitle(), "Quorvel's Reminder");
         EXPECT_EQ(gridRows(), (QStringList{"09:05|Dentist", "|", "10:00|Train"}));
-        EXPECT_EQ(Form7->StringGrid1->currentRow(), 0);
-        EXPECT_EQ(Form7->StringGrid1->columnWidth(0), 64);
-        EXPECT_EQ(Form7->StringGrid1->columnWidth(1), 219);
-        EXPECT_EQ(Form7->StringGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
-        EXPECT_EQ(Form7->StringGrid1->selectionBehavior(), QAbstractItemView::SelectRows);
+        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->currentRow(), 0);
+        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->columnWidth(0), 64);
+        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->columnWidth(1), 219);
+        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->editTriggers(), QAbstractItemView::NoEditTriggers);
+        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->selectionBehavior(), QAbstractItemView::SelectRows);
     });
     EXPECT_FALSE(iconWhileOpen);
     EXPECT_TRUE(Form1->trayIconActive());
@@ -112,34 +113,34 @@ TEST_F(ReminderWindows, AddFillsTheEmptyLastRowThenAppends) {
         // Ticked: the time is the current minute on a 24-hour clock.
         soon([] {
             EXPECT_EQ(Form8->windowTitle(), "Add an event");
-            EXPECT_EQ(Form8->Label1->text(), "Event to add : ");
-            EXPECT_EQ(Form8->SpeedButton1->text(), "&Add");
-            EXPECT_TRUE(Form8->Edit1->text().isEmpty());
-            EXPECT_FALSE(Form8->CheckBox1->isChecked());
-            EXPECT_FALSE(Form8->MaskEdit1->isEnabled());
-            QTest::keyClicks(Form8->Edit1, "Lunch");
-            Form8->CheckBox1->click();
-            EXPECT_TRUE(Form8->MaskEdit1->isEnabled());
-            EXPECT_EQ(Form8->MaskEdit1->timeText(), "13:05");
-            Form8->SpeedButton1->click();
+            EXPECT_EQ(child<QLabel>(Form8, "Label1")->text(), "Event to add : ");
+            EXPECT_EQ(child<QToolButton>(Form8, "SpeedButton1")->text(), "&Add");
+            EXPECT_TRUE(child<QLineEdit>(Form8, "Edit1")->text().isEmpty());
+            EXPECT_FALSE(child<QCheckBox>(Form8, "CheckBox1")->isChecked());
+            EXPECT_FALSE(child<TimeMaskEdit>(Form8, "MaskEdit1")->isEnabled());
+            QTest::keyClicks(child<QLineEdit>(Form8, "Edit1"), "Lunch");
+            child<QCheckBox>(Form8, "CheckBox1")->click();
+            EXPECT_TRUE(child<TimeMaskEdit>(Form8, "MaskEdit1")->isEnabled());
+            EXPECT_EQ(child<TimeMaskEdit>(Form8, "MaskEdit1")->timeText(), "13:05");
+            child<QToolButton>(Form8, "SpeedButton1")->click();
         });
-        Form7->SpeedButton1->click();
+        child<QToolButton>(Form7, "SpeedButton1")->click();
         // Unticked: stored with the blank time.
         soon([] {
-            EXPECT_TRUE(Form8->Edit1->text().isEmpty());  // nothing stays from the last use
-            EXPECT_FALSE(Form8->CheckBox1->isChecked());
-            Form8->Edit1->setText("Someday");
-            Form8->SpeedButton1->click();
+            EXPECT_TRUE(child<QLineEdit>(Form8, "Edit1")->text().isEmpty());  // nothing stays from the last use
+            EXPECT_FALSE(child<QCheckBox>(Form8, "CheckBox1")->isChecked());
+            child<QLineEdit>(Form8, "Edit1")->setText("Someday");
+            child<QToolButton>(Form8, "SpeedButton1")->click();
         });
-        Form7->SpeedButton1->click();
+        child<QToolButton>(Form7, "SpeedButton1")->click();
         EXPECT_EQ(gridRows(), (QStringList{"09:05|Dentist", "  :  |Call back", "13:05|Lunch", "  :  |Someday"}));
-        EXPECT_EQ(Form7->StringGrid1->currentRow(), 0);
+        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->currentRow(), 0);
         // Cancelled: nothing changes.
         soon([] {
-            Form8->Edit1->setText("Not this");
-            Form8->SpeedButton2->click();
+            child<QLineEdit>(Form8, "Edit1")->setText("Not this");
+            child<QToolButton>(Form8, "SpeedButton2")->click();
         });
-        Form7->SpeedButton1->click();
+        child<QToolButton>(Form7, "SpeedButton1")->click();
         EXPECT_EQ(gridRows().size(), 4);
     });
     EXPECT_EQ(readSettings(),
@@ -151,42 +152,43 @@ TEST_F(ReminderWindows, EditTickedUntickedAndCancelled) {
     withList([] {
         soon([] {
             EXPECT_EQ(Form8->windowTitle(), "Edit an event");
-            EXPECT_EQ(Form8->Label1->text(), "Event : ");
-            EXPECT_EQ(Form8->SpeedButton1->text(), "&Save");
-            EXPECT_EQ(Form8->Edit1->text(), "Dentist");
-            EXPECT_TRUE(Form8->CheckBox1->isChecked());
-            EXPECT_EQ(Form8->MaskEdit1->timeText(), "09:05");  // the row's time, not the current minute
-            Form8->MaskEdit1->setTimeText("10:30");
-            Form8->SpeedButton1->click();
+            EXPECT_EQ(child<QLabel>(Form8, "Label1")->text(), "Event : ");
+            EXPECT_EQ(child<QToolButton>(Form8, "SpeedButton1")->text(), "&Save");
+            EXPECT_EQ(child<QLineEdit>(Form8, "Edit1")->text(), "Dentist");
+            EXPECT_TRUE(child<QCheckBox>(Form8, "CheckBox1")->isChecked());
+            // The row's time, not the current minute.
+            EXPECT_EQ(child<TimeMaskEdit>(Form8, "MaskEdit1")->timeText(), "09:05");
+            child<TimeMaskEdit>(Form8, "MaskEdit1")->setTimeText("10:30");
+            child<QToolButton>(Form8, "SpeedButton1")->click();
         });
         doubleClickRow(0);
         // An event without a time opens ticked too; unticking keeps the changed note.
         soon([] {
-            EXPECT_TRUE(Form8->CheckBox1->isChecked());
-            EXPECT_EQ(Form8->MaskEdit1->timeText(), "  :  ");
-            Form8->Edit1->setText("Call back Ann");
-            Form8->CheckBox1->click();
-            EXPECT_FALSE(Form8->MaskEdit1->isEnabled());
-            Form8->SpeedButton1->click();
+            EXPECT_TRUE(child<QCheckBox>(Form8, "CheckBox1")->isChecked());
+            EXPECT_EQ(child<TimeMaskEdit>(Form8, "MaskEdit1")->timeText(), "  :  ");
+            child<QLineEdit>(Form8, "Edit1")->setText("Call back Ann");
+            child<QCheckBox>(Form8, "CheckBox1")->click();
+            EXPECT_FALSE(child<TimeMaskEdit>(Form8, "MaskEdit1")->isEnabled());
+            child<QToolButton>(Form8, "SpeedButton1")->click();
         });
         doubleClickRow(1);
         soon([] {
-            Form8->Edit1->setText("Changed");
-            Form8->CheckBox1->click();
-            Form8->SpeedButton2->click();
+            child<QLineEdit>(Form8, "Edit1")->setText("Changed");
+            child<QCheckBox>(Form8, "CheckBox1")->click();
+            child<QToolButton>(Form8, "SpeedButton2")->click();
         });
         doubleClickRow(0);
         // The empty row opens unticked and empty; confirmed, it becomes an event in place.
         soon([] {
-            EXPECT_TRUE(Form8->Edit1->text().isEmpty());
-            EXPECT_FALSE(Form8->CheckBox1->isChecked());
-            EXPECT_EQ(Form8->MaskEdit1->timeText(), "  :  ");
-            Form8->Edit1->setText("Gym");
-            Form8->SpeedButton1->click();
+            EXPECT_TRUE(child<QLineEdit>(Form8, "Edit1")->text().isEmpty());
+            EXPECT_FALSE(child<QCheckBox>(Form8, "CheckBox1")->isChecked());
+            EXPECT_EQ(child<TimeMaskEdit>(Form8, "MaskEdit1")->timeText(), "  :  ");
+            child<QLineEdit>(Form8, "Edit1")->setText("Gym");
+            child<QToolButton>(Form8, "SpeedButton1")->click();
         });
         doubleClickRow(2);
         EXPECT_EQ(gridRows(), (QStringList{"10:30|Dentist", "  :  |Call back Ann", "  :  |Gym"}));
-        EXPECT_EQ(Form7->StringGrid1->currentRow(), 2);
+        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->currentRow(), 2);
     });
 }
 
@@ -197,15 +199,15 @@ TEST_F(ReminderWindows, NotesConfirmedUnchangedKeepTheirBytesAndTheirLength) {
     withList([&] {
         EXPECT_EQ(gridRows().value(0), QString::fromUtf8("09:05|Caf\xC3\xA9 \xE2\x82\xAC 5"));
         for (int row : {0, 1}) {
-            soon([] { Form8->SpeedButton1->click(); });
+            soon([] { child<QToolButton>(Form8, "SpeedButton1")->click(); });
             doubleClickRow(row);
         }
         // Edited, the long note keeps what the user left of it.
         soon([] {
-            Form8->Edit1->setFocus();
-            QTest::keyClick(Form8->Edit1, Qt::Key_End);
-            QTest::keyClick(Form8->Edit1, Qt::Key_Backspace);
-            Form8->SpeedButton1->click();
+            child<QLineEdit>(Form8, "Edit1")->setFocus();
+            QTest::keyClick(child<QLineEdit>(Form8, "Edit1"), Qt::Key_End);
+            QTest::keyClick(child<QLineEdit>(Form8, "Edit1"), Qt::Key_Backspace);
+            child<QToolButton>(Form8, "SpeedButton1")->click();
         });
         doubleClickRow(2);
     });
@@ -214,25 +216,25 @@ TEST_F(ReminderWindows, NotesConfirmedUnchangedKeepTheirBytesAndTheirLength) {
     // A note typed anew is held to 150 characters again.
     withList([] {
         soon([] {
-            QTest::keyClicks(Form8->Edit1, QString(160, 'a'));
-            EXPECT_EQ(Form8->Edit1->text().size(), 150);
-            Form8->SpeedButton2->click();
+            QTest::keyClicks(child<QLineEdit>(Form8, "Edit1"), QString(160, 'a'));
+            EXPECT_EQ(child<QLineEdit>(Form8, "Edit1")->text().size(), 150);
+            child<QToolButton>(Form8, "SpeedButton2")->click();
         });
-        Form7->SpeedButton1->click();
+        child<QToolButton>(Form7, "SpeedButton1")->click();
     });
 }
 
 TEST_F(ReminderWindows, DeleteKeepsThePositionAndLeavesOneEmptyRow) {
     withList([] {
-        Form7->StringGrid1->setCurrentCell(1, 0);
-        Form7->SpeedButton2->click();
+        child<QTableWidget>(Form7, "StringGrid1")->setCurrentCell(1, 0);
+        child<QToolButton>(Form7, "SpeedButton2")->click();
         EXPECT_EQ(gridRows(), (QStringList{"09:05|Dentist", "|"}));
-        EXPECT_EQ(Form7->StringGrid1->currentRow(), 1);
-        Form7->SpeedButton2->click();  // the last row: the new last row is current
+        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->currentRow(), 1);
+        child<QToolButton>(Form7, "SpeedButton2")->click();  // the last row: the new last row is current
         EXPECT_EQ(gridRows(), (QStringList{"09:05|Dentist"}));
-        EXPECT_EQ(Form7->StringGrid1->currentRow(), 0);
-        Form7->SpeedButton2->click();
-        Form7->SpeedButton2->click();
+        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->currentRow(), 0);
+        child<QToolButton>(Form7, "SpeedButton2")->click();
+        child<QToolButton>(Form7, "SpeedButton2")->click();
         EXPECT_EQ(gridRows(), (QStringList{"|"}));
     });
     EXPECT_EQ(readSettings(), "[taskdir]\nnombre=0\n[Reminder]\nnombre=0\n");
@@ -242,16 +244,16 @@ TEST_F(ReminderWindows, EmptyNoteIsRefusedByButtonAndEnter) {
     withList([] {
         soon([] {
             ASSERT_TRUE(QTest::qWaitForWindowActive(Form8));
-            Form8->SpeedButton1->click();
+            child<QToolButton>(Form8, "SpeedButton1")->click();
             EXPECT_TRUE(Form8->isVisible());
-            Form8->Edit1->setFocus();
-            QTest::keyClick(Form8->Edit1, Qt::Key_Return);
+            child<QLineEdit>(Form8, "Edit1")->setFocus();
+            QTest::keyClick(child<QLineEdit>(Form8, "Edit1"), Qt::Key_Return);
             EXPECT_TRUE(Form8->isVisible());
-            EXPECT_EQ(QApplication::focusWidget(), Form8->Edit1);
-            QTest::keyClicks(Form8->Edit1, " ");  // blanks are a note
-            QTest::keyClick(Form8->Edit1, Qt::Key_Return);
+            EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(Form8, "Edit1"));
+            QTest::keyClicks(child<QLineEdit>(Form8, "Edit1"), " ");  // blanks are a note
+            QTest::keyClick(child<QLineEdit>(Form8, "Edit1"), Qt::Key_Return);
         });
-        Form7->SpeedButton1->click();
+        child<QToolButton>(Form7, "SpeedButton1")->click();
         EXPECT_EQ(gridRows().last(), "  :  | ");
     });
     ASSERT_EQ(messages.size(), 2u);
@@ -265,29 +267,29 @@ TEST_F(ReminderWindows, IncompleteTimeKeepsTheFocusAndEscapeRestoresIt) {
     withList([] {
         soon([] {
             ASSERT_TRUE(QTest::qWaitForWindowActive(Form8));
-            Form8->Edit1->setText("Partial");
-            Form8->CheckBox1->click();
-            TimeMaskEdit* time = Form8->MaskEdit1;
+            child<QLineEdit>(Form8, "Edit1")->setText("Partial");
+            child<QCheckBox>(Form8, "CheckBox1")->click();
+            TimeMaskEdit* time = child<TimeMaskEdit>(Form8, "MaskEdit1");
             time->setFocus(Qt::TabFocusReason);
             time->selectAll();
             QTest::keyClick(time, Qt::Key_Backspace);
             QTest::keyClicks(time, "1");
             EXPECT_EQ(time->timeText(), "1 :  ");
-            Form8->Edit1->setFocus(Qt::TabFocusReason);
+            child<QLineEdit>(Form8, "Edit1")->setFocus(Qt::TabFocusReason);
             EXPECT_EQ(QApplication::focusWidget(), time);
             QTest::keyClick(time, Qt::Key_Escape);
             EXPECT_EQ(time->timeText(), "13:05");
             EXPECT_TRUE(Form8->isVisible());  // Escape is no Cancel
-            Form8->Edit1->setFocus(Qt::TabFocusReason);
-            EXPECT_EQ(QApplication::focusWidget(), Form8->Edit1);
+            child<QLineEdit>(Form8, "Edit1")->setFocus(Qt::TabFocusReason);
+            EXPECT_EQ(QApplication::focusWidget(), child<QLineEdit>(Form8, "Edit1"));
             // Confirming from the field stores what it holds, complete or not.
             time->setFocus(Qt::TabFocusReason);
             time->selectAll();
             QTest::keyClick(time, Qt::Key_Backspace);
             QTest::keyClicks(time, "2");
-            Form8->SpeedButton1->click();
+            child<QToolButton>(Form8, "SpeedButton1")->click();
         });
-        Form7->SpeedButton1->click();
+        child<QToolButton>(Form7, "SpeedButton1")->click();
         EXPECT_EQ(gridRows().last(), "2 :  |Partial");
     });
     ASSERT_EQ(messages.size(), 1u);
@@ -298,34 +300,34 @@ TEST_F(ReminderWindows, IncompleteTimeKeepsTheFocusAndEscapeRestoresIt) {
 TEST_F(ReminderWindows, LabelTogglesTheTimeBoxAndTickingPrefillsAnew) {
     withList([] {
         soon([] {
-            auto clickLabel = [] { QTest::mouseClick(Form8->Label2, Qt::LeftButton); };
+            auto clickLabel = [] { QTest::mouseClick(child<QLabel>(Form8, "Label2"), Qt::LeftButton); };
             clickLabel();
-            EXPECT_TRUE(Form8->CheckBox1->isChecked());
-            EXPECT_EQ(Form8->MaskEdit1->timeText(), "13:05");
-            Form8->MaskEdit1->setTimeText("08:00");
+            EXPECT_TRUE(child<QCheckBox>(Form8, "CheckBox1")->isChecked());
+            EXPECT_EQ(child<TimeMaskEdit>(Form8, "MaskEdit1")->timeText(), "13:05");
+            child<TimeMaskEdit>(Form8, "MaskEdit1")->setTimeText("08:00");
             clickLabel();
-            EXPECT_FALSE(Form8->CheckBox1->isChecked());
-            EXPECT_FALSE(Form8->MaskEdit1->isEnabled());
-            EXPECT_EQ(Form8->MaskEdit1->timeText(), "  :  ");
+            EXPECT_FALSE(child<QCheckBox>(Form8, "CheckBox1")->isChecked());
+            EXPECT_FALSE(child<TimeMaskEdit>(Form8, "MaskEdit1")->isEnabled());
+            EXPECT_EQ(child<TimeMaskEdit>(Form8, "MaskEdit1")->timeText(), "  :  ");
             quorvel::setLocalTimeSource([] { return QTime(0, 7, 59); });
             clickLabel();
-            EXPECT_EQ(Form8->MaskEdit1->timeText(), "00:07");
-            Form8->SpeedButton2->click();
+            EXPECT_EQ(child<TimeMaskEdit>(Form8, "MaskEdit1")->timeText(), "00:07");
+            child<QToolButton>(Form8, "SpeedButton2")->click();
         });
-        Form7->SpeedButton1->click();
+        child<QToolButton>(Form7, "SpeedButton1")->click();
     });
 }
 
 TEST_F(ReminderWindows, CloseRequestIsCancelInTheEditorAndCloseInTheList) {
     withList([] {
         soon([] {
-            Form8->Edit1->setText("Closed");
+            child<QLineEdit>(Form8, "Edit1")->setText("Closed");
             Form8->close();
         });
-        Form7->SpeedButton1->click();
+        child<QToolButton>(Form7, "SpeedButton1")->click();
         EXPECT_EQ(gridRows().size(), 3);
-        Form7->StringGrid1->setCurrentCell(0, 0);
-        Form7->SpeedButton2->click();
+        child<QTableWidget>(Form7, "StringGrid1")->setCurrentCell(0, 0);
+        child<QToolButton>(Form7, "SpeedButton2")->click();
         Form7->close();
         EXPECT_FALSE(Form7->isVisible());
     });
@@ -335,11 +337,11 @@ TEST_F(ReminderWindows, CloseRequestIsCancelInTheEditorAndCloseInTheList) {
 
 TEST_F(ReminderWindows, FailedSaveKeepsTheWindowOpenAndCloseRetries) {
     withList([] {
-        Form7->SpeedButton2->click();
+        child<QToolButton>(Form7, "SpeedButton2")->click();
         // A folder where the settings file should be: it cannot be replaced.
         fsys::remove(settingsPath);
         fsys::create_directory(settingsPath);
-        Form7->SpeedButton3->click();
+        child<QToolButton>(Form7, "SpeedButton3")->click();
         EXPECT_TRUE(Form7->isVisible());
         EXPECT_FALSE(Form1->trayIconActive());
         EXPECT_EQ(gridRows(), (QStringList{"  :  |Call back", "|"}));
@@ -347,7 +349,7 @@ TEST_F(ReminderWindows, FailedSaveKeepsTheWindowOpenAndCloseRetries) {
         EXPECT_EQ(messages[0].kind, quorvel::ui::MessageKind::Error);
         EXPECT_EQ(messages[0].text, QString::fromStdString("Ne peut écrire dans " + settingsPath + "."));
         fsys::remove(settingsPath);
-        Form7->SpeedButton3->click();
+        child<QToolButton>(Form7, "SpeedButton3")->click();
         EXPECT_FALSE(Form7->isVisible());
     });
     EXPECT_TRUE(Form1->trayIconActive());
@@ -357,25 +359,25 @@ TEST_F(ReminderWindows, FailedSaveKeepsTheWindowOpenAndCloseRetries) {
 
 TEST_F(ReminderWindows, DueRowsArePoppedUpOnTopOneAfterAnother) {
     quorvel::setLocalTimeSource([] { return QTime(7, 42, 3); });
-    Form7->events = quorvel::EventList();
-    Form7->events.addEvent("07:42", "Dentist, then the long way home past the station, the bakery and the river, "
+    Form7->liveEvents() = quorvel::EventList();
+    Form7->liveEvents().addEvent("07:42", "Dentist, then the long way home past the station, the bakery and the river, "
                                     "where the message has to wrap onto several lines of the pop-up");
-    Form7->events.addEvent(" 7:42", "Never: a blank first hour digit");
-    Form7->events.addEvent("07:42", "Call back");
+    Form7->liveEvents().addEvent(" 7:42", "Never: a blank first hour digit");
+    Form7->liveEvents().addEvent("07:42", "Call back");
     QStringList seen;
     std::function<void()> answer = [&] {
         if (!Form9->isVisible()) return soon(answer);
-        seen << Form9->Label2->text();
+        seen << child<QLabel>(Form9, "Label2")->text();
         EXPECT_EQ(Form9->windowTitle(), "Quorvel 1.0 Reminder");
         EXPECT_TRUE(Form9->windowFlags() & Qt::WindowStaysOnTopHint);
-        EXPECT_EQ(Form9->Label2->geometry(), QRect(16, 40, 289, 153));
-        EXPECT_TRUE(Form9->Label2->wordWrap());
+        EXPECT_EQ(child<QLabel>(Form9, "Label2")->geometry(), QRect(16, 40, 289, 153));
+        EXPECT_TRUE(child<QLabel>(Form9, "Label2")->wordWrap());
         if (seen.size() == 1) {
             Form1->Timer1Timer();  // a tick while it is open: the same minute, nothing more
-            EXPECT_EQ(Form9->Label2->text(), seen.first());
+            EXPECT_EQ(child<QLabel>(Form9, "Label2")->text(), seen.first());
         }
         if (seen.size() < 2) soon(answer);
-        Form9->SpeedButton1->click();
+        child<QToolButton>(Form9, "SpeedButton1")->click();
     };
     soon(answer);
     Form1->Timer1Timer();

@@ -15,14 +15,29 @@
 #include <QMenu>
 #include <QString>
 
+#include <cstdlib>
+#include <iostream>
 #include <string>
 #include <vector>
 
 namespace quorvel::test {
 
+// A window's widget (or timer, or tray icon) by its object name. One that is missing
+// ends the test program at once, naming it, rather than crashing somewhere later.
+template <class T>
+T* child(const QObject* window, const char* name) {
+    T* found = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    if (!found) {
+        std::cerr << "no " << name << " in " << (window ? window->objectName().toStdString() : "a window not made")
+                  << std::endl;
+        std::abort();
+    }
+    return found;
+}
+
 // The action of the tray menu with this caption, its submenus searched too.
 inline QAction* trayAction(const QString& caption, QMenu* menu = nullptr) {
-    if (!menu) menu = Form1->PopupMenu1;
+    if (!menu) menu = child<QMenu>(Form1, "PopupMenu1");
     for (QAction* action : menu->actions()) {
         if (action->text() == caption) return action;
         if (action->menu())

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -19,6 +20,7 @@
 
 namespace {
 
+using quorvel::test::child;
 using quorvel::test::trayAction;
 
 quorvel::FakePlatform* const fake = &quorvel::test::formsForTheRun().platform;
@@ -50,7 +52,7 @@ void atLoopLevel(int level, const std::function<void()>& fn) {
 void whileOpen(const std::function<void()>& trigger, const std::function<void()>& step) {
     atLoopLevel(loopLevel() + 1, [step] {
         step();
-        if (Form3->isVisible()) Form3->SpeedButton1->click();
+        if (Form3->isVisible()) child<QToolButton>(Form3, "SpeedButton1")->click();
     });
     trigger();
 }
@@ -79,15 +81,16 @@ TEST(AboutWindowTest, OpensFromTheTrayMenuCentredWithItsDesign) {
     EXPECT_EQ(frame.size(), QSize(281, 194));
     const QPoint middle = Form3->screen()->availableGeometry().center();
     EXPECT_LE((frame.center() - middle).manhattanLength(), 2);
-    EXPECT_EQ(Form3->Label1->text(), QStringLiteral(" Quorvel 1.0"));
-    EXPECT_EQ(Form3->Label2->text(), QStringLiteral("By : The Quorvel developers"));
-    EXPECT_EQ(Form3->URLLabel1->text(), QStringLiteral("quorvel@example.org"));
-    EXPECT_EQ(Form3->URLLabel1->toolTip(), QStringLiteral("Send me an E-mail"));
-    EXPECT_EQ(Form3->URLLabel2->text(), QStringLiteral("Quorvel 1.0 Homepage"));
-    for (QLabel* link : {Form3->URLLabel1, Form3->URLLabel2}) EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
-    EXPECT_EQ(Form3->SpeedButton1->shortcut(), QKeySequence(QStringLiteral("Alt+C")));
+    EXPECT_EQ(child<QLabel>(Form3, "Label1")->text(), QStringLiteral(" Quorvel 1.0"));
+    EXPECT_EQ(child<QLabel>(Form3, "Label2")->text(), QStringLiteral("By : The Quorvel developers"));
+    EXPECT_EQ(child<QLabel>(Form3, "URLLabel1")->text(), QStringLiteral("quorvel@example.org"));
+    EXPECT_EQ(child<QLabel>(Form3, "URLLabel1")->toolTip(), QStringLiteral("Send me an E-mail"));
+    EXPECT_EQ(child<QLabel>(Form3, "URLLabel2")->text(), QStringLiteral("Quorvel 1.0 Homepage"));
+    for (const char* link : {"URLLabel1", "URLLabel2"})
+        EXPECT_EQ(child<QLabel>(Form3, link)->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(child<QToolButton>(Form3, "SpeedButton1")->shortcut(), QKeySequence(QStringLiteral("Alt+C")));
     EXPECT_TRUE(Form3->windowFlags() & Qt::FramelessWindowHint);
-    for (QWidget* part : Form3->Panel1->findChildren<QWidget*>())  // nothing runs under the bevel
+    for (QWidget* part : child<QFrame>(Form3, "Panel1")->findChildren<QWidget*>())  // nothing runs under the bevel
         EXPECT_LE(part->geometry().right(), 281 - 8) << part->objectName().toStdString();
 }
 
@@ -95,8 +98,8 @@ TEST(AboutWindowTest, ReadmeTwiceStartsTwoViewersAndTheWindowStays) {
     const int before = fake->readmeOpens;
     bool stillOpen = false;
     whileOpen(openFromTray, [&] {
-        Form3->SpeedButton2->click();
-        Form3->SpeedButton2->click();
+        child<QToolButton>(Form3, "SpeedButton2")->click();
+        child<QToolButton>(Form3, "SpeedButton2")->click();
         QApplication::processEvents();
         stillOpen = Form3->isVisible();
     });
@@ -110,21 +113,22 @@ TEST(AboutWindowTest, LinksOpenTheirAddressesAndAreWhiteAfterAClickAndAtEachOpen
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
     QColor pressed, released, leftPressed;
     whileOpen(openFromTray, [&] {
-        mouse(Form3->URLLabel1, QEvent::MouseButtonPress, QPoint(3, 3));
-        pressed = textColour(Form3->URLLabel1);
-        mouse(Form3->URLLabel1, QEvent::MouseButtonRelease, QPoint(3, 3));
-        released = textColour(Form3->URLLabel1);
-        mouse(Form3->URLLabel2, QEvent::MouseButtonPress, QPoint(3, 3));
-        mouse(Form3->URLLabel2, QEvent::MouseButtonRelease, QPoint(-20, 3));  // released beside it: no click
-        mouse(Form3->URLLabel2, QEvent::MouseButtonPress, QPoint(3, 3));
-        leftPressed = textColour(Form3->URLLabel2);  // closed while still pressed
+        mouse(child<QLabel>(Form3, "URLLabel1"), QEvent::MouseButtonPress, QPoint(3, 3));
+        pressed = textColour(child<QLabel>(Form3, "URLLabel1"));
+        mouse(child<QLabel>(Form3, "URLLabel1"), QEvent::MouseButtonRelease, QPoint(3, 3));
+        released = textColour(child<QLabel>(Form3, "URLLabel1"));
+        mouse(child<QLabel>(Form3, "URLLabel2"), QEvent::MouseButtonPress, QPoint(3, 3));
+        // Released beside it: no click.
+        mouse(child<QLabel>(Form3, "URLLabel2"), QEvent::MouseButtonRelease, QPoint(-20, 3));
+        mouse(child<QLabel>(Form3, "URLLabel2"), QEvent::MouseButtonPress, QPoint(3, 3));
+        leftPressed = textColour(child<QLabel>(Form3, "URLLabel2"));  // closed while still pressed
     });
     QColor atReopening1, atReopening2;
     whileOpen(openFromTray, [&] {
-        atReopening1 = textColour(Form3->URLLabel1);
-        atReopening2 = textColour(Form3->URLLabel2);
-        mouse(Form3->URLLabel2, QEvent::MouseButtonPress, QPoint(3, 3));
-        mouse(Form3->URLLabel2, QEvent::MouseButtonRelease, QPoint(3, 3));
+        atReopening1 = textColour(child<QLabel>(Form3, "URLLabel1"));
+        atReopening2 = textColour(child<QLabel>(Form3, "URLLabel2"));
+        mouse(child<QLabel>(Form3, "URLLabel2"), QEvent::MouseButtonPress, QPoint(3, 3));
+        mouse(child<QLabel>(Form3, "URLLabel2"), QEvent::MouseButtonRelease, QPoint(3, 3));
     });
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
@@ -140,13 +144,13 @@ TEST(AboutWindowTest, LinksOpenTheirAddressesAndAreWhiteAfterAClickAndAtEachOpen
 TEST(AboutWindowTest, OpensFromTheManageDialogWhichStaysOpen) {
     bool aboutOpen = false, aboutOverManage = false, manageOpenAfter = false;
     atLoopLevel(loopLevel() + 1, [&] {
-        whileOpen([] { Form2->SpeedButton5->click(); },
+        whileOpen([] { child<QToolButton>(Form2, "SpeedButton5")->click(); },
                   [&] {
                       aboutOpen = Form3->isVisible();
                       aboutOverManage = QApplication::activeModalWidget() == Form3 && Form2->isVisible();
                   });
         manageOpenAfter = Form2->isVisible() && QApplication::activeModalWidget() == Form2;
-        Form2->SpeedButton2->click();  // "&Minimize", its one way out
+        child<QToolButton>(Form2, "SpeedButton2")->click();  // "&Minimize", its one way out
     });
     trayAction(QStringLiteral("&Manage Directories and Applications"))->trigger();
     EXPECT_TRUE(aboutOpen);

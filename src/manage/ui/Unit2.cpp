@@ -1,22 +1,19 @@
 #include "manage/ui/Unit2.h"
 
+#include "common/Failure.h"
+#include "manage/ManageSession.h"
+#include "manage/ui/Unit6.h"
 #include "ui/AppContext.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/StoredText.h"
 #include "ui/Pictures.h"
-#include "app/Unit1.h"
-#include "common/Failure.h"
-#include "manage/ManageSession.h"
-#include "manage/ui/Unit6.h"
-#include "utils/ui/Unit3.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -51,7 +48,8 @@ private:
     TForm2& form_;
 };
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent), dialogs_(std::make_unique<Dialogs>(*this)) {
+TForm2::TForm2(MenuModel& menu, QWidget* parent)
+    : QDialog(parent), menu_(menu), dialogs_(std::make_unique<Dialogs>(*this)) {
     setObjectName("Form2");
     setWindowTitle("Quorvel 1.0 - Manage directories");
     ui::applyWindowLook(this, 392, 216);
@@ -111,6 +109,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), dialogs_(std::make_unique<Dia
     connect(SpeedButton5, &QToolButton::clicked, this, &TForm2::SpeedButton5Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm2::SpeedButton2Click);
     connect(lb1, &QListWidget::itemSelectionChanged, this, &TForm2::takeSelection);
+    // The dialog has no cancel: Escape does nothing.
+    ui::swallowKeys(this, {Qt::Key_Escape});
 }
 
 TForm2::~TForm2() = default;
@@ -163,7 +163,7 @@ void TForm2::hideEvent(QHideEvent* event) {
 
 void TForm2::FormActivate() {
     ui::letPendingEventsRun();
-    session_ = std::make_unique<ManageSession>(Form1->menuModel, *dialogs_);
+    session_ = std::make_unique<ManageSession>(menu_, *dialogs_);
     try {
         session_->load(settingsFile().read());
     } catch (const std::exception& e) {
@@ -188,8 +188,10 @@ void TForm2::showList() {
         item->setSizeHint(QSize(0, 16));
         lb1->addItem(item);
     }
-    Form1->LBDirs->clear();
-    for (const std::string& path : list.paths()) Form1->LBDirs->addItem(ui::shownText(path));
+    QStringList paths;
+    paths.reserve(static_cast<qsizetype>(list.paths().size()));
+    for (const std::string& path : list.paths()) paths << ui::shownText(path);
+    emit workingPathsShown(paths);
     if (list.current() >= 0) lb1->setCurrentRow(list.current());
     showingList_ = false;
 }
@@ -209,14 +211,14 @@ void TForm2::SpeedButton4Click() {
 void TForm2::SpeedButton3Click() {
     if (!session_) return;
     session_->remove();
-    Form1->refreshPopupMenu();
+    emit launchListChanged();
     showList();
 }
 
 void TForm2::SpeedButton1Click() {
     if (!session_) return;
     session_->clearList();
-    Form1->refreshPopupMenu();
+    emit launchListChanged();
     showList();
 }
 
@@ -238,9 +240,7 @@ void TForm2::lb1DblClick() {
     showList();
 }
 
-void TForm2::SpeedButton5Click() {
-    if (Form3) Form3->exec();
-}
+void TForm2::SpeedButton5Click() { emit aboutRequested(); }
 
 void TForm2::SpeedButton2Click() {
     if (!session_) return;
@@ -249,12 +249,12 @@ void TForm2::SpeedButton2Click() {
     } catch (const std::exception& e) {
         // The menu is rebuilt already; the icon stays hidden and the dialog open, so
         // "&Minimize" can be pressed again.
-        Form1->refreshPopupMenu();
+        emit launchListChanged();
         ui::showErrorBox(e.what());
         return;
     }
-    Form1->refreshPopupMenu();
-    Form1->setTrayIconActive(true);
+    emit launchListChanged();
+    emit trayIconWanted(true);
     done(2);
 }
 
@@ -274,15 +274,6 @@ bool TForm2::saveAtEnd() {
 void TForm2::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (isVisible()) SpeedButton2Click();
-}
-
-// The dialog has no cancel: Escape does nothing.
-void TForm2::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -18,26 +19,15 @@ class QToolButton;
 
 namespace quorvel {
 class ManageSession;
-}
+class MenuModel;
+}  // namespace quorvel
 
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    // The save rebuilds the launch items of this menu model.
+    explicit TForm2(quorvel::MenuModel& menu, QWidget* parent = nullptr);
     ~TForm2() override;
-
-    QToolButton* SpeedButton4 = nullptr;  // "  &Add       "
-    QToolButton* SpeedButton3 = nullptr;  // " &Remove  "
-    QToolButton* SpeedButton1 = nullptr;  // "&Clear List"
-    QGroupBox* GroupBox1 = nullptr;
-    QToolButton* SpeedButton5 = nullptr;  // " A&bout    "
-    QToolButton* SpeedButton2 = nullptr;  // "&Minimize"
-    QLabel* Label2 = nullptr;
-    QListWidget* lb1 = nullptr;           // the aliases; the paths are in Form1->LBDirs
-    QToolButton* SpeedButton7 = nullptr;  // up
-    QToolButton* SpeedButton8 = nullptr;  // down
-    QMessageBox* MsgBox1 = nullptr;
-    QFileDialog* bddlg1 = nullptr;
 
     // The folder picker of Add: the chosen folder, nothing when not confirmed.
     // Runs bddlg1; tests put their own answer here.
@@ -52,6 +42,14 @@ public:
 signals:
     // The working list has been loaded for this opening.
     void activated();
+    // The tray menu's launch items have changed (Remove, Clear List, every save).
+    void launchListChanged();
+    // The paths of the working list, parallel to the aliases in lb1, after every change.
+    void workingPathsShown(const QStringList& paths);
+    // The save has succeeded: the tray icon comes back.
+    void trayIconWanted(bool on);
+    // " A&bout    ": the About window, over this dialog.
+    void aboutRequested();
 
 public slots:
     void FormActivate();
@@ -69,18 +67,31 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class Dialogs;
     // MsgBox1 and bddlg1, made at the dialog's first opening.
     void makeChildDialogs();
-    // Shows the working list in lb1 and its paths in Form1->LBDirs.
+    // Shows the working list in lb1 and hands its paths on.
     void showList();
     void takeSelection();
     std::optional<QString> runFolderPicker();
 
+    QToolButton* SpeedButton4 = nullptr;  // "  &Add       "
+    QToolButton* SpeedButton3 = nullptr;  // " &Remove  "
+    QToolButton* SpeedButton1 = nullptr;  // "&Clear List"
+    QGroupBox* GroupBox1 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;  // " A&bout    "
+    QToolButton* SpeedButton2 = nullptr;  // "&Minimize"
+    QLabel* Label2 = nullptr;
+    QListWidget* lb1 = nullptr;           // the aliases; the paths go to the main window's LBDirs
+    QToolButton* SpeedButton7 = nullptr;  // up
+    QToolButton* SpeedButton8 = nullptr;  // down
+    QMessageBox* MsgBox1 = nullptr;
+    QFileDialog* bddlg1 = nullptr;
+
+    quorvel::MenuModel& menu_;
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<quorvel::ManageSession> session_;
     bool showingList_ = false;

@@ -6,7 +6,6 @@
 #include "manage/AliasRules.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -35,6 +34,8 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     Button1 = ui::flatButton(this, "&Add", QRect(272, 27, 73, 25));
     Button1->setObjectName("Button1");
     connect(Button1, &QToolButton::clicked, this, &TForm6::SpeedButton1Click);
+    // Only the button ends the dialog: neither Escape nor Enter does.
+    ui::swallowKeys(this, {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter});
 }
 
 void TForm6::prepare(const AliasRequest& request) {
@@ -67,12 +68,4 @@ void TForm6::showEvent(QShowEvent* event) {
 // Only the button ends the dialog, so the alias is never left empty.
 void TForm6::closeEvent(QCloseEvent* event) {
     if (isVisible()) event->ignore();
-}
-
-void TForm6::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -19,10 +19,6 @@ class TForm6 : public QDialog {
 public:
     explicit TForm6(QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;       // the prompt
-    QLineEdit* Edit1 = nullptr;     // the alias
-    QToolButton* Button1 = nullptr;
-
     void prepare(const quorvel::AliasRequest& request);
     // Prepares, shows modally and returns the field's text.
     std::string askAlias(const quorvel::AliasRequest& request);
@@ -33,7 +29,11 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QLabel* Label1 = nullptr;    // the prompt
+    QLineEdit* Edit1 = nullptr;  // the alias
+    QToolButton* Button1 = nullptr;
 };
 
 extern TForm6* Form6;

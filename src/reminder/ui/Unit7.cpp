@@ -5,17 +5,12 @@
 #include "ui/Messages.h"
 #include "ui/StoredText.h"
 #include "ui/Pictures.h"
-#include "app/Unit1.h"
 #include "common/Failure.h"
-#include "reminder/ui/TimeMaskEdit.h"
+#include "reminder/EventRules.h"
 #include "reminder/ui/Unit8.h"
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -80,17 +75,19 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent) {
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm7::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm7::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm7::SpeedButton3Click);
+    // The window is left through its buttons or a close request, not Escape.
+    ui::swallowKeys(this, {Qt::Key_Escape});
 
     showRows(0);
 }
 
-void TForm7::loadEventList() { events.load(settingsFile()); }
+void TForm7::loadEventList() { events_.load(settingsFile()); }
 
 void TForm7::showRows(int current) {
-    const int count = static_cast<int>(events.rowCount());
+    const int count = static_cast<int>(events_.rowCount());
     StringGrid1->setRowCount(count);
     for (int r = 0; r < count; ++r) {
-        const ReminderRow row = events.row(static_cast<std::size_t>(r));
+        const ReminderRow row = events_.row(static_cast<std::size_t>(r));
         StringGrid1->setItem(r, 0, new QTableWidgetItem(qs(row.time)));
         StringGrid1->setItem(r, 1, new QTableWidgetItem(qs(row.event)));
     }
@@ -118,45 +115,24 @@ void TForm7::FormActivate() {
 
 void TForm7::SpeedButton1Click() {
     const int current = currentRow();
-    Form8->setWindowTitle(QStringLiteral("Add an event"));
-    Form8->Edit1->setMaxLength(kNoteLength);
-    Form8->Edit1->clear();
-    Form8->MaskEdit1->setTimeText(QString());
-    Form8->CheckBox1->setChecked(false);
-    Form8->SpeedButton1->setText(QStringLiteral("&Add"));
-    Form8->Label1->setText(QStringLiteral("Event to add : "));
-    Form8->Label1->adjustSize();
-    if (Form8->exec() != QDialog::Accepted) return;
-    events.addEvent(Form8->MaskEdit1->timeText().toStdString(), Form8->Edit1->text().toStdString());
+    const std::optional<ReminderRow> added = Form8->askEvent(addEventRequest());
+    if (!added) return;
+    events_.addEvent(added->time, added->event);
     showRows(current);
 }
 
 void TForm7::StringGrid1DblClick() {
     const int r = currentRow();
-    const ReminderRow row = events.row(static_cast<std::size_t>(r));
-    Form8->SpeedButton1->setText(QStringLiteral("&Save"));
-    Form8->setWindowTitle(QStringLiteral("Edit an event"));
-    Form8->Label1->setText(QStringLiteral("Event : "));
-    Form8->Label1->adjustSize();
-    // A longer note stored by hand is shown whole, and kept whole unless edited.
-    Form8->Edit1->setMaxLength(std::max<int>(kNoteLength, static_cast<int>(qs(row.event).size())));
-    Form8->Edit1->setText(qs(row.event));
-    if (!row.event.empty()) {
-        Form8->CheckBox1->setChecked(true);
-        Form8->MaskEdit1->setTimeText(qs(row.time));
-    } else {
-        Form8->CheckBox1->setChecked(false);
-        Form8->MaskEdit1->setTimeText(QString());
-    }
-    if (Form8->exec() != QDialog::Accepted) return;
-    events.replaceRow(static_cast<std::size_t>(r), ui::storedText(Form8->MaskEdit1->timeText(), row.time),
-                      ui::storedText(Form8->Edit1->text(), row.event));
+    const ReminderRow row = events_.row(static_cast<std::size_t>(r));
+    const std::optional<ReminderRow> edited = Form8->askEvent(editEventRequest(row));
+    if (!edited) return;
+    events_.replaceRow(static_cast<std::size_t>(r), edited->time, edited->event);
     showRows(r);
 }
 
 void TForm7::SpeedButton2Click() {
     const int r = currentRow();
-    events.deleteRow(static_cast<std::size_t>(r));
+    events_.deleteRow(static_cast<std::size_t>(r));
     showRows(r);
 }
 
@@ -164,7 +140,7 @@ void TForm7::SpeedButton3Click() { close(); }
 
 bool TForm7::FormClose() {
     try {
-        events.save(settingsFile());
+        events_.save(settingsFile());
     } catch (const std::exception& e) {
         ui::showErrorBox(e.what());
         return false;
@@ -174,7 +150,7 @@ bool TForm7::FormClose() {
 
 bool TForm7::saveAtEnd() {
     try {
-        events.save(settingsFile());
+        events_.save(settingsFile());
         return true;
     } catch (const std::exception& e) {
         std::cerr << "Quorvel: the reminder list was not saved: " << e.what() << std::endl;
@@ -183,7 +159,7 @@ bool TForm7::saveAtEnd() {
 }
 
 void TForm7::FormDeactivate() {
-    if (Form1) Form1->setTrayIconActive(true);
+    emit trayIconWanted(true);
     hide();
     ui::letPendingEventsRun();
 }
@@ -203,13 +179,4 @@ void TForm7::showEvent(QShowEvent* event) {
 void TForm7::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
-}
-
-void TForm7::keyPressEvent(QKeyEvent* event) {
-    // The window is left through its buttons or a close request, not Escape.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

@@ -14,17 +14,16 @@ class TForm7 : public QDialog {
 public:
     explicit TForm7(QWidget* parent = nullptr);
 
-    QTableWidget* StringGrid1 = nullptr;  // column 0 the time text, column 1 the event
-    QToolButton* SpeedButton1 = nullptr;  // "    &Add  "
-    QToolButton* SpeedButton2 = nullptr;  // "  &Delete"
-    QToolButton* SpeedButton3 = nullptr;  // "&Close"
-
-    quorvel::EventList events;  // the live list
-
     // Replaces the live list from the settings file (at start-up and on every opening).
     void loadEventList();
+    // The live list, which the due check reads on every tick.
+    quorvel::EventList& liveEvents() { return events_; }
     // The save of closing, without a box: the session is ending. False when it failed.
     bool saveAtEnd();
+
+signals:
+    // Every closing switches the tray icon on again.
+    void trayIconWanted(bool on);
 
 public slots:
     void FormShow();
@@ -42,12 +41,18 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Shows the live list in the grid, keeping the current row where it can.
     void showRows(int currentRow);
     int currentRow() const;
+
+    QTableWidget* StringGrid1 = nullptr;  // column 0 the time text, column 1 the event
+    QToolButton* SpeedButton1 = nullptr;  // "    &Add  "
+    QToolButton* SpeedButton2 = nullptr;  // "  &Delete"
+    QToolButton* SpeedButton3 = nullptr;  // "&Close"
+
+    quorvel::EventList events_;  // the live list
 };
 
 extern TForm7* Form7;

@@ -4,16 +4,19 @@
 #include "ui/Messages.h"
 #include "ui/Pictures.h"
 #include "ui/QtServices.h"
+#include "ui/StoredText.h"
+#include "reminder/EventRules.h"
 #include "reminder/ui/QtClock.h"
 #include "reminder/ui/TimeMaskEdit.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QToolButton>
+
+#include <algorithm>
 
 TForm8* Form8 = nullptr;
 
@@ -63,15 +66,34 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm8::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm8::SpeedButton2Click);
+    // Escape is no Cancel here; a close request from the window system is.
+    ui::swallowKeys(this, {Qt::Key_Escape});
+}
+
+std::optional<ReminderRow> TForm8::askEvent(const EventRequest& request) {
+    setWindowTitle(QString::fromStdString(request.title));
+    SpeedButton1->setText(QString::fromStdString(request.buttonCaption));
+    Label1->setText(QString::fromStdString(request.prompt));
+    Label1->adjustSize();
+    // A longer note stored by hand is shown whole, and kept whole unless edited.
+    const QString note = ui::shownText(request.event);
+    Edit1->setMaxLength(std::max<int>(kNoteLength, static_cast<int>(note.size())));
+    Edit1->setText(note);
+    // Ticking fills in the current minute; the request's time then takes its place.
+    CheckBox1->setChecked(request.timed);
+    MaskEdit1->setTimeText(request.timed ? ui::shownText(request.time) : QString());
+    if (exec() != QDialog::Accepted) return std::nullopt;
+    return ReminderRow{ui::storedText(MaskEdit1->timeText(), request.time),
+                       ui::storedText(Edit1->text(), request.event)};
 }
 
 void TForm8::SpeedButton1Click() {
-    if (!Edit1->text().isEmpty()) {
-        accept();
+    if (auto refusal = noteRefusal(Edit1->text().toStdString())) {
+        ui::showPlainMessage(QString::fromStdString(*refusal));
+        Edit1->setFocus();
         return;
     }
-    ui::showPlainMessage(QStringLiteral("You must specify a note to add !"));
-    Edit1->setFocus();
+    accept();
 }
 
 void TForm8::SpeedButton2Click() { reject(); }
@@ -82,15 +104,6 @@ void TForm8::CheckBox1Click(bool ticked) {
 }
 
 void TForm8::Label2Click() { CheckBox1->toggle(); }
-
-void TForm8::keyPressEvent(QKeyEvent* event) {
-    // Escape is no Cancel here; a close request from the window system is.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 bool TForm8::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Label2 && event->type() == QEvent::MouseButtonPress &&

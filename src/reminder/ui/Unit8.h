@@ -1,8 +1,10 @@
 #pragma once
-// The event editor: one note and, optionally, its time of day. The caller sets the
-// captions and the fields, shows it modally and reads the fields on Accepted.
+// The event editor: one note and, optionally, its time of day. askEvent prepares it,
+// shows it modally and gives the row it was confirmed with.
 
 #include <QDialog>
+
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -13,18 +15,18 @@ class TimeMaskEdit;
 // The most characters a note can have when typed.
 inline constexpr int kNoteLength = 150;
 
+namespace quorvel {
+struct EventRequest;
+struct ReminderRow;
+}  // namespace quorvel
+
 class TForm8 : public QDialog {
     Q_OBJECT
 public:
     explicit TForm8(QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;         // above the note field
-    QLineEdit* Edit1 = nullptr;       // the note, at most kNoteLength characters when typed
-    QCheckBox* CheckBox1 = nullptr;   // the time box
-    QLabel* Label2 = nullptr;         // "Remind me at : ", the time box's caption
-    TimeMaskEdit* MaskEdit1 = nullptr;   // the time field, enabled while the box is ticked
-    QToolButton* SpeedButton1 = nullptr;  // confirm: "&Add" or "&Save"
-    QToolButton* SpeedButton2 = nullptr;  // "  &Cancel"
+    // The time text and the note on "&Add"/"&Save"; nothing on Cancel or a close request.
+    std::optional<quorvel::ReminderRow> askEvent(const quorvel::EventRequest& request);
 
 public slots:
     void SpeedButton1Click();
@@ -33,8 +35,16 @@ public slots:
     void Label2Click();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLabel* Label1 = nullptr;             // above the note field
+    QLineEdit* Edit1 = nullptr;           // the note, at most kNoteLength characters when typed
+    QCheckBox* CheckBox1 = nullptr;       // the time box
+    QLabel* Label2 = nullptr;             // "Remind me at : ", the time box's caption
+    TimeMaskEdit* MaskEdit1 = nullptr;    // the time field, enabled while the box is ticked
+    QToolButton* SpeedButton1 = nullptr;  // confirm: "&Add" or "&Save"
+    QToolButton* SpeedButton2 = nullptr;  // "  &Cancel"
 };
 
 extern TForm8* Form8;

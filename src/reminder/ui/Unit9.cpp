@@ -3,7 +3,6 @@
 #include "ui/Look.h"
 #include "ui/Pictures.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -55,6 +54,8 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent) {
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm9::SpeedButton1Click);
     // Every end of a showing (OK or a close request) hides the taskbar button again.
     connect(this, &QDialog::finished, this, &TForm9::FormDeactivate);
+    // Only OK, Alt+O or a close request end a reminder.
+    ui::swallowKeys(this, {Qt::Key_Escape});
 }
 
 void TForm9::showReminder(const QString& message) {
@@ -65,12 +66,3 @@ void TForm9::showReminder(const QString& message) {
 void TForm9::SpeedButton1Click() { accept(); }
 
 void TForm9::FormDeactivate() { ui::letPendingEventsRun(); }
-
-void TForm9::keyPressEvent(QKeyEvent* event) {
-    // Only OK, Alt+O or a close request end a reminder.
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}

@@ -11,10 +11,6 @@ class TForm9 : public QDialog {
 public:
     explicit TForm9(QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;  // the heading
-    QLabel* Label2 = nullptr;  // the message, wrapped inside its area
-    QToolButton* SpeedButton1 = nullptr;  // "  &OK"
-
     // Shows the message modally until OK (or a close request) ends the showing.
     void showReminder(const QString& message);
 
@@ -22,8 +18,10 @@ public slots:
     void SpeedButton1Click();
     void FormDeactivate();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
+private:
+    QLabel* Label1 = nullptr;             // the heading
+    QLabel* Label2 = nullptr;             // the message, wrapped inside its area
+    QToolButton* SpeedButton1 = nullptr;  // "  &OK"
 };
 
 extern TForm9* Form9;

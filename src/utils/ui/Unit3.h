@@ -12,14 +12,6 @@ class TForm3 : public QDialog {
 public:
     explicit TForm3(QWidget* parent = nullptr);
 
-    QFrame* Panel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* URLLabel1 = nullptr;  // the mail link
-    QLabel* URLLabel2 = nullptr;  // the home-page link
-    QToolButton* SpeedButton2 = nullptr;  // "Readme"
-    QToolButton* SpeedButton1 = nullptr;  // "&Close"
-
 public slots:
     void FormShow();
     void FormActivate();
@@ -30,6 +22,15 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QFrame* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* URLLabel1 = nullptr;          // the mail link
+    QLabel* URLLabel2 = nullptr;          // the home-page link
+    QToolButton* SpeedButton2 = nullptr;  // "Readme"
+    QToolButton* SpeedButton1 = nullptr;  // "&Close"
 };
 
 extern TForm3* Form3;
