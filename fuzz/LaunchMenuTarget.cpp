@@ -4,6 +4,7 @@
 #include "FuzzTargets.h"
 
 #include "common/Failure.h"
+#include "common/FailureTexts.h"
 #include "launch/Launch.h"
 #include "launch/LaunchList.h"
 #include "launch/MenuModel.h"
@@ -34,8 +35,7 @@ void launchMenu(std::string_view data) {
     } catch (const Failure& e) {
         unreadable = true;
         // The text as the error box gets it (a NUL in the stored count ends it there).
-        const std::string expected =
-            formatText("'%s' n'est pas une valeur entière correcte", doc.text(kLaunchSection, "nombre", "250"));
+        const std::string expected = notAnIntegerText(doc.text(kLaunchSection, "nombre", "250"));
         check(std::string(e.what()) == expected.c_str(), "another failure");
     }
     try {

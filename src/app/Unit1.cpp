@@ -2,6 +2,7 @@
 
 #include "app/Unit4.h"
 #include "common/Failure.h"
+#include "common/FailureTexts.h"
 #include "launch/Launch.h"
 #include "manage/ui/Unit2.h"
 #include "reminder/ui/Unit7.h"
@@ -223,14 +224,14 @@ void TForm1::ClearDocumentsmenu1Click() {
 }
 
 void TForm1::ScreenSaver1Click() {
-    std::string why;
+    SystemFailure why;
     try {
         why = platform().startScreenSaver();
     } catch (const std::exception& e) {
         ui::showErrorBox(e.what());
         return;
     }
-    if (!why.empty()) ui::showPlainMessage(QString::fromStdString(why));
+    if (why) ui::showPlainMessage(QString::fromStdString(failureText(why)));
 }
 
 void TForm1::Timer1Timer() { emit dueCheckTime(); }

@@ -1,6 +1,7 @@
 #include "common/IniFile.h"
 
 #include "common/Failure.h"
+#include "common/FailureTexts.h"
 #include "common/FileSystem.h"
 
 #include <algorithm>
@@ -317,13 +318,13 @@ IniDocument SettingsFile::readForUpdate(fs::FileIdentity& identity) const {
     case fs::ReadStatus::Missing:
         return {};
     default:
-        throw Failure(formatText("Ne peut écrire dans %s", path_));
+        throw Failure(cannotWriteText(path_));
     }
 }
 
 void SettingsFile::write(const IniDocument& document) const {
     if (!fs::replaceFileAtomically(path_, document.serialize()))
-        throw Failure(formatText("Ne peut écrire dans %s", path_));
+        throw Failure(cannotWriteText(path_));
 }
 
 void SettingsFile::replaceSection(std::string_view section,

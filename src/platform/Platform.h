@@ -2,6 +2,9 @@
 // The operating-system services Quorvel relies on. One interface, a POSIX/freedesktop
 // implementation (posix/), a Windows one (win/) and a fake for tests (fake/).
 // Plain C++: the logic of every subsystem talks to the system only through this.
+// What fails is reported as a code; common/FailureTexts gives the user's text.
+
+#include "common/FailureTexts.h"
 
 #include <string>
 #include <vector>
@@ -20,26 +23,26 @@ struct DirEntry {
 };
 
 // Where the recent-documents folder is. An empty path means there is none.
-// A non-empty error is a failure to be shown in the standard error box.
+// A failure is to be shown in the standard error box.
 struct RecentFolder {
     std::string path;
-    std::string error;
+    SystemFailure failure;
+};
+
+// A folder's entries, or why it could not be listed.
+struct FolderListing {
+    std::vector<DirEntry> entries;
+    SystemFailure failure;
 };
 
 class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Full path of the running executable.
-    virtual std::string executablePath() = 0;
-    // Folder of the executable, ending in the native separator.
-    virtual std::string executableDir() = 0;
     // Full path of "quorvel.ini" by the platform's placement rule.
     virtual std::string settingsFilePath() = 0;
     // The native separator between a folder and a name ('\\' or '/').
     virtual char pathSeparator() = 0;
-    // The operating system's directory (Windows only; empty elsewhere).
-    virtual std::string windowsDirectory() = 0;
 
     // The opener: show a folder or start an application, given a launch entry's path.
     // Not waited for; a failure to start is not reported.
@@ -47,19 +50,17 @@ public:
 
     // The recent-documents folder, read afresh at each call.
     virtual RecentFolder recentFolder() = 0;
-    // Lists a folder's entries (not recursive). Returns false with an error text to
-    // be shown when the folder cannot be listed; a missing folder on a platform
-    // where that is no error gives true and no entries.
-    virtual bool listFolder(const std::string& path, std::vector<DirEntry>& entries,
-                            std::string& error) = 0;
+    // A folder's entries (not recursive). A missing folder on a platform where that
+    // is no failure gives no entries.
+    virtual FolderListing listFolder(const std::string& path) = 0;
     // Deletes one file (a link itself, never its target). True when it is gone.
     virtual bool deleteFile(const std::string& fullPath) = 0;
     // Empties the desktop's shared recent-files list, where the platform has one.
     virtual void clearSharedRecentList() = 0;
 
-    // Starts the registered screen saver at once. Returns an empty text when a start
-    // was requested, otherwise the message that tells the user why nothing started.
-    virtual std::string startScreenSaver() = 0;
+    // Starts the registered screen saver at once. No failure when a start was
+    // requested; otherwise why nothing started, for a plain message.
+    virtual SystemFailure startScreenSaver() = 0;
     // Opens "readme.txt" of the executable's folder in the text viewer.
     virtual void openReadme() = 0;
 };

@@ -1,6 +1,7 @@
 #include "utils/RecentCleaner.h"
 
 #include "common/Failure.h"
+#include "common/FailureTexts.h"
 #include "common/IniFile.h"
 #include "common/Paths.h"
 
@@ -21,10 +22,9 @@ std::vector<std::string> plainFileNames(const std::vector<DirEntry>& entries) {
 }
 
 void clearFolderFiles(Platform& platform, const std::string& folder) {
-    std::vector<DirEntry> entries;
-    std::string error;
-    if (!platform.listFolder(folder, entries, error)) throw Failure(error);
-    const std::vector<std::string> names = plainFileNames(entries);
+    const FolderListing listing = platform.listFolder(folder);
+    if (listing.failure) throw Failure(failureText(listing.failure));
+    const std::vector<std::string> names = plainFileNames(listing.entries);
     const char separator = platform.pathSeparator();
     for (auto name = names.rbegin(); name != names.rend(); ++name)
         (void)platform.deleteFile(pathInFolder(folder, *name, separator));  // a file that stays is no error
@@ -32,7 +32,7 @@ void clearFolderFiles(Platform& platform, const std::string& folder) {
 
 void clearRecentFolder(Platform& platform) {
     const RecentFolder recent = platform.recentFolder();
-    if (!recent.error.empty()) throw Failure(recent.error);
+    if (recent.failure) throw Failure(failureText(recent.failure));
     if (recent.path.empty()) return;
     clearFolderFiles(platform, recent.path);
 }

@@ -14,7 +14,7 @@ std::vector<std::string> plainFileNames(const std::vector<DirEntry>& entries);
 
 // Lists the folder afresh and deletes its plain files from the last name to the first.
 // A deletion that fails is ignored; subfolders are never entered. A folder that cannot
-// be listed throws Failure with the platform's text, before anything is deleted.
+// be listed throws Failure with the text of the platform's failure, before anything is deleted.
 void clearFolderFiles(Platform& platform, const std::string& folder);
 
 // The whole action: the platform's recent-documents folder, read afresh. No folder:

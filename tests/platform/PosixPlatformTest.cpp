@@ -155,7 +155,6 @@ TEST(PosixPlatform, ExecutableAndItsFolder) {
     EXPECT_EQ(exe, std::filesystem::canonical("/proc/self/exe").string());
     EXPECT_EQ(platform.executableDir(), std::filesystem::path(exe).parent_path().string() + "/");
     EXPECT_EQ(platform.pathSeparator(), '/');
-    EXPECT_EQ(platform.windowsDirectory(), "");
 }
 
 TEST(SettingsFilePlacement, BesideOnlyTheUsersOwnFileInAFolderNoOneElseCanWrite) {

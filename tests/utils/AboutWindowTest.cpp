@@ -167,7 +167,7 @@ protected:
     void SetUp() override {
         fake->deleted.clear();
         fake->folders.clear();
-        fake->folderErrors.clear();
+        fake->folderFailures.clear();
         fake->sharedRecentListClears = 0;
         fake->recent = {"/home/ann/.local/share/RecentDocuments", {}};
     }
@@ -183,7 +183,7 @@ TEST_F(UtilsMenuTest, ClearDocumentsEmptiesTheFolderAndTheSharedListSilently) {
 }
 
 TEST_F(UtilsMenuTest, AFolderThatCannotBeListedGoesToTheErrorBoxAndNothingIsCleared) {
-    fake->folderErrors[fake->recent.path] = "Accès au fichier refusé";
+    fake->folderFailures[fake->recent.path] = {quorvel::FailureCode::AccessDenied};
     choose("&Clear \"Documents\" menu");
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, quorvel::ui::MessageKind::Error);
@@ -196,9 +196,9 @@ TEST_F(UtilsMenuTest, ScreenSaverStartsOrTellsWhyNot) {
     choose("Start &Screen Saver");
     EXPECT_EQ(fake->screenSaverStarts - before, 1);
     EXPECT_TRUE(messages.empty());
-    fake->screenSaverMessage = "No screen saver can be started: xdg-screensaver is not installed.";
+    fake->screenSaverFailure = {quorvel::FailureCode::NoScreenSaverProgram};
     choose("Start &Screen Saver");
-    fake->screenSaverMessage.clear();
+    fake->screenSaverFailure = {};
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, quorvel::ui::MessageKind::Plain);
     EXPECT_EQ(messages[0].text, QStringLiteral("No screen saver can be started: xdg-screensaver is not installed."));

@@ -1,5 +1,6 @@
 // The desktop services of the freedesktop platform, on real folders and programs.
 #include "support/TempFolder.h"
+#include "common/Failure.h"
 #include "common/FileSystem.h"
 #include "platform/posix/PosixPlatform.h"
 #include "support/ScopedVariable.h"
@@ -72,6 +73,19 @@ TEST_F(PosixRecentTest, AMissingFolderIsNoError) {
     EXPECT_EQ(read(recent), "a file where the folder should be");
 }
 
+TEST_F(PosixRecentTest, AFolderThatCannotBeEnteredIsReportedBeforeAnythingGoes) {
+    // A link that points at itself cannot be entered, even by root.
+    stdfs::remove_all(recent);
+    stdfs::create_symlink(recent, recent);
+    try {
+        clearRecentFolder(platform);
+        ADD_FAILURE() << "no failure";
+    } catch (const Failure& e) {
+        EXPECT_STREQ(e.what(), "Nom de fichier incorrect");
+    }
+    EXPECT_TRUE(stdfs::is_symlink(recent));
+}
+
 TEST_F(PosixRecentTest, SharedListBecomesAValidXbelWithoutBookmarks) {
     const stdfs::path xbel = data / "recently-used.xbel";
     write(xbel,
@@ -118,9 +132,9 @@ protected:
 };
 
 TEST_F(PosixProgramsTest, ScreenSaverIsActivatedOrTheUserToldWhyNot) {
-    EXPECT_EQ(platform.startScreenSaver(), "No screen saver can be started: xdg-screensaver is not installed.");
+    EXPECT_EQ(failureText(platform.startScreenSaver()), "No screen saver can be started: xdg-screensaver is not installed.");
     recording("xdg-screensaver");
-    EXPECT_EQ(platform.startScreenSaver(), "");
+    EXPECT_FALSE(platform.startScreenSaver());
     EXPECT_EQ(argsOf("xdg-screensaver"), "activate\n");
 }
 

@@ -91,16 +91,21 @@ TEST_F(RecentCleanerTest, NoFolderOrAnEmptyOneDoesNothing) {
 
 TEST_F(RecentCleanerTest, ErrorsStopBeforeAnythingIsDeleted) {
     platform.folders[recent] = {file("a")};
-    platform.folderErrors[recent] = "Fichier introuvable";
+    platform.folderFailures[recent] = {FailureCode::FileNotFound};
     try {
         clearRecentFolder(platform);
         FAIL() << "no failure";
     } catch (const Failure& e) {
         EXPECT_STREQ(e.what(), "Fichier introuvable");
     }
-    platform.folderErrors.clear();
-    platform.recent.error = "Type de données incorrect pour 'Recent'";
-    EXPECT_THROW(clearRecentFolder(platform), Failure);
+    platform.folderFailures.clear();
+    platform.recent.failure = {FailureCode::WrongRecentValueType};
+    try {
+        clearRecentFolder(platform);
+        FAIL() << "no failure";
+    } catch (const Failure& e) {
+        EXPECT_STREQ(e.what(), "Type de données incorrect pour 'Recent'");
+    }
     EXPECT_TRUE(platform.deleted.empty());
 }
 

@@ -4,19 +4,13 @@
 
 namespace quorvel {
 
-std::string FakePlatform::executableDir() {
-    auto cut = exePath.find_last_of("/\\");
-    return cut == std::string::npos ? std::string() : exePath.substr(0, cut + 1);
-}
-
-bool FakePlatform::listFolder(const std::string& path, std::vector<DirEntry>& entries, std::string& error) {
-    entries.clear();
-    if (auto e = folderErrors.find(path); e != folderErrors.end()) {
-        error = e->second;
-        return false;
-    }
-    if (auto f = folders.find(path); f != folders.end()) entries = f->second;
-    return true;
+FolderListing FakePlatform::listFolder(const std::string& path) {
+    FolderListing listing;
+    if (auto e = folderFailures.find(path); e != folderFailures.end())
+        listing.failure = e->second;
+    else if (auto f = folders.find(path); f != folders.end())
+        listing.entries = f->second;
+    return listing;
 }
 
 bool FakePlatform::deleteFile(const std::string& fullPath) {
@@ -34,8 +28,8 @@ bool FakePlatform::deleteFile(const std::string& fullPath) {
     return true;
 }
 
-std::string FakePlatform::startScreenSaver() {
-    if (!screenSaverMessage.empty()) return screenSaverMessage;
+SystemFailure FakePlatform::startScreenSaver() {
+    if (screenSaverFailure) return screenSaverFailure;
     ++screenSaverStarts;
     return {};
 }

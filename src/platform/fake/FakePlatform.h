@@ -14,15 +14,13 @@ namespace quorvel {
 class FakePlatform : public Platform {
 public:
     // Set up by the test.
-    std::string exePath = "/opt/quorvel/quorvel";
     std::string settingsPath = "/opt/quorvel/quorvel.ini";
     char separator = '/';
-    std::string windowsDir;
     RecentFolder recent;
     std::map<std::string, std::vector<DirEntry>> folders;  // folder path -> entries
-    std::map<std::string, std::string> folderErrors;       // folder path -> listing error
+    std::map<std::string, SystemFailure> folderFailures;   // folder path -> why it cannot be listed
     std::set<std::string> undeletable;                     // full paths whose deletion fails
-    std::string screenSaverMessage;                        // empty: the start succeeds
+    SystemFailure screenSaverFailure;                      // none: the start succeeds
 
     // Recorded.
     std::vector<std::string> openedEntries;
@@ -31,17 +29,14 @@ public:
     int screenSaverStarts = 0;
     int readmeOpens = 0;
 
-    std::string executablePath() override { return exePath; }
-    std::string executableDir() override;
     std::string settingsFilePath() override { return settingsPath; }
     char pathSeparator() override { return separator; }
-    std::string windowsDirectory() override { return windowsDir; }
     void openEntry(const std::string& path) override { openedEntries.push_back(path); }
     RecentFolder recentFolder() override { return recent; }
-    bool listFolder(const std::string& path, std::vector<DirEntry>& entries, std::string& error) override;
+    FolderListing listFolder(const std::string& path) override;
     bool deleteFile(const std::string& fullPath) override;
     void clearSharedRecentList() override { ++sharedRecentListClears; }
-    std::string startScreenSaver() override;
+    SystemFailure startScreenSaver() override;
     void openReadme() override { ++readmeOpens; }
 };
 

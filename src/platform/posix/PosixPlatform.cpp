@@ -44,21 +44,16 @@ void makeFolders(const std::string& folder) {
     }
 }
 
-std::string folderOf(const std::string& path) {
-    auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
-
-// The framework's texts for a folder that cannot be entered, by the nearest code.
-std::string listingErrorText(int code) {
+// The nearest failure for a folder that cannot be entered.
+SystemFailure listingFailure(int code) {
     switch (code) {
     case EACCES:
-    case EPERM: return "Accès au fichier refusé";
+    case EPERM: return {FailureCode::AccessDenied};
     case EMFILE:
-    case ENFILE: return "Trop de fichiers ouverts";
+    case ENFILE: return {FailureCode::TooManyOpenFiles};
     case ENAMETOOLONG:
-    case ELOOP: return "Nom de fichier incorrect";
-    default: return "Erreur E/S " + std::to_string(code);
+    case ELOOP: return {FailureCode::BadFileName};
+    default: return {FailureCode::InputOutput, static_cast<unsigned long>(code)};
     }
 }
 
@@ -131,7 +126,7 @@ std::string PosixPlatform::executablePath() {
     return buffer;
 }
 
-std::string PosixPlatform::executableDir() { return folderOf(executablePath()); }
+std::string PosixPlatform::executableDir() { return folderOf(executablePath(), "/", "./"); }
 
 std::string settingsFilePathFor(const std::string& executableDir) {
     const std::string beside = executableDir + "quorvel.ini";
@@ -171,15 +166,13 @@ void PosixPlatform::openEntry(const std::string& path) {
 
 RecentFolder PosixPlatform::recentFolder() { return {dataHome() + "/RecentDocuments", {}}; }
 
-bool PosixPlatform::listFolder(const std::string& path, std::vector<DirEntry>& entries, std::string& error) {
-    entries.clear();
-    error.clear();
+FolderListing PosixPlatform::listFolder(const std::string& path) {
+    FolderListing listing;
     DIR* dir = ::opendir(path.c_str());
     if (!dir) {
         // A missing recent folder (or a file in its place) is nothing to clear.
-        if (errno == ENOENT || errno == ENOTDIR) return true;
-        error = listingErrorText(errno);
-        return false;
+        if (errno != ENOENT && errno != ENOTDIR) listing.failure = listingFailure(errno);
+        return listing;
     }
     int dfd = ::dirfd(dir);
     while (dirent* e = ::readdir(dir)) {
@@ -194,10 +187,10 @@ bool PosixPlatform::listFolder(const std::string& path, std::vector<DirEntry>& e
         entry.hidden = name[0] == '.';
         // Sockets, FIFOs and devices are no plain files of a recent list.
         entry.system = !entry.symlink && !entry.directory && !S_ISREG(st.st_mode);
-        entries.push_back(std::move(entry));
+        listing.entries.push_back(std::move(entry));
     }
     ::closedir(dir);
-    return true;
+    return listing;
 }
 
 bool PosixPlatform::deleteFile(const std::string& fullPath) {
@@ -220,9 +213,8 @@ void PosixPlatform::clearSharedRecentList() {
                               "</xbel>\n");
 }
 
-std::string PosixPlatform::startScreenSaver() {
-    if (findOnPath("xdg-screensaver").empty())
-        return "No screen saver can be started: xdg-screensaver is not installed.";
+SystemFailure PosixPlatform::startScreenSaver() {
+    if (findOnPath("xdg-screensaver").empty()) return {FailureCode::NoScreenSaverProgram};
     startDetached({"xdg-screensaver", "activate"});
     return {};
 }

@@ -11,18 +11,20 @@ namespace quorvel {
 
 class PosixPlatform : public Platform {
 public:
-    std::string executablePath() override;
-    std::string executableDir() override;
     std::string settingsFilePath() override;
     char pathSeparator() override { return '/'; }
-    std::string windowsDirectory() override { return {}; }
     void openEntry(const std::string& path) override;
     RecentFolder recentFolder() override;
-    bool listFolder(const std::string& path, std::vector<DirEntry>& entries, std::string& error) override;
+    FolderListing listFolder(const std::string& path) override;
     bool deleteFile(const std::string& fullPath) override;
     void clearSharedRecentList() override;
-    std::string startScreenSaver() override;
+    SystemFailure startScreenSaver() override;
     void openReadme() override;
+
+    // Full path of the running executable.
+    std::string executablePath();
+    // Its folder, ending in "/" ("./" when the path has none).
+    std::string executableDir();
 };
 
 // Starts a program without waiting for it and without leaving a zombie. argv[0] is

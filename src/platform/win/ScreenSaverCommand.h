@@ -7,8 +7,6 @@
 
 namespace quorvel {
 
-inline const std::string kNoScreenSaverRegistered = "No valid Screen Saver registered in \"system.ini\".";
-
 // The Windows directory followed by "\system.ini".
 std::string systemIniPath(const std::string& windowsDirectory);
 

@@ -1,10 +1,8 @@
 #include "platform/win/WinPlatform.h"
 
-#include "common/Text.h"
-
-#include "common/Failure.h"
 #include "common/IniFile.h"
 #include "common/Paths.h"
+#include "common/Text.h"
 #include "platform/win/ExplorerCommand.h"
 #include "platform/win/ReadmeCommand.h"
 #include "platform/win/ScreenSaverCommand.h"
@@ -14,8 +12,6 @@
 #endif
 #include <windows.h>
 
-#include <cstdio>
-
 namespace quorvel {
 
 namespace {
@@ -24,11 +20,6 @@ namespace {
 constexpr DWORD kVolumeLabelAttribute = 0x8;
 
 const char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-
-std::string folderOf(const std::string& path) {
-    auto sep = path.find_last_of("\\/");
-    return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
-}
 
 }  // namespace
 
@@ -47,21 +38,13 @@ bool startCommandLine(const std::string& commandLine, const std::string& program
     return true;
 }
 
-std::string folderErrorText(unsigned long code) {
+SystemFailure folderFailure(unsigned long code) {
     switch (code) {
-    case ERROR_FILE_NOT_FOUND:
-        return "Fichier introuvable";
-    case ERROR_PATH_NOT_FOUND:
-        return "Nom de fichier incorrect";
-    case ERROR_TOO_MANY_OPEN_FILES:
-        return "Trop de fichiers ouverts";
-    case ERROR_ACCESS_DENIED:
-        return "Accès au fichier refusé";
-    default: {
-        char text[32];
-        std::snprintf(text, sizeof text, "Erreur E/S %lu", code);
-        return text;
-    }
+    case ERROR_FILE_NOT_FOUND: return {FailureCode::FileNotFound};
+    case ERROR_PATH_NOT_FOUND: return {FailureCode::BadFileName};
+    case ERROR_TOO_MANY_OPEN_FILES: return {FailureCode::TooManyOpenFiles};
+    case ERROR_ACCESS_DENIED: return {FailureCode::AccessDenied};
+    default: return {FailureCode::InputOutput, code};
     }
 }
 
@@ -74,7 +57,7 @@ RecentFolder readRecentFolderValue() {
     LSTATUS status = RegQueryValueExA(key, "Recent", nullptr, &type, nullptr, &size);
     if (status == ERROR_SUCCESS) {
         if (type != REG_SZ && type != REG_EXPAND_SZ) {
-            result.error = formatText("Type de données incorrect pour '%s'", "Recent");
+            result.failure = {FailureCode::WrongRecentValueType};
         } else {
             std::string value(size, '\0');
             // The value may grow between the two calls: ask again with the new size.
@@ -105,7 +88,7 @@ std::string WinPlatform::executablePath() {
     }
 }
 
-std::string WinPlatform::executableDir() { return folderOf(executablePath()); }
+std::string WinPlatform::executableDir() { return folderOf(executablePath(), "\\/", ""); }
 
 std::string WinPlatform::settingsFilePath() { return executableDir() + "quorvel.ini"; }
 
@@ -127,24 +110,23 @@ void WinPlatform::openEntry(const std::string& path) {
 
 RecentFolder WinPlatform::recentFolder() { return readRecentFolderValue(); }
 
-bool WinPlatform::listFolder(const std::string& path, std::vector<DirEntry>& entries, std::string& error) {
-    entries.clear();
-    error.clear();
+FolderListing WinPlatform::listFolder(const std::string& path) {
+    FolderListing listing;
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        error = folderErrorText(GetLastError());
-        return false;
+        listing.failure = folderFailure(GetLastError());
+        return listing;
     }
-    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;  // no folder: nothing to list
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) return listing;  // no folder: nothing to list
 
     const std::string pattern = pathInFolder(path, "*.*", '\\');
     WIN32_FIND_DATAA found{};
     HANDLE search = FindFirstFileA(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
         DWORD code = GetLastError();
-        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES) return true;  // an empty drive root
-        error = folderErrorText(code);
-        return false;
+        // An empty drive root has nothing to list.
+        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_NO_MORE_FILES) listing.failure = folderFailure(code);
+        return listing;
     }
     do {
         std::string name = found.cFileName;
@@ -157,18 +139,18 @@ bool WinPlatform::listFolder(const std::string& path, std::vector<DirEntry>& ent
         entry.volumeLabel = (found.dwFileAttributes & kVolumeLabelAttribute) != 0;
         entry.symlink = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
                         found.dwReserved0 == IO_REPARSE_TAG_SYMLINK;
-        entries.push_back(std::move(entry));
+        listing.entries.push_back(std::move(entry));
     } while (FindNextFileA(search, &found));
     FindClose(search);
-    return true;
+    return listing;
 }
 
 bool WinPlatform::deleteFile(const std::string& fullPath) { return DeleteFileA(fullPath.c_str()) != 0; }
 
-std::string WinPlatform::startScreenSaver() {
+SystemFailure WinPlatform::startScreenSaver() {
     const SettingsFile systemIni(systemIniPath(windowsDirectory()));
     const std::string command = screenSaverCommand(registeredScreenSaver(systemIni.read()));
-    if (command.empty()) return kNoScreenSaverRegistered;
+    if (command.empty()) return {FailureCode::NoScreenSaverRegistered};
     startCommandLine(command);
     return {};
 }

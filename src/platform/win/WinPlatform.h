@@ -11,18 +11,22 @@ namespace quorvel {
 
 class WinPlatform : public Platform {
 public:
-    std::string executablePath() override;
-    std::string executableDir() override;
     std::string settingsFilePath() override;
     char pathSeparator() override { return '\\'; }
-    std::string windowsDirectory() override;
     void openEntry(const std::string& path) override;
     RecentFolder recentFolder() override;
-    bool listFolder(const std::string& path, std::vector<DirEntry>& entries, std::string& error) override;
+    FolderListing listFolder(const std::string& path) override;
     bool deleteFile(const std::string& fullPath) override;
     void clearSharedRecentList() override {}
-    std::string startScreenSaver() override;
+    SystemFailure startScreenSaver() override;
     void openReadme() override;
+
+    // Full path of the running executable.
+    std::string executablePath();
+    // Its folder, ending in the separator (empty when the path has none).
+    std::string executableDir();
+    // The operating system's directory.
+    std::string windowsDirectory();
 };
 
 // Starts a command line with the show state SW_SHOW without waiting, as WinExec does.
@@ -35,7 +39,7 @@ bool startCommandLine(const std::string& commandLine, const std::string& program
 // the key. Exposed for tests, which write the value themselves.
 RecentFolder readRecentFolderValue();
 
-// The text shown for a folder that cannot be entered, by the system's error code.
-std::string folderErrorText(unsigned long code);
+// The failure reported for a folder that cannot be entered, by the system's error code.
+SystemFailure folderFailure(unsigned long code);
 
 }  // namespace quorvel

@@ -85,7 +85,7 @@ TEST(WinPlatform, RecentValueUsedExactlyAsStoredOrRefusedByType) {
     EXPECT_EQ(platform.recentFolder().path, "C:\\Users\\Someone\\Recent");
     setRecentText(REG_EXPAND_SZ, "%USERPROFILE%\\Recent");  // never expanded
     EXPECT_EQ(platform.recentFolder().path, "%USERPROFILE%\\Recent");
-    EXPECT_TRUE(platform.recentFolder().error.empty());
+    EXPECT_TRUE(!platform.recentFolder().failure);
     setRecentText(REG_SZ, "");
     EXPECT_EQ(platform.recentFolder().path, "");
 
@@ -93,7 +93,7 @@ TEST(WinPlatform, RecentValueUsedExactlyAsStoredOrRefusedByType) {
     for (DWORD type : {DWORD(REG_DWORD), DWORD(REG_BINARY), DWORD(REG_MULTI_SZ)}) {
         setRecentValue(type, &number, sizeof number);
         RecentFolder read = platform.recentFolder();
-        EXPECT_EQ(read.error, "Type de données incorrect pour 'Recent'") << type;
+        EXPECT_EQ(failureText(read.failure), "Type de données incorrect pour 'Recent'") << type;
         EXPECT_EQ(read.path, "");
         EXPECT_THROW(clearRecentFolder(platform), Failure);
     }
@@ -103,7 +103,7 @@ TEST(WinPlatform, RecentValueUsedExactlyAsStoredOrRefusedByType) {
     RegDeleteValueA(key, "Recent");
     RegCloseKey(key);
     EXPECT_EQ(platform.recentFolder().path, "");
-    EXPECT_TRUE(platform.recentFolder().error.empty());
+    EXPECT_TRUE(!platform.recentFolder().failure);
 }
 
 TEST(WinPlatform, MissingShellFoldersKeyIsNotCreated) {
@@ -111,7 +111,7 @@ TEST(WinPlatform, MissingShellFoldersKeyIsNotCreated) {
     WinPlatform platform;
     RecentFolder read = platform.recentFolder();
     EXPECT_EQ(read.path, "");
-    EXPECT_EQ(read.error, "");
+    EXPECT_EQ(failureText(read.failure), "");
     HKEY key = nullptr;
     EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, kShellFolders, 0, KEY_QUERY_VALUE, &key), ERROR_SUCCESS);
     clearRecentFolder(platform);  // nothing to do, nothing to report
@@ -120,19 +120,15 @@ TEST(WinPlatform, MissingShellFoldersKeyIsNotCreated) {
 TEST(WinPlatform, FolderThatCannotBeListed) {
     TempFolder folder;
     WinPlatform platform;
-    std::vector<DirEntry> entries;
-    std::string error;
 
-    EXPECT_FALSE(platform.listFolder(folder.file("missing"), entries, error));
-    EXPECT_EQ(error, "Fichier introuvable");
-    EXPECT_FALSE(platform.listFolder(folder.file("missing\\deeper"), entries, error));
-    EXPECT_EQ(error, "Nom de fichier incorrect");
+    EXPECT_EQ(failureText(platform.listFolder(folder.file("missing")).failure), "Fichier introuvable");
+    EXPECT_EQ(failureText(platform.listFolder(folder.file("missing\\deeper")).failure), "Nom de fichier incorrect");
 
     // An existing path that is no folder: nothing listed, nothing to report.
     writeBytes(folder.file("plain.txt"), "x");
-    EXPECT_TRUE(platform.listFolder(folder.file("plain.txt"), entries, error));
-    EXPECT_TRUE(entries.empty());
-    EXPECT_EQ(error, "");
+    const FolderListing plain = platform.listFolder(folder.file("plain.txt"));
+    EXPECT_TRUE(plain.entries.empty());
+    EXPECT_FALSE(plain.failure);
     PrivateUserKey privateKey;
     setRecentText(REG_SZ, folder.file("plain.txt"));
     clearRecentFolder(platform);
@@ -149,7 +145,7 @@ TEST(WinPlatform, FolderThatCannotBeListed) {
     const std::pair<unsigned long, const char*> texts[] = {
         {2, "Fichier introuvable"}, {3, "Nom de fichier incorrect"}, {4, "Trop de fichiers ouverts"},
         {5, "Accès au fichier refusé"}, {21, "Erreur E/S 21"}, {123, "Erreur E/S 123"}};
-    for (const auto& [code, text] : texts) EXPECT_EQ(folderErrorText(code), text) << code;
+    for (const auto& [code, text] : texts) EXPECT_EQ(failureText(folderFailure(code)), text) << code;
 }
 
 TEST(WinPlatform, ListsAttributesOfEveryEntry) {
@@ -164,9 +160,9 @@ TEST(WinPlatform, ListsAttributesOfEveryEntry) {
     CreateDirectoryA(folder.file("dir").c_str(), nullptr);
 
     WinPlatform platform;
-    std::vector<DirEntry> entries;
-    std::string error;
-    ASSERT_TRUE(platform.listFolder(folder.path(), entries, error));  // with its trailing backslash
+    FolderListing listing = platform.listFolder(folder.path());  // with its trailing backslash
+    ASSERT_FALSE(listing.failure);
+    std::vector<DirEntry>& entries = listing.entries;
     std::sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.name < b.name; });
     ASSERT_EQ(entries.size(), 5u);
     EXPECT_TRUE(entries[0].directory && entries[0].name == "dir");
@@ -218,6 +214,7 @@ TEST(WinPlatform, CommandLinesArriveAsBuilt) {
 }
 
 TEST(WinPlatform, ScreenSaverFromSystemIni) {
+    const std::string kNoScreenSaver = "No valid Screen Saver registered in \"system.ini\".";
     WinPlatform platform;
     const std::string systemIni = systemIniPath(platform.windowsDirectory());
     // The system's own file is put back however the test ends.
@@ -238,7 +235,7 @@ TEST(WinPlatform, ScreenSaverFromSystemIni) {
     ASSERT_TRUE(CopyFileA(recorderPath().c_str(), saver.c_str(), FALSE));
 
     writeBytes(systemIni, "[drivers]\r\nwave=mmdrv.dll\r\n\r\n[BOOT]\r\nSCRNSAVE.EXE=" + saver + " -extra\r\n");
-    EXPECT_EQ(platform.startScreenSaver(), "");
+    EXPECT_FALSE(platform.startScreenSaver());
     std::string recorded = waitForRecord(record);
     // Unquoted as registered, the program is found as WinExec finds it. Windows hands
     // the line over as it is; Wine puts quotes around the program it found.
@@ -249,10 +246,10 @@ TEST(WinPlatform, ScreenSaverFromSystemIni) {
 
     for (const char* content : {"[boot]\r\nscrnsave.exe=\r\n", "[boot]\r\nshell=explorer.exe\r\n", "[386Enh]\r\n"}) {
         writeBytes(systemIni, content);
-        EXPECT_EQ(platform.startScreenSaver(), kNoScreenSaverRegistered) << content;
+        EXPECT_EQ(failureText(platform.startScreenSaver()), kNoScreenSaver) << content;
     }
     DeleteFileA(systemIni.c_str());
-    EXPECT_EQ(platform.startScreenSaver(), kNoScreenSaverRegistered);
+    EXPECT_EQ(failureText(platform.startScreenSaver()), kNoScreenSaver);
 
     SetEnvironmentVariableA("QUORVEL_RECORD", nullptr);
 }

@@ -1,0 +1,29 @@
+#include "common/FailureTexts.h"
+
+#include "common/Failure.h"
+
+namespace quorvel {
+
+std::string failureText(const SystemFailure& failure) {
+    switch (failure.code) {
+    case FailureCode::None: return {};
+    case FailureCode::AccessDenied: return "Accès au fichier refusé";
+    case FailureCode::BadFileName: return "Nom de fichier incorrect";
+    case FailureCode::FileNotFound: return "Fichier introuvable";
+    case FailureCode::TooManyOpenFiles: return "Trop de fichiers ouverts";
+    case FailureCode::InputOutput: return "Erreur E/S " + std::to_string(failure.systemNumber);
+    case FailureCode::WrongRecentValueType: return "Type de données incorrect pour 'Recent'";
+    case FailureCode::NoScreenSaverProgram:
+        return "No screen saver can be started: xdg-screensaver is not installed.";
+    case FailureCode::NoScreenSaverRegistered: return "No valid Screen Saver registered in \"system.ini\".";
+    }
+    return {};
+}
+
+std::string cannotWriteText(const std::string& path) { return formatText("Ne peut écrire dans %s", path); }
+
+std::string notAnIntegerText(const std::string& text) {
+    return formatText("'%s' n'est pas une valeur entière correcte", text);
+}
+
+}  // namespace quorvel

@@ -1,0 +1,38 @@
+#pragma once
+// What the system reports as failed, and the one place that turns a report into the
+// text the user reads. The French texts are the framework's own, used exactly.
+
+#include <string>
+
+namespace quorvel {
+
+enum class FailureCode {
+    None,
+    AccessDenied,             // "Accès au fichier refusé"
+    BadFileName,              // "Nom de fichier incorrect"
+    FileNotFound,             // "Fichier introuvable"
+    TooManyOpenFiles,         // "Trop de fichiers ouverts"
+    InputOutput,              // "Erreur E/S <the system's number>"
+    WrongRecentValueType,     // the registry's "Recent" value is no text
+    NoScreenSaverProgram,     // the desktop has no screen-saver starter
+    NoScreenSaverRegistered,  // "system.ini" names no usable screen saver
+};
+
+// A failure as the platform reports it: what failed, and the system's own number
+// where the text shows it.
+struct SystemFailure {
+    FailureCode code = FailureCode::None;
+    unsigned long systemNumber = 0;
+
+    explicit operator bool() const { return code != FailureCode::None; }
+};
+
+// The user's text for a failure; empty for none.
+std::string failureText(const SystemFailure& failure);
+
+// "Ne peut écrire dans <path>": the settings file could not be replaced.
+std::string cannotWriteText(const std::string& path);
+// "'<text>' n'est pas une valeur entière correcte": a count that is no whole number.
+std::string notAnIntegerText(const std::string& text);
+
+}  // namespace quorvel

@@ -1,0 +1,54 @@
+#include "common/FailureTexts.h"
+#include "common/Paths.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace quorvel;
+
+namespace {
+
+TEST(FailureTexts, EveryReportReadsAsTheUserSeesIt) {
+    const std::vector<std::pair<SystemFailure, std::string>> cases = {
+        {{}, ""},
+        {{FailureCode::AccessDenied}, "Accès au fichier refusé"},
+        {{FailureCode::BadFileName}, "Nom de fichier incorrect"},
+        {{FailureCode::FileNotFound}, "Fichier introuvable"},
+        {{FailureCode::TooManyOpenFiles}, "Trop de fichiers ouverts"},
+        {{FailureCode::InputOutput, 21}, "Erreur E/S 21"},
+        {{FailureCode::InputOutput, 4294967295ul}, "Erreur E/S 4294967295"},
+        {{FailureCode::WrongRecentValueType}, "Type de données incorrect pour 'Recent'"},
+        {{FailureCode::NoScreenSaverProgram}, "No screen saver can be started: xdg-screensaver is not installed."},
+        {{FailureCode::NoScreenSaverRegistered}, "No valid Screen Saver registered in \"system.ini\"."},
+    };
+    for (const auto& [failure, text] : cases) {
+        EXPECT_EQ(failureText(failure), text) << text;
+        EXPECT_EQ(static_cast<bool>(failure), !text.empty()) << text;
+    }
+    EXPECT_EQ(cannotWriteText("C:\\Quorvel\\quorvel.ini"), "Ne peut écrire dans C:\\Quorvel\\quorvel.ini");
+    EXPECT_EQ(notAnIntegerText("deux"), "'deux' n'est pas une valeur entière correcte");
+}
+
+TEST(Paths, FolderOfAPathByItsSeparators) {
+    struct Case {
+        std::string path, separators, noFolder, folder;
+    };
+    const std::vector<Case> cases = {
+        {"/opt/quorvel/quorvel", "/", "./", "/opt/quorvel/"},
+        {"quorvel", "/", "./", "./"},
+        {"/quorvel", "/", "./", "/"},
+        {"C:\\Quorvel\\quorvel.exe", "/", "./", "./"},
+        {"C:\\Quorvel\\quorvel.exe", "\\/", "", "C:\\Quorvel\\"},
+        {"C:/Quorvel\\bin/quorvel.exe", "\\/", "", "C:/Quorvel\\bin/"},
+        {"quorvel.exe", "\\/", "", ""},
+        {"", "\\/", "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(folderOf(c.path, c.separators, c.noFolder), c.folder) << c.path;
+    EXPECT_EQ(pathInFolder("C:\\Quorvel\\", "readme.txt", '\\'), "C:\\Quorvel\\readme.txt");
+    EXPECT_EQ(pathInFolder("/opt/quorvel", "readme.txt", '/'), "/opt/quorvel/readme.txt");
+}
+
+}  // namespace
