@@ -1,9 +1,10 @@
 #include "launch/LaunchList.h"
 
 #include "common/Failure.h"
+#include "common/FailureTexts.h"
+#include "common/Integer.h"
 
 #include <algorithm>
-#include <limits>
 #include <unordered_set>
 
 namespace quorvel {
@@ -22,37 +23,17 @@ EntryKind entryKind(std::string_view path) {
 }
 
 std::int32_t toInteger(const std::string& text) {
-    auto fail = [&] { return Failure(formatText("'%s' n'est pas une valeur entière correcte", text)); };
-    size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    if (i == text.size()) throw fail();
-    std::int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') throw fail();
-        value = value * 10 + (text[i] - '0');
-        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) throw fail();
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max() || value < std::numeric_limits<std::int32_t>::min())
-        throw fail();
-    return static_cast<std::int32_t>(value);
+    if (auto value = decimalInteger(text)) return *value;
+    throw Failure(notAnIntegerText(text));
 }
 
 namespace {
 
-// The index of a key "<word><i>" with i in decimal without leading zeros, as the
-// readers spell it; nothing for any other key.
+// The index of a key "<word><i>" as the readers spell it; up to 11 digits: larger
+// indexes are never asked for.
 std::optional<std::int64_t> indexOfKey(std::string_view key, std::string_view word) {
-    if (key.size() <= word.size() || !equalsIgnoreCase(key.substr(0, word.size()), word)) return std::nullopt;
-    std::string_view digits = key.substr(word.size());
-    if (digits.size() > 11 || (digits.size() > 1 && digits[0] == '0')) return std::nullopt;
-    std::int64_t value = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    if (auto value = keyIndex(key, word, 99'999'999'999)) return static_cast<std::int64_t>(*value);
+    return std::nullopt;
 }
 
 // Ascending by index, the first in file order of equal indexes kept (as the first of

@@ -1,35 +1,19 @@
 #include "reminder/EventList.h"
 
+#include "common/Integer.h"
+
 #include <algorithm>
-#include <limits>
 
 namespace quorvel {
 
 namespace {
 
-int digitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// The highest i of a key Event<i> (decimal, no leading zero) in the section; -1 when none.
+// The highest i of a key Event<i> (up to ten digits) in the section; -1 when none.
 std::int64_t highestEventPosition(const IniDocument& doc) {
     std::int64_t highest = -1;
     doc.forEachKey(kReminderSection, [&](const IniDocument::KeyValue& kv) {
-        constexpr std::string_view word = "event";
-        if (kv.key.size() <= word.size() || kv.key.size() > word.size() + 10 ||
-            !equalsIgnoreCase(kv.key.substr(0, word.size()), word))
-            return true;
-        const std::string_view digits = kv.key.substr(word.size());
-        if (digits.size() > 1 && digits[0] == '0') return true;
-        std::int64_t value = 0;
-        for (char c : digits) {
-            if (c < '0' || c > '9') return true;
-            value = value * 10 + (c - '0');
-        }
-        highest = std::max(highest, value);
+        if (auto i = keyIndex(kv.key, "event", 9'999'999'999))
+            highest = std::max(highest, static_cast<std::int64_t>(*i));
         return true;
     });
     return highest;
@@ -38,32 +22,7 @@ std::int64_t highestEventPosition(const IniDocument& doc) {
 }  // namespace
 
 std::int32_t reminderCount(const IniDocument& doc) {
-    const std::string text = doc.text(kReminderSection, "nombre", "");
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        // Hexadecimal fills 32 bits and wraps into the sign, as the framework does.
-        std::uint64_t value = 0;
-        for (std::size_t i = 2; i < text.size(); ++i) {
-            int d = digitValue(text[i]);
-            if (d < 0 || d > 15) return 0;
-            value = value * 16 + static_cast<unsigned>(d);
-            if (value > std::numeric_limits<std::uint32_t>::max()) return 0;
-        }
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
-    }
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    if (i == text.size()) return 0;
-    std::int64_t value = 0;
-    for (; i < text.size(); ++i) {
-        int d = digitValue(text[i]);
-        if (d < 0 || d > 9) return 0;
-        value = value * 10 + d;
-        if (value > std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1) return 0;
-    }
-    if (negative) value = -value;
-    if (value > std::numeric_limits<std::int32_t>::max()) return 0;
-    return static_cast<std::int32_t>(value);
+    return settingInteger(doc.text(kReminderSection, "nombre", "")).value_or(0);
 }
 
 void EventList::load(const IniDocument& doc) {
