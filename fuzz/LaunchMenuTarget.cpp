@@ -19,7 +19,7 @@ void checkFixedBlock(const MenuModel& menu) {
     const std::size_t m = menu.count();
     check(m >= kFixedItems, "the fixed block is gone");
     check(menu.at(m - 6).identifier == "N1" && menu.at(m - 5).identifier == "Utils1" &&
-              menu.at(m - 1).identifier == "Exit1" && menu.utils().submenu.size() == 3,
+              menu.at(m - 1).identifier == "Exit1" && menu.at(m - 5).submenu.size() == 3,
           "the fixed block changed");
 }
 

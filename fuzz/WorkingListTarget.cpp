@@ -46,7 +46,7 @@ private:
 
 std::string outsideTaskdir(const IniDocument& doc) {
     IniDocument rest = doc;
-    rest.eraseSection("taskdir");
+    rest.replaceSection("taskdir", {});  // emptied where it stands: what is around it compares
     return rest.serialize();
 }
 

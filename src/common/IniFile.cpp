@@ -133,10 +133,7 @@ std::optional<IniDocument::SectionIndex> IniDocument::indexSection(std::string_v
             continue;
         }
         if (!found) continue;
-        if (auto kv = keyLine(lineText(line))) {
-            auto [it, fresh] = found->values.try_emplace(toLowerAscii(kv->key), kv->value);
-            if (fresh) found->keyOrder.emplace_back(kv->key);
-        }
+        if (auto kv = keyLine(lineText(line))) found->values.try_emplace(toLowerAscii(kv->key), kv->value);
     }
     return found;
 }
@@ -167,25 +164,18 @@ std::string IniDocument::text(std::string_view section, std::string_view key, st
     return v ? *v : std::string(fallback);
 }
 
-bool IniDocument::hasSection(std::string_view section) const { return find(section) != nullptr; }
-
 std::size_t IniDocument::keyCount(std::string_view section) const {
     const SectionIndex* s = find(section);
     return s ? s->values.size() : 0;
 }
 
-std::vector<std::string> IniDocument::keys(std::string_view section) const {
-    const SectionIndex* s = find(section);
-    return s ? s->keyOrder : std::vector<std::string>{};
-}
-
 void IniDocument::forEachKey(std::string_view section, const std::function<bool(const KeyValue&)>& visit) const {
     const std::string_view wanted = trim(section);
-    bool inside = false;
+    bool inside = wanted.empty();  // the keys before the first header, as value() reads them
     for (const Line& line : lines_) {
         if (auto name = headerName(lineText(line))) {
             if (inside) return;  // later sections of a name are not read
-            inside = equalsIgnoreCase(*name, wanted);
+            inside = !wanted.empty() && equalsIgnoreCase(*name, wanted);
             continue;
         }
         if (!inside) continue;
@@ -224,8 +214,6 @@ std::vector<std::pair<std::size_t, std::size_t>> IniDocument::sectionRanges(std:
 
 std::string IniDocument::lineEnd() const { return lines_.empty() || lines_.front().crlf ? "\r\n" : "\n"; }
 
-void IniDocument::eraseSection(std::string_view section) { replaceSectionLines(section, nullptr); }
-
 void IniDocument::replaceSection(std::string_view section,
                                  const std::vector<std::pair<std::string, std::string>>& keyValues) {
     std::vector<Line> block;
@@ -260,31 +248,6 @@ void IniDocument::replaceSectionLines(std::string_view section, std::vector<Line
     lines_ = std::move(out);
     if (lines_.empty()) finalLineEnd_ = true;
     indexed_ = false;
-}
-
-void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
-    auto ranges = sectionRanges(section);
-    const bool crlf = lineEnd() == "\r\n";
-    Line written = newLine(std::string(trim(key)) + "=" + encodeValue(value), crlf);
-    indexed_ = false;
-    if (ranges.empty()) {
-        if (!lines_.empty()) finalLineEnd_ = true;
-        lines_.push_back(newLine("[" + std::string(trim(section)) + "]", crlf));
-        lines_.push_back(std::move(written));
-        return;
-    }
-    auto [begin, end] = ranges.front();
-    size_t insertAt = begin + 1;
-    for (size_t i = begin + 1; i < end; ++i) {
-        if (auto kv = keyLine(lineText(lines_[i])); kv && equalsIgnoreCase(kv->key, trim(key))) {
-            written.crlf = lines_[i].crlf;
-            lines_[i] = std::move(written);
-            return;
-        }
-        if (!trim(lineText(lines_[i])).empty()) insertAt = i + 1;
-    }
-    if (insertAt == lines_.size()) finalLineEnd_ = true;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(written));
 }
 
 std::string IniDocument::serialize() const {

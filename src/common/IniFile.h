@@ -34,11 +34,8 @@ public:
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     std::string text(std::string_view section, std::string_view key, std::string_view fallback) const;
-    bool hasSection(std::string_view section) const;
     // Number of distinct keys in the first section of that name.
     std::size_t keyCount(std::string_view section) const;
-    // The distinct keys (as written) of the first section of that name, in file order.
-    std::vector<std::string> keys(std::string_view section) const;
 
     // Calls visit for every key line of the first section of that name in file order,
     // equal keys included, read as value() reads them, until it returns false; the
@@ -53,10 +50,6 @@ public:
     // building the index: for a reader that asks one key of a large file.
     std::optional<std::string> scanValue(std::string_view section, std::string_view key) const;
 
-    // Erases every section of that name, header and keys.
-    void eraseSection(std::string_view section);
-    // Sets one key in the first section of that name, creating the section at the end.
-    void setValue(std::string_view section, std::string_view key, std::string_view value);
     // Erases every section of that name and writes it anew, with the keys in the given
     // order, where the first of them stood (at the end when there was none).
     void replaceSection(std::string_view section,
@@ -74,7 +67,6 @@ private:
     };
     struct SectionIndex {
         std::unordered_map<std::string, std::string> values;  // lower-case key -> value
-        std::vector<std::string> keyOrder;                    // keys as written
     };
 
     std::string_view lineText(const Line& line) const { return {text_.data() + line.offset, line.length}; }
@@ -114,10 +106,6 @@ public:
     // what could not be read is never overwritten.
     void replaceSection(std::string_view section,
                         const std::vector<std::pair<std::string, std::string>>& keyValues) const;
-
-    std::string readText(std::string_view section, std::string_view key, std::string_view fallback) const {
-        return read().text(section, key, fallback);
-    }
 
 private:
     IniDocument readForUpdate(fs::FileIdentity& identity) const;

@@ -50,11 +50,6 @@ MenuModel::MenuModel() {
     };
 }
 
-void MenuModel::removeAt(std::size_t position) {
-    if (position >= items_.size()) throw std::out_of_range("MenuModel::removeAt");
-    items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(position));
-}
-
 std::size_t MenuModel::removeLaunchItems(const std::string& caption) {
     auto end = items_.begin() + static_cast<std::ptrdiff_t>(launchCount());
     auto kept = std::remove_if(items_.begin(), end, [&](const MenuItem& item) { return item.caption == caption; });

@@ -56,10 +56,8 @@ public:
     std::size_t launchCount() const { return items_.size() - kFixedItems; }
     const MenuItem& at(std::size_t position) const { return items_.at(position); }
     MenuItem& at(std::size_t position) { return items_.at(position); }
-    const MenuItem& utils() const { return items_[count() - 5]; }
 
     void insertAtFront(MenuItem item) { items_.push_front(std::move(item)); }
-    void removeAt(std::size_t position);
     // Takes out every launch item whose caption is exactly this; the fixed block is
     // never touched. Returns how many went.
     std::size_t removeLaunchItems(const std::string& caption);

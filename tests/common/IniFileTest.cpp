@@ -63,9 +63,14 @@ TEST(IniDocument, ReadsByTheRulesOfTheFormat) {
         {"CRLF not part of the value", "[s]\r\nk=v\r\n", "s", "k", "v"},
         {"missing section", "[t]\nk=1\n", "s", "k", std::nullopt},
         {"a header with a comment after it", "[s] ; note\nk=1\n", "s", "k", "1"},
+        {"the nameless section: keys before any header", "k=1\n[]\nk=2\nj=3\n", "", "k", "1"},
+        {"the nameless section: no empty header", "k=1\n[]\nk=2\nj=3\n", "", "j", std::nullopt},
     };
-    for (const ReadCase& c : cases)
-        EXPECT_EQ(IniDocument::parse(c.file).value(c.section, c.key), c.expected) << c.what;
+    for (const ReadCase& c : cases) {
+        const IniDocument doc = IniDocument::parse(c.file);
+        EXPECT_EQ(doc.value(c.section, c.key), c.expected) << c.what;
+        EXPECT_EQ(doc.scanValue(c.section, c.key), c.expected) << c.what << " (one pass)";
+    }
 }
 
 TEST(IniDocument, AbsentKeyGivesTheDefaultAndEmptyValueGivesEmpty) {
@@ -91,7 +96,7 @@ TEST(IniDocument, WrittenValuesReadBackUnchanged) {
 TEST(IniDocument, LineBreaksInAValueBecomeBlanksAndCannotAddLines) {
     auto doc = IniDocument::parse(saveSection("", {{"menu0", "x\n[other]\r\nk=evil"}, {"Path0", "p"}}));
     EXPECT_EQ(doc.value("taskdir", "menu0"), "x [other]  k=evil");
-    EXPECT_FALSE(doc.hasSection("other"));
+    EXPECT_EQ(doc.value("other", "k"), std::nullopt);
     EXPECT_EQ(doc.value("taskdir", "path0"), "p");
 }
 
@@ -133,18 +138,10 @@ TEST(IniDocument, SaveErasesEverySectionOfTheName) {
     EXPECT_EQ(saved, "[TASKDIR]\nNombre=0\n[x]\nk=1\n");
 }
 
-TEST(IniDocument, SetValueChangesTheFirstSectionOnly) {
-    auto doc = IniDocument::parse("[a]\nk=1\n\n[b]\nx=2\n[A]\nk=3\n");
-    doc.setValue("A", "K", "9");
-    doc.setValue("a", "new", "n");
-    doc.setValue("c", "z", "0");
-    EXPECT_EQ(doc.serialize(), "[a]\nK=9\nnew=n\n\n[b]\nx=2\n[A]\nk=3\n[c]\nz=0\n");
-}
-
 TEST(SettingsFile, MissingFileReadsEveryDefaultAndFirstWriteCreatesIt) {
     TempFolder folder;
     SettingsFile file(folder.file("quorvel.ini"));
-    EXPECT_EQ(file.readText("taskdir", "nombre", "250"), "250");
+    EXPECT_EQ(file.read().text("taskdir", "nombre", "250"), "250");
     file.replaceSection("TASKDIR", {{"Nombre", "0"}});
     EXPECT_EQ(readBytes(file.path()), "[TASKDIR]\r\nNombre=0\r\n");
 }
@@ -153,9 +150,9 @@ TEST(SettingsFile, AHandEditIsSeenByTheNextRead) {
     TempFolder folder;
     SettingsFile file(folder.file("quorvel.ini"));
     file.replaceSection("TASKDIR", {{"Nombre", "1"}, {"menu0", "a"}, {"Path0", "/a"}});
-    EXPECT_EQ(file.readText("taskdir", "path0", "ERREUR"), "/a");
+    EXPECT_EQ(file.read().text("taskdir", "path0", "ERREUR"), "/a");
     writeBytes(file.path(), "[taskdir]\nnombre=1\nmenu0=a\npath0=/edited\n");
-    EXPECT_EQ(file.readText("taskdir", "path0", "ERREUR"), "/edited");
+    EXPECT_EQ(file.read().text("taskdir", "path0", "ERREUR"), "/edited");
 }
 
 TEST(SettingsFile, WriteThatCannotBeDoneFailsWithThePathAndChangesNothing) {

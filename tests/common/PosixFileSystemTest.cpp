@@ -89,7 +89,7 @@ TEST(ReplaceFile, SymbolicLinkStaysALinkAndItsTargetIsReplaced) {
         EXPECT_TRUE(S_ISLNK(modeOf(link))) << linkText;
         EXPECT_EQ(std::filesystem::read_symlink(link), linkText);
         EXPECT_EQ(modeOf(target) & 07777, 0600u);
-        EXPECT_EQ(SettingsFile(target).readText("taskdir", "menu0", ""), linkText);
+        EXPECT_EQ(SettingsFile(target).read().text("taskdir", "menu0", ""), linkText);
         EXPECT_EQ(readBytes(target).rfind("; mine\r\n[Reminder]\r\nNombre=1\r\n\r\n[TASKDIR]\r\n", 0), 0u);
     }
     EXPECT_EQ(entriesIn(folder.path() / "real"), 1u);
@@ -149,7 +149,7 @@ TEST(ReadWholeFile, WhatIsNoFileIsNeverRead) {
     EXPECT_EQ(fs::readWholeFile(folder.file("plain"), content), fs::ReadStatus::Ok);
     EXPECT_EQ(content, bytes);
     // A FIFO as settings file reads as empty and is not replaced.
-    EXPECT_EQ(SettingsFile(fifo).readText("taskdir", "nombre", "250"), "250");
+    EXPECT_EQ(SettingsFile(fifo).read().text("taskdir", "nombre", "250"), "250");
     expectWriteFailure(fifo);
     EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
 }
@@ -193,7 +193,7 @@ TEST(ReplaceFile, KeepsAclAndExtendedAttributesWithoutWideningTheGroup) {
     const std::string aclBefore = xattrOf(path, "system.posix_acl_access");
     const mode_t modeBefore = modeOf(path) & 07777;
     SettingsFile(path).replaceSection("TASKDIR", {{"Nombre", "0"}});
-    EXPECT_EQ(SettingsFile(path).readText("taskdir", "nombre", ""), "0");
+    EXPECT_EQ(SettingsFile(path).read().text("taskdir", "nombre", ""), "0");
     EXPECT_EQ(xattrOf(path, "system.posix_acl_access"), aclBefore);
     EXPECT_EQ(xattrOf(path, "user.origin"), "hand");
     EXPECT_EQ(modeOf(path) & 07777, modeBefore);
@@ -205,7 +205,7 @@ TEST(ReplaceFile, LinkTargetWithTheLongestNameIsSaved) {
     writeBytes(folder.file(longName), kOld);
     std::filesystem::create_symlink(longName, folder.file("quorvel.ini"));
     SettingsFile(folder.file("quorvel.ini")).replaceSection("TASKDIR", {{"Nombre", "0"}});
-    EXPECT_EQ(SettingsFile(folder.file(longName)).readText("taskdir", "nombre", ""), "0");
+    EXPECT_EQ(SettingsFile(folder.file(longName)).read().text("taskdir", "nombre", ""), "0");
     EXPECT_EQ(entriesIn(folder.path()), 2u);
 }
 
@@ -230,10 +230,10 @@ TEST(ReplaceFile, LinksAreFollowedOnlyToTheUsersOwnFilesAndFromTrustedOwners) {
         std::filesystem::create_symlink("target.ini", link);
         ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
         SettingsFile file(link);
-        EXPECT_EQ(file.readText("Reminder", "nombre", "none"), c.followed ? "1" : "none") << c.name;
+        EXPECT_EQ(file.read().text("Reminder", "nombre", "none"), c.followed ? "1" : "none") << c.name;
         if (c.followed) {
             file.replaceSection("TASKDIR", {{"Nombre", "0"}});
-            EXPECT_EQ(file.readText("taskdir", "nombre", ""), "0") << c.name;
+            EXPECT_EQ(file.read().text("taskdir", "nombre", ""), "0") << c.name;
         } else {
             expectWriteFailure(link);
             EXPECT_EQ(readBytes(target), kOld) << c.name;

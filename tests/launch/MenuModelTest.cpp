@@ -30,7 +30,7 @@ std::vector<std::string> identifiers(const MenuModel& menu) {
 bool noPictures(const MenuModel& menu) {
     for (size_t p = 0; p < menu.count(); ++p)
         if (menu.at(p).picture != Picture::None) return false;
-    for (const MenuItem& sub : menu.utils().submenu)
+    for (const MenuItem& sub : menu.at(menu.count() - 5).submenu)  // the Utils submenu
         if (sub.picture != Picture::None) return false;
     return true;
 }
@@ -145,7 +145,7 @@ TEST(MenuModel, NoListEmptyListAndBadCount) {
         MenuModel menu = builtFrom(file);
         EXPECT_EQ(menu.count(), 6u) << file;
         EXPECT_EQ(menu.at(5).picture, Picture::Exit) << file;
-        EXPECT_EQ(menu.utils().submenu[2].picture, Picture::Reminder) << file;
+        EXPECT_EQ(menu.at(menu.count() - 5).submenu[2].picture, Picture::Reminder) << file;
     }
     MenuModel bad;
     try {
@@ -166,9 +166,9 @@ TEST(MenuModel, RemovalsAndInsertion) {
     EXPECT_EQ(menu.removeLaunchItems("&Exit"), 0u);  // the fixed block is never touched
     ASSERT_EQ(menu.launchCount(), 2u);
     EXPECT_EQ(menu.at(0).caption, "y");
-    menu.removeAt(0);
+    EXPECT_EQ(menu.removeLaunchItems("y"), 1u);
     EXPECT_EQ(menu.at(0).caption, "-");
-    EXPECT_THROW(menu.removeAt(menu.count()), std::out_of_range);
+    EXPECT_THROW(menu.at(menu.count()), std::out_of_range);
     MenuItem item;
     item.caption = "new";
     item.kind = ItemKind::Launch;

@@ -1,5 +1,6 @@
 #include "common/Failure.h"
 #include "support/TempFolder.h"
+#include "support/IniKeys.h"
 #include "manage/ManageSession.h"
 
 #include <gtest/gtest.h>
@@ -282,7 +283,7 @@ TEST_F(ManageSaveTest, AShorterListLeavesNoOldKeysAndAnEmptyOneIsCountedZero) {
     openFile();
     selectAndRun(0, &ManageSession::remove);
     session.save(file);
-    EXPECT_EQ(file.read().keys("taskdir"), (std::vector<std::string>{"Nombre", "menu0", "Path0", "menu1", "Path1"}));
+    EXPECT_EQ(test::distinctKeys(file.read(), "taskdir"), (std::vector<std::string>{"Nombre", "menu0", "Path0", "menu1", "Path1"}));
     session.clearList();
     session.save(file);
     EXPECT_EQ(readBytes(file.path()), "[TASKDIR]\nNombre=0\n");

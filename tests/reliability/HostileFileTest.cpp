@@ -144,7 +144,7 @@ TEST_P(HostileFile, ReadersEndCleanlyAndSavesKeepWhatTheyCouldNotRead) {
     EXPECT_EQ(failure, h.startupFailure);
     ASSERT_EQ(menu.launchCount(), h.launchItems);
     EXPECT_EQ(menu.at(menu.count() - 1).identifier, "Exit1");
-    EXPECT_EQ(menu.utils().submenu.size(), 3u);
+    EXPECT_EQ(menu.at(menu.count() - 5).submenu.size(), 3u);  // the Utils submenu
 
     // The launch of every item, and of a caption that is no alias.
     for (std::size_t i = 0; i < menu.launchCount(); ++i)

@@ -72,8 +72,23 @@ inline std::optional<int> reminderGenerationOf(const EventList& list, std::size_
 // The file's text outside the given sections, as the reader sees it.
 inline std::string textOutside(const IniDocument& doc, const std::vector<std::string>& sections) {
     IniDocument rest = doc;
-    for (const std::string& s : sections) rest.eraseSection(s);
-    return rest.serialize();
+    for (const std::string& s : sections) rest.replaceSection(s, {});
+    std::string text = rest.serialize();
+    // Each section is now its header line alone, the only header of that name: drop it.
+    for (const std::string& s : sections) {
+        const std::string header = "[" + s + "]";
+        for (std::size_t at = text.find(header); at != std::string::npos; at = text.find(header, at + 1)) {
+            const bool lineStart = at == 0 || text[at - 1] == '\n' || (at == 3 && text.starts_with("\xEF\xBB\xBF"));
+            if (!lineStart) continue;
+            std::size_t end = at + header.size();
+            if (text.compare(end, 2, "\r\n") == 0) end += 2;
+            else if (end < text.size() && text[end] == '\n') ++end;
+            else if (end != text.size()) continue;
+            text.erase(at, end - at);
+            break;
+        }
+    }
+    return text;
 }
 
 // Files that a save left behind beside the settings file (temporary files of a save

@@ -317,6 +317,18 @@ struct Op {
     std::vector<std::pair<std::string, std::string>> keyValues;
 };
 
+void applySystemOp(const std::string& path, const Op& op) {
+    if (op.kind == Op::Set) {
+        WritePrivateProfileStringA(op.section.c_str(), op.key.c_str(), op.value.c_str(), path.c_str());
+        return;
+    }
+    WritePrivateProfileStringA(op.section.c_str(), nullptr, nullptr, path.c_str());
+    for (const auto& [key, value] : op.keyValues)
+        WritePrivateProfileStringA(op.section.c_str(), key.c_str(), value.c_str(), path.c_str());
+}
+
+// The program writes only whole sections; the other edits stand for another program
+// (or the user) changing the file in between, made by the system on both files.
 void applyOurs(const std::string& path, const std::vector<Op>& ops) {
     const SettingsFile file(path);
     for (const Op& op : ops) {
@@ -324,23 +336,13 @@ void applyOurs(const std::string& path, const std::vector<Op>& ops) {
             file.replaceSection(op.section, op.keyValues);
             continue;
         }
-        IniDocument doc = file.read();
-        if (op.kind == Op::Set) doc.setValue(op.section, op.key, op.value);
-        else doc.eraseSection(op.section);
-        file.write(doc);
+        applySystemOp(path, op);
+        systemFlush(path);
     }
 }
 
 void applySystem(const std::string& path, const std::vector<Op>& ops) {
-    for (const Op& op : ops) {
-        if (op.kind == Op::Set) {
-            WritePrivateProfileStringA(op.section.c_str(), op.key.c_str(), op.value.c_str(), path.c_str());
-            continue;
-        }
-        WritePrivateProfileStringA(op.section.c_str(), nullptr, nullptr, path.c_str());
-        for (const auto& [key, value] : op.keyValues)
-            WritePrivateProfileStringA(op.section.c_str(), key.c_str(), value.c_str(), path.c_str());
-    }
+    for (const Op& op : ops) applySystemOp(path, op);
     systemFlush(path);
 }
 
