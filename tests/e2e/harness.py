@@ -15,6 +15,14 @@ in QUORVEL_E2E_OUT):
         s.choose_menu_item(["Utils", "Start &Screen Saver"])
         s.wait_for(lambda: s.opened())          # calls of the recording xdg-open
 
+A desktop beyond the bare display, each part on request:
+
+        s.start_display(tray=False)
+        s.start_window_manager()                # openbox, its stock configuration
+        s.start_session_bus()                   # a D-Bus session for everything after it
+        host = s.start_sni_host()               # sni_host.SniHost: a StatusNotifierItem tray
+        s.frame_of(wid)                         # the window manager's frame around a window
+
 Menu steps for choose_menu_item: a caption with "&" is chosen by its access key,
 "Utils" opens the Utils submenu (four items up from the bottom), an int n presses
 Down n times and Return. Every process is started by the session and ended by pid
@@ -79,6 +87,8 @@ class Session:
         self.display = None
         self.procs = {}  # role -> Popen
         self.quorvel = None
+        self.bus_address = None
+        self.sni = None
 
     # -- lifetime -------------------------------------------------------------
 
@@ -89,7 +99,11 @@ class Session:
         self.close()
 
     def close(self):
-        for role in ("quorvel", "trayer", "xvfb"):
+        self.stop("quorvel")
+        if self.sni:
+            self.sni.stop()
+            self.sni = None
+        for role in ("trayer", "openbox", "dbus", "xvfb"):
             self.stop(role)
         shutil.rmtree(self.work, ignore_errors=True)
 
@@ -115,6 +129,8 @@ class Session:
         }
         if self.display:
             env["DISPLAY"] = self.display
+        if self.bus_address:
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
         env.update(extra or {})
         return env
 
@@ -143,6 +159,37 @@ class Session:
         self.wait_for(lambda: self.tray_panel() or proc.poll() is not None, timeout=30, what="the tray host")
         if proc.poll() is not None:
             raise RuntimeError("trayer ended with %s on %s" % (proc.returncode, self.display))
+
+    def start_window_manager(self):
+        """openbox with its stock configuration; returns once it manages the screen."""
+        log = open(os.path.join(self.out, "openbox.log"), "w")
+        self.procs["openbox"] = subprocess.Popen(["openbox", "--sm-disable"], stdout=log, stderr=log,
+                                                 env=self._env())
+        log.close()
+        proc = self.procs["openbox"]
+        self.wait_for(lambda: proc.poll() is not None or "window id" in
+                      self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False),
+                      timeout=30, what="the window manager")
+        if proc.poll() is not None:
+            raise RuntimeError("openbox ended with %s on %s" % (proc.returncode, self.display))
+
+    def start_session_bus(self):
+        """A private D-Bus session bus; every process started after it uses it."""
+        log = open(os.path.join(self.out, "dbus.log"), "w")
+        proc = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
+                                stdout=subprocess.PIPE, stderr=log, env=self._env(), text=True)
+        log.close()
+        self.procs["dbus"] = proc
+        address = proc.stdout.readline().strip()
+        if not address:
+            raise RuntimeError("dbus-daemon did not start, see " + log.name)
+        self.bus_address = address
+
+    def start_sni_host(self):
+        """The StatusNotifierItem host of sni_host.py on the session bus (started first)."""
+        import sni_host
+        self.sni = sni_host.SniHost(self._env(), os.path.join(self.out, "sni-host.log"))
+        return self.sni
 
     # -- Quorvel ---------------------------------------------------------------
 
