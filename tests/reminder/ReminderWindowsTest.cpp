@@ -357,6 +357,49 @@ TEST_F(ReminderWindows, FailedSaveKeepsTheWindowOpenAndCloseRetries) {
     EXPECT_EQ(readSettings(), "[Reminder]\r\nTime0=\"  :  \"\r\nEvent0=Call back\r\nnombre=1\r\n");
 }
 
+// The main window's own timer at a short interval while it lives, back to 58 s after.
+class QuickTicks {
+public:
+    QuickTicks() {
+        counting_ = QObject::connect(timer(), &QTimer::timeout, [this] { ++count_; });
+        timer()->start(20);
+    }
+    ~QuickTicks() {
+        timer()->start(58000);
+        QObject::disconnect(counting_);
+    }
+    // Runs the event loop until n more ticks have come; false when they do not.
+    bool waitFor(int n) {
+        const int until = count_ + n;
+        return QTest::qWaitFor([&] { return count_ >= until; }, 5000);
+    }
+
+private:
+    static QTimer* timer() { return child<QTimer>(Form1, "Timer1"); }
+    int count_ = 0;
+    QMetaObject::Connection counting_;
+};
+
+// Closes every reminder pop-up with OK as soon as it shows, noting its message; the
+// step runs first, inside the pop-up's loop, with the number of pop-ups seen so far.
+class PopUpAnswerer {
+public:
+    explicit PopUpAnswerer(std::function<void(int)> step = {}) : step_(std::move(step)) {
+        QObject::connect(&poll_, &QTimer::timeout, [this] {
+            if (!Form9->isVisible()) return;
+            seen << child<QLabel>(Form9, "Label2")->text();
+            if (step_) step_(int(seen.size()));
+            child<QToolButton>(Form9, "SpeedButton1")->click();
+        });
+        poll_.start(10);
+    }
+    QStringList seen;
+
+private:
+    std::function<void(int)> step_;
+    QTimer poll_;
+};
+
 TEST_F(ReminderWindows, DueRowsArePoppedUpOnTopOneAfterAnother) {
     quorvel::setLocalTimeSource([] { return QTime(7, 42, 3); });
     Form7->liveEvents() = quorvel::EventList();
@@ -364,29 +407,45 @@ TEST_F(ReminderWindows, DueRowsArePoppedUpOnTopOneAfterAnother) {
                                     "where the message has to wrap onto several lines of the pop-up");
     Form7->liveEvents().addEvent(" 7:42", "Never: a blank first hour digit");
     Form7->liveEvents().addEvent("07:42", "Call back");
-    QStringList seen;
-    std::function<void()> answer = [&] {
-        if (!Form9->isVisible()) return soon(answer);
-        seen << child<QLabel>(Form9, "Label2")->text();
+    QuickTicks ticks;
+    PopUpAnswerer answers([&](int shown) {
         EXPECT_EQ(Form9->windowTitle(), "Quorvel 1.0 Reminder");
         EXPECT_TRUE(Form9->windowFlags() & Qt::WindowStaysOnTopHint);
         EXPECT_EQ(child<QLabel>(Form9, "Label2")->geometry(), QRect(16, 40, 289, 153));
         EXPECT_TRUE(child<QLabel>(Form9, "Label2")->wordWrap());
-        if (seen.size() == 1) {
-            Form1->Timer1Timer();  // a tick while it is open: the same minute, nothing more
-            EXPECT_EQ(child<QLabel>(Form9, "Label2")->text(), seen.first());
+        if (shown == 1) {
+            EXPECT_TRUE(ticks.waitFor(2));  // ticks while it is open: the same minute, nothing more
+            EXPECT_TRUE(child<QLabel>(Form9, "Label2")->text().startsWith("07:42 --> Dentist"));
         }
-        if (seen.size() < 2) soon(answer);
-        child<QToolButton>(Form9, "SpeedButton1")->click();
-    };
-    soon(answer);
-    Form1->Timer1Timer();
-    ASSERT_EQ(seen.size(), 2);
-    EXPECT_TRUE(seen[0].startsWith("07:42 --> Dentist, then"));
-    EXPECT_EQ(seen[1], "07:42 --> Call back");
-    EXPECT_FALSE(Form9->isVisible());
-    Form1->Timer1Timer();  // the same minute again: shown already
-    EXPECT_EQ(seen.size(), 2);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.seen.size() == 2 && !Form9->isVisible(); }, 5000));
+    EXPECT_TRUE(answers.seen[0].startsWith("07:42 --> Dentist, then"));
+    EXPECT_EQ(answers.seen[1], "07:42 --> Call back");
+    EXPECT_TRUE(ticks.waitFor(3));  // the same minute again: shown already
+    EXPECT_EQ(answers.seen.size(), 2);
+}
+
+TEST_F(ReminderWindows, TicksGoOnWhileAPopUpIsOpenAndLaterMinutesFollowInOrder) {
+    QTime now(10, 1, 0);
+    quorvel::setLocalTimeSource([&] { return now; });
+    Form7->liveEvents() = quorvel::EventList();
+    Form7->liveEvents().addEvent("10:01", "First");
+    Form7->liveEvents().addEvent("10:02", "Second");
+    Form7->liveEvents().addEvent("10:03", "Third");
+    QuickTicks ticks;
+    PopUpAnswerer answers([&](int shown) {
+        if (shown != 1) return;
+        // The first pop-up stays open across the ticks of the next two minutes.
+        for (QTime later : {QTime(10, 2, 0), QTime(10, 3, 0)}) {
+            now = later;
+            EXPECT_TRUE(ticks.waitFor(2)) << "no tick while the pop-up is open";
+            EXPECT_EQ(child<QLabel>(Form9, "Label2")->text(), "10:01 --> First");
+        }
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.seen.size() >= 3 && !Form9->isVisible(); }, 10000))
+        << answers.seen.join(", ").toStdString();
+    EXPECT_TRUE(ticks.waitFor(3));
+    EXPECT_EQ(answers.seen, (QStringList{"10:01 --> First", "10:02 --> Second", "10:03 --> Third"}));
 }
 
 TEST(TimeMaskEdit, YieldsAndAcceptsFiveCharacterTexts) {
