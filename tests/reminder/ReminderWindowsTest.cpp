@@ -69,9 +69,15 @@ QStringList gridRows() {
     return rows;
 }
 
+QTableWidget* grid() { return child<QTableWidget>(Form7, "StringGrid1"); }
+
+// A double click on the grid as the window system delivers it (press, release, press,
+// release): on a row's note, or at a point of the grid's viewport.
+void doubleClickAt(QPoint at) {
+    QTest::mouseDClick(Form7->windowHandle(), Qt::LeftButton, {}, grid()->viewport()->mapTo(Form7, at));
+}
 void doubleClickRow(int row) {
-    child<QTableWidget>(Form7, "StringGrid1")->setCurrentCell(row, 1);
-    Form7->StringGrid1DblClick();
+    doubleClickAt(grid()->visualRect(grid()->model()->index(row, 1)).center());
 }
 
 class ReminderWindows : public ::testing::Test {
@@ -188,7 +194,16 @@ TEST_F(ReminderWindows, EditTickedUntickedAndCancelled) {
         });
         doubleClickRow(2);
         EXPECT_EQ(gridRows(), (QStringList{"10:30|Dentist", "  :  |Call back Ann", "  :  |Gym"}));
-        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->currentRow(), 2);
+        EXPECT_EQ(grid()->currentRow(), 2);
+        // The empty area below the last row edits the current row.
+        grid()->setCurrentCell(1, 0);
+        QString opened;
+        soon([&] {
+            opened = child<QLineEdit>(Form8, "Edit1")->text();
+            child<QToolButton>(Form8, "SpeedButton2")->click();
+        });
+        doubleClickAt(QPoint(100, grid()->viewport()->height() - 5));
+        EXPECT_EQ(opened, "Call back Ann");
     });
 }
 

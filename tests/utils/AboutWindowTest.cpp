@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -92,6 +93,17 @@ TEST(AboutWindowTest, OpensFromTheTrayMenuCentredWithItsDesign) {
     EXPECT_TRUE(Form3->windowFlags() & Qt::FramelessWindowHint);
     for (QWidget* part : child<QFrame>(Form3, "Panel1")->findChildren<QWidget*>())  // nothing runs under the bevel
         EXPECT_LE(part->geometry().right(), 281 - 8) << part->objectName().toStdString();
+}
+
+TEST(AboutWindowTest, EscapeLeavesItOpen) {
+    bool stillOpen = false;
+    whileOpen(openFromTray, [&] {
+        QTest::keyClick(Form3, Qt::Key_Escape);
+        QTest::keyClick(quorvel::test::child<QToolButton>(Form3, "SpeedButton1"), Qt::Key_Escape);
+        QApplication::processEvents();
+        stillOpen = Form3->isVisible();
+    });
+    EXPECT_TRUE(stillOpen);
 }
 
 TEST(AboutWindowTest, ReadmeTwiceStartsTwoViewersAndTheWindowStays) {

@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -63,7 +64,8 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent) {
     StringGrid1->setWordWrap(false);
     StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 8);
     StringGrid1->setFocus();
-    connect(StringGrid1, &QTableWidget::cellDoubleClicked, this, [this] { StringGrid1DblClick(); });
+    // Anywhere in the grid, the empty area below the last row included.
+    StringGrid1->viewport()->installEventFilter(this);
 
     SpeedButton1 = ui::flatButton(this, QStringLiteral("    &Add  "), QRect(304, 8, 89, 33), pictures::add());
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -179,4 +181,13 @@ void TForm7::showEvent(QShowEvent* event) {
 void TForm7::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+bool TForm7::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        StringGrid1DblClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }

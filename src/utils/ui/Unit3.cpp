@@ -87,6 +87,8 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm3::SpeedButton2Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
+    // Left through "&Close" (or "&Exit" of the tray menu), not Escape.
+    ui::swallowKeys(this, {Qt::Key_Escape});
 }
 
 void TForm3::FormShow() {
