@@ -245,10 +245,16 @@ class Session:
     # -- windows ---------------------------------------------------------------
 
     def x(self, *args, check=True):
-        result = subprocess.run(list(args), env=self._env(), capture_output=True, text=True, timeout=20)
-        if check and result.returncode != 0:
-            raise RuntimeError("%s failed: %s" % (" ".join(args), result.stderr.strip()))
-        return result.stdout
+        """Runs an X client program; its output. A query that fails because a window went
+        away while it walked the tree (a window closing on a loaded machine) is run again."""
+        for attempt in range(10):
+            result = subprocess.run(list(args), env=self._env(), capture_output=True, text=True, timeout=20)
+            if result.returncode == 0 or not check:
+                return result.stdout
+            if not any(race in result.stderr for race in ("Bad Window", "Bad Drawable", "BadWindow", "BadDrawable")):
+                break
+            time.sleep(0.05 * (attempt + 1))
+        raise RuntimeError("%s failed: %s" % (" ".join(args), result.stderr.strip()))
 
     def tree(self):
         """(window id, depth, name, class text, absolute x, y, width, height) of every window."""

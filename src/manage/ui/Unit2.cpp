@@ -9,7 +9,9 @@
 #include "ui/StoredText.h"
 #include "ui/Pictures.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -116,7 +118,12 @@ TForm2::TForm2(MenuModel& menu, QWidget* parent)
 TForm2::~TForm2() = default;
 
 std::optional<QString> TForm2::runFolderPicker() {
-    if (bddlg1->exec() != QDialog::Accepted || bddlg1->selectedFiles().isEmpty()) return std::nullopt;
+    const int result = bddlg1->exec();
+    // A path typed and confirmed with Return leaves the name field's completion list
+    // open: it would stay on the screen and take the next keys meant for the alias.
+    for (QCompleter* completer : bddlg1->findChildren<QCompleter*>())
+        if (completer->popup()->isVisible()) completer->popup()->hide();
+    if (result != QDialog::Accepted || bddlg1->selectedFiles().isEmpty()) return std::nullopt;
     return bddlg1->selectedFiles().first();
 }
 
