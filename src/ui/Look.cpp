@@ -1,12 +1,16 @@
 #include "ui/Look.h"
 
+#include "platform/WindowFrame.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -40,6 +44,37 @@ void paintTeal(QWidget* widget) {
     widget->setAutoFillBackground(true);
 }
 
+// What the window manager makes of a window: a title bar without buttons, asked for
+// each time the window is shown; and a minimise that a window manager performs anyway
+// (some draw their buttons whatever a window asks for) undone at once, since the
+// minimised window may be the only way back to the program.
+class FrameKeeper : public QObject {
+public:
+    FrameKeeper(QWidget* window, bool titleBar) : QObject(window), titleBar_(titleBar) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && titleBar_ && !event->spontaneous()) {
+            // Sent before the window is mapped, when its native window exists.
+            askForTitleBarOnly(QGuiApplication::platformName().toStdString(), window->winId());
+        } else if (event->type() == QEvent::WindowStateChange && window->isMinimized()) {
+            QTimer::singleShot(0, window, [window] {
+                if (!window->isVisible() || !window->isMinimized()) return;
+                window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+                window->raise();
+                window->activateWindow();
+            });
+        }
+        return false;
+    }
+
+private:
+    bool titleBar_;
+};
+
 }  // namespace
 
 void applyWindowLook(QWidget* window, int clientWidth, int clientHeight, WindowBorder border) {
@@ -51,6 +86,7 @@ void applyWindowLook(QWidget* window, int clientWidth, int clientHeight, WindowB
     else
         flags |= Qt::FramelessWindowHint;
     window->setWindowFlags(flags);
+    new FrameKeeper(window, border == WindowBorder::Dialog);
     paintTeal(window);
     window->setFixedSize(clientWidth, clientHeight);
 }
