@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "app/LateStatusNotifier.h"
 #include "app/Unit4.h"
 #include "common/Failure.h"
 #include "common/FailureTexts.h"
@@ -48,6 +49,7 @@ TForm1::TForm1() {
     utilsMenu_ = new QMenu(PopupMenu1);
     utilsMenu_->setObjectName(QStringLiteral("Utils1"));
 
+    lateTray_ = new LateStatusNotifier(this);  // before the icon: Qt picks its tray then
     TrayIcon1 = new QSystemTrayIcon(pictures::appIcon(), this);
     TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
     TrayIcon1->setToolTip(ui::kAppTitle);
@@ -55,6 +57,7 @@ TForm1::TForm1() {
     connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick) TrayIcon1DefaultFunction();
     });
+    lateTray_->attach(TrayIcon1, PopupMenu1);
 
     LBDirs = new QListWidget(this);
     LBDirs->setObjectName(QStringLiteral("LBDirs"));
@@ -69,7 +72,7 @@ TForm1::TForm1() {
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
 
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { TrayIcon1->hide(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { lateTray_->setVisible(false); });
 
     FormCreate();
 }
@@ -79,14 +82,14 @@ void TForm1::setTrayIconActive(bool on) {
     if (on && ending_) return;  // after "&Exit" the icon stays out of the tray
     trayIconOn_ = on;
     if (!on) {
-        TrayIcon1->hide();
+        lateTray_->setVisible(false);
         return;
     }
     if (!trayReported_ && !QSystemTrayIcon::isSystemTrayAvailable()) {
         trayReported_ = true;
         std::cerr << "Quorvel: no system tray is available; the icon appears when a tray host starts." << std::endl;
     }
-    TrayIcon1->show();
+    lateTray_->setVisible(true);
 }
 
 bool TForm1::trayIconActive() const { return trayIconOn_; }

@@ -15,6 +15,10 @@ class QMenu;
 class QSystemTrayIcon;
 class QTimer;
 
+namespace quorvel {
+class LateStatusNotifier;
+}
+
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
@@ -66,6 +70,7 @@ private:
     QListWidget* flb1 = nullptr;    // never shown: the recent folder's listing
 
     quorvel::MenuModel menuModel_;        // the tray menu
+    quorvel::LateStatusNotifier* lateTray_ = nullptr;  // a StatusNotifierItem tray that starts later
     QMenu* utilsMenu_ = nullptr;          // the Utils1 submenu, kept across rebuilds
     std::array<QIcon, 10> pictureIcons_;  // the pictures of the latest refresh, by Picture
     bool trayIconOn_ = false;
