@@ -21,7 +21,10 @@ A desktop beyond the bare display, each part on request:
         s.start_window_manager()                # openbox, its stock configuration
         s.start_session_bus()                   # a D-Bus session for everything after it
         host = s.start_sni_host()               # sni_host.SniHost: a StatusNotifierItem tray
-        s.frame_of(wid)                         # the window manager's frame around a window
+        s.frame_extents(wid)                    # (left, right, top, bottom) the manager drew
+        s.motif_hints(wid)                      # _MOTIF_WM_HINTS: [flags, functions, decorations, ...]
+        s.wm_state(wid)                         # "Normal", "Iconic" or None
+        spy = s.spy(wid, "WM_STATE")            # spy.seen(): every value the property took since
 
 Menu steps for choose_menu_item: a caption with "&" is chosen by its access key,
 "Utils" opens the Utils submenu (four items up from the bottom), an int n presses
@@ -67,6 +70,11 @@ def start_xvfb(log, env=None, screen=SCREEN):
 def read_text(path, newline=None):
     """A UTF-8 file's text; newline="" keeps its line ends as they are."""
     with open(path, encoding="utf-8", newline=newline) as f:
+        return f.read()
+
+
+def harness_read(path):
+    with open(path, encoding="utf-8", errors="replace") as f:
         return f.read()
 
 
@@ -181,6 +189,7 @@ class Session:
         log.close()
         self.procs["dbus"] = proc
         address = proc.stdout.readline().strip()
+        proc.stdout.close()
         if not address:
             raise RuntimeError("dbus-daemon did not start, see " + log.name)
         self.bus_address = address
@@ -326,6 +335,46 @@ class Session:
         """Quorvel's viewable windows with this name."""
         return [w for w in self.mapped_windows() if self.window_name(w) == name]
 
+    def frame_extents(self, wid):
+        out = self.x("xprop", "-id", str(wid), "_NET_FRAME_EXTENTS", check=False)
+        if "=" not in out:
+            return (0, 0, 0, 0)
+        return tuple(int(v) for v in out.split("=", 1)[1].split(","))
+
+    def motif_hints(self, wid):
+        out = self.x("xprop", "-id", str(wid), "_MOTIF_WM_HINTS", check=False)
+        if "=" not in out:
+            return None
+        return [int(v, 0) for v in out.split("=", 1)[1].split(",")]
+
+    def wm_state(self, wid):
+        out = self.x("xprop", "-id", str(wid), "WM_STATE", check=False)
+        for state in ("Normal", "Iconic", "Withdrawn"):
+            if "window state: " + state in out:
+                return state
+        return None
+
+    def spy(self, wid, prop):
+        """Records every value a window property takes from now on (xprop -spy)."""
+        session = self
+
+        class Spy:
+            def __init__(self):
+                self.path = os.path.join(session.work, "spy-%d-%s" % (wid, prop))
+                self.log = open(self.path, "w")
+                self.proc = subprocess.Popen(["stdbuf", "-oL", "xprop", "-spy", "-id", str(wid), prop],
+                                             stdout=self.log, stderr=subprocess.DEVNULL, env=session._env())
+
+            def seen(self):
+                return harness_read(self.path)
+
+            def stop(self):
+                self.proc.terminate()
+                self.proc.wait()
+                self.log.close()
+
+        return Spy()
+
     def wait_for(self, condition, timeout=20.0, what="the condition"):
         end = time.monotonic() + timeout
         while True:
@@ -380,7 +429,9 @@ class Session:
         self.choose_menu_item(["&Exit"])
         return self.quorvel.wait(10)
 
-    def screenshot(self, name, wid=None):
+    def screenshot(self, name, wid=None, area=None):
+        """A PNG of a window, or of the screen (area: x, y, width, height of it)."""
         path = os.path.join(self.out, name + ".png")
-        self.x("import", "-window", str(wid) if wid else "root", path)
+        crop = ["-crop", "%dx%d+%d+%d" % (area[2], area[3], area[0], area[1])] if area else []
+        self.x("import", "-window", str(wid) if wid else "root", *crop, path)
         return path

@@ -1,0 +1,88 @@
+"""The tray menu through a StatusNotifierItem host on a D-Bus session (the tray of KDE
+Plasma, GNOME's AppIndicator, waybar), with the host there before Quorvel or started
+after it, and an X tray that hands the icon over when such a host comes."""
+
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+ODD_NAME = "dir with blanks; $(touch pwned) 'q' \"d\" & | *"
+
+SEPARATOR = ("separator", "")
+# The menu as dbusmenu gives it: (type, label) from the top, "_" marking access keys.
+TOP_LEVEL = [("standard", "Home"), ("standard", "_Odd folder"), ("standard", "Editor"), SEPARATOR,
+             ("standard", "Utils"), ("standard", "_Manage Directories and Applications"),
+             ("standard", "_About Quorvel"), SEPARATOR, ("standard", "_Exit")]
+UTILS = ['_Clear "Documents" menu', "Start _Screen Saver", "Quorvel's Event _Reminder"]
+
+
+def launch_ini(odd_path):
+    return ("[taskdir]\nnombre=3\nmenu0=Home\npath0=/tmp\nmenu1=&Odd folder\npath1=%s\n"
+            "menu2=Editor\npath2=/usr/bin/editor.exe\n" % odd_path)
+
+
+class StatusNotifierTest(unittest.TestCase):
+    def check_item_and_menu(self, s, host, odd, shot):
+        props = host.properties()
+        self.assertEqual(props["ToolTip"]["title"], "Quorvel 1.0")
+        self.assertEqual(props["Status"], "Active")
+        self.assertTrue(props["IconPixmap"], "no icon picture")
+        ppm = os.path.join(s.out, shot + ".ppm")
+        host.save_icon(ppm)
+        s.x("convert", ppm, "-scale", "400%", os.path.join(s.out, shot + ".png"))
+        tree = host.menu()
+        self.assertEqual([(c["type"], c["label"]) for c in tree["children"]], TOP_LEVEL)
+        utils = tree["children"][4]
+        self.assertEqual(utils["children-display"], "submenu")
+        self.assertEqual([c["label"] for c in utils["children"]], UTILS)
+        self.assertTrue(all(c["icon"] for c in tree["children"] if c["type"] != "separator"))
+
+        host.click(["_Odd folder"])
+        s.wait_for(lambda: s.opened(), what="the opener")
+        time.sleep(0.5)
+        self.assertEqual(s.opened(), [[odd]])
+        self.assertFalse(os.path.exists(os.path.join(s.app_dir, "pwned")))
+
+        host.click(["_Exit"])
+        self.assertEqual(s.quorvel.wait(10), 0)
+        s.wait_for(lambda: host.items() == [], what="the item to leave the host")
+
+    def test_menu_through_the_host(self):
+        # (name, seconds between Quorvel's start and the host's)
+        for name, delay in (("host-first", None), ("host-3s-later", 3)):
+            with self.subTest(name), harness.Session("sni-" + name) as s:
+                odd = os.path.join(s.work, ODD_NAME)
+                os.makedirs(odd)
+                s.start_display(tray=False)
+                s.start_session_bus()
+                host = s.start_sni_host() if delay is None else None
+                s.start_quorvel(launch_ini(odd))
+                if delay is not None:
+                    time.sleep(delay)
+                    self.assertIsNone(s.quorvel.poll())
+                    host = s.start_sni_host()
+                host.wait_for_item()
+                self.check_item_and_menu(s, host, odd, "icon-" + name)
+
+    def test_x_tray_hands_the_icon_to_a_host_that_starts_later_and_takes_it_back(self):
+        with harness.Session("sni-after-x-tray") as s:
+            s.start_display()
+            s.start_session_bus()
+            s.start_quorvel(launch_ini("/tmp"))
+            s.wait_for_tray_icon()
+            host = s.start_sni_host()
+            host.wait_for_item()
+            s.wait_for(lambda: s.tray_icon() is None, what="the icon to leave the X tray")
+            host.stop()
+            s.sni = None
+            s.wait_for_tray_icon()
+            self.assertEqual(s.exit_from_menu(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
