@@ -48,6 +48,15 @@ class StatusNotifierTest(unittest.TestCase):
         self.assertEqual(s.opened(), [[odd]])
         self.assertFalse(os.path.exists(os.path.join(s.app_dir, "pwned")))
 
+        # The item is gone while the manage dialog is open, and back after "&Minimize".
+        host.click(["_Manage Directories and Applications"])
+        dialog = s.wait_for(lambda: s.windows_named("Quorvel 1.0 - Manage directories"), what="the manage dialog")[0]
+        s.wait_for(lambda: host.items() == [], what="the item to leave while the dialog is open")
+        s.keys("alt+m")
+        s.wait_for(lambda: dialog not in s.mapped_windows(), what="the manage dialog to close")
+        host.wait_for_item()
+        self.assertEqual([(c["type"], c["label"]) for c in host.menu()["children"]], TOP_LEVEL)
+
         host.click(["_Exit"])
         self.assertEqual(s.quorvel.wait(10), 0)
         s.wait_for(lambda: host.items() == [], what="the item to leave the host")
