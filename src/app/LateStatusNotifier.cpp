@@ -307,7 +307,7 @@ public slots:
         layout = MenuLayout{parentId, parentId == 0 ? QVariantMap{{"children-display", "submenu"}} : properties(parent),
                             {}};
         if (menu) layout.children = children(menu, recursionDepth);
-        return revision_;
+        return owner_.revision();
     }
     MenuItemPropertiesList GetGroupProperties(const QList<int>& ids, const QStringList&) {
         MenuItemPropertiesList result;
@@ -382,10 +382,6 @@ private:
         return result;
     }
 
-public:
-    uint revision_ = 1;
-
-private:
     quorvel::LateStatusNotifier& owner_;
 };
 
@@ -412,14 +408,16 @@ LateStatusNotifier::LateStatusNotifier(QObject* parent) : QObject(parent) {
             [this](const QString&, const QString&, const QString& newOwner) {
                 if (newOwner.isEmpty())
                     watcherGone();
-                else
-                    watcherAppeared();
+                else if (watcherWithHost())
+                    hostAppeared();
             });
+    // A desktop may start the watcher first and the panel that hosts the items later.
+    bus.connect(kWatcher, QStringLiteral("/StatusNotifierWatcher"), kWatcher,
+                QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(hostAppeared()));
     auto* item = new QObject(this);
     new ItemAdaptor(item, *this);
     auto* menu = new QObject(this);
-    auto* menuAdaptor = new MenuAdaptor(menu, *this);
-    connect(this, &LateStatusNotifier::layoutUpdated, menuAdaptor, [menuAdaptor](uint r) { menuAdaptor->revision_ = r; });
+    new MenuAdaptor(menu, *this);
     bus.registerObject(kItemPath, item, QDBusConnection::ExportAdaptors);
     bus.registerObject(kMenuPath, menu, QDBusConnection::ExportAdaptors);
 }
@@ -431,7 +429,7 @@ void LateStatusNotifier::attach(QSystemTrayIcon* icon, QMenu* menu) {
 
 void LateStatusNotifier::setVisible(bool on) {
     wanted_ = on;
-    if (!watcherPresent_) {
+    if (!hostPresent_) {
         icon_->setVisible(on);
         return;
     }
@@ -442,8 +440,8 @@ void LateStatusNotifier::setVisible(bool on) {
         withdraw();
 }
 
-void LateStatusNotifier::watcherAppeared() {
-    watcherPresent_ = true;
+void LateStatusNotifier::hostAppeared() {
+    hostPresent_ = true;
     if (!wanted_) return;
     icon_->hide();  // one icon, in the tray that came last
     published_ = false;  // a new watcher knows nothing of the item
@@ -451,7 +449,7 @@ void LateStatusNotifier::watcherAppeared() {
 }
 
 void LateStatusNotifier::watcherGone() {
-    watcherPresent_ = false;
+    hostPresent_ = false;
     withdraw();
     if (wanted_) icon_->show();
 }

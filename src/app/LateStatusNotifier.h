@@ -34,6 +34,7 @@ public:
     int idOf(QAction* action);
     QAction* actionOf(int id) const;
     void noteMenu(QMenu* menu);  // its changes are told to the host
+    uint revision() const { return revision_; }  // of the menu's layout
 
 signals:
     void layoutUpdated(uint revision, int parent);
@@ -41,14 +42,16 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+private slots:
+    void hostAppeared();  // a watcher with a host that shows its items
+
 private:
-    void watcherAppeared();
     void watcherGone();
     void publish();
     void withdraw();
 
     bool qtTrayOnBus_ = false;  // Qt chose the bus itself: it follows the watcher alone
-    bool watcherPresent_ = false;
+    bool hostPresent_ = false;
     bool wanted_ = false;
     bool published_ = false;
     bool layoutChangePending_ = false;

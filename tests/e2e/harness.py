@@ -194,10 +194,11 @@ class Session:
             raise RuntimeError("dbus-daemon did not start, see " + log.name)
         self.bus_address = address
 
-    def start_sni_host(self):
-        """The StatusNotifierItem host of sni_host.py on the session bus (started first)."""
+    def start_sni_host(self, with_host=True):
+        """The StatusNotifierItem host of sni_host.py on the session bus (started first);
+        with_host=False: the watcher alone, its host registered later (register_host())."""
         import sni_host
-        self.sni = sni_host.SniHost(self._env(), os.path.join(self.out, "sni-host.log"))
+        self.sni = sni_host.SniHost(self._env(), os.path.join(self.out, "sni-host.log"), with_host=with_host)
         return self.sni
 
     # -- Quorvel ---------------------------------------------------------------

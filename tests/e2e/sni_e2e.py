@@ -1,6 +1,7 @@
 """The tray menu through a StatusNotifierItem host on a D-Bus session (the tray of KDE
 Plasma, GNOME's AppIndicator, waybar), with the host there before Quorvel or started
-after it, and an X tray that hands the icon over when such a host comes."""
+after it (with its watcher, or after a watcher that was there first), and an X tray
+that hands the icon over when such a host comes."""
 
 import os
 import subprocess
@@ -62,19 +63,24 @@ class StatusNotifierTest(unittest.TestCase):
         s.wait_for(lambda: host.items() == [], what="the item to leave the host")
 
     def test_menu_through_the_host(self):
-        # (name, seconds between Quorvel's start and the host's)
-        for name, delay in (("host-first", None), ("host-3s-later", 3)):
+        # What comes 3 s after Quorvel's start: nothing (the host was there first), the
+        # watcher with its host, or the host of a watcher that was there first.
+        for name, late in (("host-first", None), ("host-3s-later", "watcher"), ("panel-3s-later", "host")):
             with self.subTest(name), harness.Session("sni-" + name) as s:
                 odd = os.path.join(s.work, ODD_NAME)
                 os.makedirs(odd)
                 s.start_display(tray=False)
                 s.start_session_bus()
-                host = s.start_sni_host() if delay is None else None
+                host = s.start_sni_host(with_host=late is None) if late != "watcher" else None
                 s.start_quorvel(launch_ini(odd))
-                if delay is not None:
-                    time.sleep(delay)
+                if late:
+                    time.sleep(3)
                     self.assertIsNone(s.quorvel.poll())
-                    host = s.start_sni_host()
+                    self.assertEqual(host.items() if host else [], [])
+                    if late == "watcher":
+                        host = s.start_sni_host()
+                    else:
+                        host.register_host()
                 host.wait_for_item()
                 self.check_item_and_menu(s, host, odd, "icon-" + name)
 

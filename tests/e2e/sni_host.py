@@ -12,6 +12,9 @@ From a test, through the SniHost class (one host process, requests answered in o
 
     host = sni_host.SniHost(env, log_path)   # starts the host; returns once the
                                              # watcher name is owned
+    host = sni_host.SniHost(env, log_path, with_host=False)   # the watcher alone, as
+                                             # a desktop's service starts it before its panel
+    host.register_host()                     # ... and the panel coming later
     host.wait_for_item(timeout=20)           # "service/path" of the first item
     props = host.properties()                # {"Title", "Id", "Status", "Category",
                                              #  "ItemIsMenu", "Menu": object path,
@@ -29,9 +32,9 @@ From a test, through the SniHost class (one host process, requests answered in o
     host.items()                             # every registered item, in order
     host.stop()
 
-As a script (python3 sni_host.py) it reads one JSON request per line on standard input
+As a script (python3 sni_host.py [--watcher-only]) it reads one JSON request per line on standard input
 ({"cmd": "items"}, {"cmd": "properties"}, {"cmd": "menu"}, {"cmd": "event", "id": 5,
-"name": "clicked"}, {"cmd": "save_icon", "path": ...}) and answers each with one JSON
+"name": "clicked"}, {"cmd": "save_icon", "path": ...}, {"cmd": "register_host"}) and answers each with one JSON
 line on standard output ({"ok": value} or {"error": text}); the first line it writes is
 {"ready": true}. Item calls time out after 5 s, so a hung item fails a request rather
 than the host.
@@ -85,7 +88,7 @@ def _layout_node(node):
     }
 
 
-async def _serve():
+async def _serve(with_host):
     from dbus_next import BusType, Message, MessageType, Variant
     from dbus_next.aio import MessageBus
     from dbus_next.constants import RequestNameReply
@@ -93,6 +96,7 @@ async def _serve():
 
     bus = await MessageBus(bus_type=BusType.SESSION).connect()
     items = []  # [(bus name, object path)]
+    host = {"registered": False}
 
     class Watcher(ServiceInterface):
         def __init__(self):
@@ -118,7 +122,7 @@ async def _serve():
 
         @dbus_property(access=PropertyAccess.READ)
         def IsStatusNotifierHostRegistered(self) -> "b":
-            return True
+            return host["registered"]
 
         @dbus_property(access=PropertyAccess.READ)
         def ProtocolVersion(self) -> "i":
@@ -157,8 +161,15 @@ async def _serve():
     reply = await bus.request_name(WATCHER)
     if reply not in (RequestNameReply.PRIMARY_OWNER, RequestNameReply.ALREADY_OWNER):
         raise RuntimeError("the watcher name is taken")
-    await bus.request_name("org.kde.StatusNotifierHost-%d" % os.getpid())
-    watcher.StatusNotifierHostRegistered()
+
+    async def register_host():
+        await bus.request_name("org.kde.StatusNotifierHost-%d" % os.getpid())
+        host["registered"] = True
+        watcher.StatusNotifierHostRegistered()
+        return True
+
+    if with_host:
+        await register_host()
 
     async def call(destination, path, interface, member, signature="", body=()):
         msg = Message(destination=destination, path=path, interface=interface, member=member,
@@ -225,6 +236,7 @@ async def _serve():
         "menu": lambda req: menu(),
         "event": lambda req: event(req["id"], req.get("name", "clicked")),
         "save_icon": lambda req: save_icon(req["path"]),
+        "register_host": lambda req: register_host(),
     }
 
     loop = asyncio.get_running_loop()
@@ -257,9 +269,10 @@ HOST_PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.
 class SniHost:
     """The host as a child process; see the module's docstring."""
 
-    def __init__(self, env, log_path, ready_timeout=20.0):
+    def __init__(self, env, log_path, ready_timeout=20.0, with_host=True):
         self.log = open(log_path, "w")
-        self.proc = subprocess.Popen([HOST_PYTHON, os.path.abspath(__file__)], env=env,
+        args = [] if with_host else ["--watcher-only"]
+        self.proc = subprocess.Popen([HOST_PYTHON, os.path.abspath(__file__)] + args, env=env,
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log,
                                      text=True, bufsize=1)
         first = self._line(ready_timeout)
@@ -327,6 +340,9 @@ class SniHost:
     def save_icon(self, path):
         return self.request("save_icon", path=path)
 
+    def register_host(self):
+        return self.request("register_host")
+
     def stop(self):
         if self.proc.poll() is None:
             self.proc.stdin.close()
@@ -340,4 +356,4 @@ class SniHost:
 
 
 if __name__ == "__main__":
-    asyncio.run(_serve())
+    asyncio.run(_serve(with_host="--watcher-only" not in sys.argv[1:]))
