@@ -73,11 +73,6 @@ def read_text(path, newline=None):
         return f.read()
 
 
-def harness_read(path):
-    with open(path, encoding="utf-8", errors="replace") as f:
-        return f.read()
-
-
 def output_dir(test_name):
     base = os.environ.get("QUORVEL_E2E_OUT") or os.path.join(tempfile.gettempdir(), "quorvel-e2e")
     path = os.path.join(base, test_name)
@@ -367,7 +362,7 @@ class Session:
                                              stdout=self.log, stderr=subprocess.DEVNULL, env=session._env())
 
             def seen(self):
-                return harness_read(self.path)
+                return read_text(self.path)
 
             def stop(self):
                 self.proc.terminate()

@@ -25,17 +25,18 @@ From a test, through the SniHost class (one host process, requests answered in o
                                              #  "visible", "icon": bool, "children-display",
                                              #  "children": [...]} with the root's id 0
     host.labels()                            # the root's children as (label, [sub labels])
-    host.click(["Utils", "Start &Screen Saver"])   # Event "clicked" on the item found
-                                             # by its labels, one level per label
+    host.click(["Utils", "Start _Screen Saver"])   # Event "clicked" on the item found
+                                             # by its labels (dbusmenu's: "_" before an
+                                             # access key), one level per label
     host.event(item_id, "clicked")           # any event on an item id
     host.save_icon(path)                     # the largest IconPixmap as a PPM on white
     host.items()                             # every registered item, in order
     host.stop()
 
-As a script (python3 sni_host.py [--watcher-only]) it reads one JSON request per line on standard input
-({"cmd": "items"}, {"cmd": "properties"}, {"cmd": "menu"}, {"cmd": "event", "id": 5,
-"name": "clicked"}, {"cmd": "save_icon", "path": ...}, {"cmd": "register_host"}) and answers each with one JSON
-line on standard output ({"ok": value} or {"error": text}); the first line it writes is
+As a script (python3 sni_host.py [--watcher-only]) it reads one JSON request per line
+on standard input ({"cmd": "items"}, {"cmd": "properties"}, {"cmd": "menu"},
+{"cmd": "event", "id": 5, "name": "clicked"}, {"cmd": "save_icon", "path": ...},
+{"cmd": "register_host"}) and answers each with one JSON line on standard output ({"ok": value} or {"error": text}); the first line it writes is
 {"ready": true}. Item calls time out after 5 s, so a hung item fails a request rather
 than the host.
 """
