@@ -140,14 +140,24 @@ class Session:
     # -- display and tray host -----------------------------------------------
 
     def start_display(self, tray=True):
-        """Starts Xvfb on a display number it picks itself, then (unless tray is False) trayer."""
-        log = open(os.path.join(self.out, "xvfb.log"), "w")
-        try:
-            self.procs["xvfb"], self.display = start_xvfb(log, self._env(), SCREEN)
-        except RuntimeError:
-            raise RuntimeError("Xvfb did not start, see " + log.name)
-        finally:
-            log.close()
+        """Starts Xvfb on a display number it picks itself, then (unless tray is False) trayer.
+        A display that takes no client (another server on the machine took the number
+        at the same moment) is given up and another one started."""
+        for attempt in range(3):
+            log = open(os.path.join(self.out, "xvfb.log"), "w")
+            try:
+                self.procs["xvfb"], self.display = start_xvfb(log, self._env(), SCREEN)
+            except RuntimeError:
+                raise RuntimeError("Xvfb did not start, see " + log.name)
+            finally:
+                log.close()
+            probe = subprocess.run(["xdpyinfo"], env=self._env(), capture_output=True, timeout=20)
+            if probe.returncode == 0:
+                break
+            self.stop("xvfb")
+            self.display = None
+        else:
+            raise RuntimeError("no display took a client, see " + log.name)
         if tray:
             self.start_tray()
 
