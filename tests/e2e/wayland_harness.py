@@ -101,6 +101,13 @@ class WaylandSession(harness.Session):
     def popen(self, argv, **kwargs):
         self.hand_over()
         kwargs.setdefault("start_new_session", True)  # the whole group ends with the session
+        env = kwargs.get("env")
+        if self.user is not None and env and "LD_PRELOAD" in env:
+            # Preloaded only after the change of user: libfaketime's shared clock made
+            # by root's setpriv would be closed to the session's user.
+            env = dict(env)
+            argv = ["env", "LD_PRELOAD=" + env.pop("LD_PRELOAD")] + list(argv)
+            kwargs["env"] = env
         return subprocess.Popen(self.as_user(argv), **kwargs)
 
     def _env(self, extra=None):
@@ -266,13 +273,15 @@ class WaylandSession(harness.Session):
 
     # -- windows and input --------------------------------------------------------
 
-    def windows(self):
-        """Quorvel's windows the compositor shows: name, rect, focused, visible, floating."""
+    def windows(self, everyone=False):
+        """Quorvel's windows (everyone's if asked) as the compositor has them: name, rect,
+        focused, visible, floating."""
         tree = json.loads(self.run("swaymsg", "-t", "get_tree", "-r"))
         found = []
 
         def walk(node, floating):
-            if node.get("pid") == self.quorvel.pid:
+            if node.get("type") in ("con", "floating_con") and node.get("pid") and (
+                    everyone or node["pid"] == self.quorvel.pid):
                 found.append({"id": node["id"], "name": node.get("name"), "rect": node["rect"],
                               "focused": node.get("focused"), "visible": node.get("visible"),
                               "floating": floating})
@@ -284,15 +293,16 @@ class WaylandSession(harness.Session):
         walk(tree, False)
         return found
 
-    def windows_named(self, name):
-        return [w for w in self.windows() if w["name"] == name]
+    def windows_named(self, name, everyone=False):
+        return [w for w in self.windows(everyone) if w["name"] == name]
 
-    def wait_for_window(self, name, timeout=20.0):
-        return self.wait_for(lambda: self.windows_named(name), timeout, "the window " + repr(name))[0]
-
-    def wait_for_focus(self, name, timeout=20.0):
-        return self.wait_for(lambda: [w for w in self.windows_named(name) if w["focused"]], timeout,
+    def wait_for_focus(self, name, timeout=20.0, everyone=False):
+        return self.wait_for(lambda: [w for w in self.windows_named(name, everyone) if w["focused"]], timeout,
                              "the window %r to have the focus" % name)[0]
+
+    def focus(self, name):
+        """Gives a window the focus, as a click on it would."""
+        self.run("swaymsg", '[title="^%s$"] focus' % name)  # a pattern: "." matches itself too
 
     def keys(self, *names):
         """Keys as "Return", "alt+m", "ctrl+a"; each pressed and released in turn."""
