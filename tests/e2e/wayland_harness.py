@@ -142,7 +142,7 @@ class WaylandSession(harness.Session):
     # -- lifetime ------------------------------------------------------------------
 
     def close(self):
-        for role in ("quorvel", "bar", "services", "compositor"):
+        for role in ("quorvel", "other", "bar", "services", "keyboard", "compositor"):
             self.stop(role)
         shutil.rmtree(self.work, ignore_errors=True)
 
@@ -188,6 +188,10 @@ class WaylandSession(harness.Session):
         self.bus_address = harness.read_text(bus_file).strip()
         self.wait_for(lambda: self.run("swaymsg", "-t", "get_outputs", check=False).strip().startswith("["),
                       what="the compositor's answers")
+        # A keyboard for the whole session. Without one the seat gains a keyboard only
+        # while wtype runs, and a key pressed before the client has bound it is lost.
+        self.spawn("keyboard", ["wtype", "-s", "86400000", "-k", "Shift_L"])
+        self.wait_for(lambda: "keyboard" in self.run("swaymsg", "-t", "get_inputs"), what="the session keyboard")
 
     def start_bar(self):
         """waybar with its tray module; waits until its StatusNotifierWatcher is on the bus."""
