@@ -26,8 +26,8 @@ printf '%s\\0' "$@" >> "$QUORVEL_E2E_SAVER_CALLS"
 exit 4
 """
 
-MENU = ["-", ["Utils", ['_Clear "Documents" menu', "Start _Screen Saver", "Quorvel's Event _Reminder"]],
-        "_Manage Directories and Applications", "_About Quorvel", "-", "_Exit"]
+MENU = [("", []), ("Utils", ['_Clear "Documents" menu', "Start _Screen Saver", "Quorvel's Event _Reminder"]),
+        ("_Manage Directories and Applications", []), ("_About Quorvel", []), ("", []), ("_Exit", [])]
 
 
 def ini_text(odd):
@@ -79,11 +79,11 @@ class WaylandTest(unittest.TestCase):
 
             # The item in the bar: title, tooltip, icon; the menu in its order.
             s.wait_for_item()
-            props = s.item_properties()
+            props = s.sni.properties()
             self.assertEqual(props["Title"], "Quorvel 1.0")
-            self.assertEqual(props["ToolTip"][2], "Quorvel 1.0")
+            self.assertEqual(props["ToolTip"]["title"], "Quorvel 1.0")
             self.assertTrue(props["IconPixmap"], "the item has no icon")
-            self.assertEqual(s.menu_labels(), ["_Odd folder", "Editor"] + MENU)
+            self.assertEqual(s.menu_labels(), [("_Odd folder", []), ("Editor", [])] + MENU)
             time.sleep(0.5)
             bar = s.screenshot("bar", {"x": wayland_harness.SCREEN[0] - 40, "y": 0, "width": 40,
                                        "height": wayland_harness.BAR_HEIGHT})
@@ -153,7 +153,7 @@ class WaylandTest(unittest.TestCase):
             saved = harness.read_text(ini, newline="")
             self.assertIn("Nombre=3\r\n", saved)
             self.assertIn("menu2=My pictures\r\nPath2=%s\r\n" % pictures, saved)
-            self.assertEqual(s.menu_labels(), ["_Odd folder", "Editor", "My pictures"] + MENU)
+            self.assertEqual(s.menu_labels(), [("_Odd folder", []), ("Editor", []), ("My pictures", [])] + MENU)
 
             # A screen saver that cannot start is reported.
             s.choose(["Utils", "Start _Screen Saver"])

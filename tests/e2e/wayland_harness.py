@@ -2,21 +2,23 @@
 pixman renderer, no input devices) on a D-Bus session of its own, waybar's tray as
 the StatusNotifierItem host, grim for screenshots and wtype for keys. The pointer's
 part, choosing from the tray menu, goes through the item's dbusmenu over D-Bus, as
-the bar does when an item is clicked.
+the bar does when an item is clicked (sni_host.py as a client of the bar's watcher).
 
 sway refuses to run as root, so when the tests run as root every program of the
 session runs as the unprivileged user "nobody" (setpriv); the session's folder is
 handed to that user. The session bus only lets its own user in, so queries of it run
-as that user too (session_bus.py).
+as that user too.
 
     import wayland_harness
 
     with wayland_harness.WaylandSession("my_test") as s:
-        s.start_compositor()                  # dbus-run-session + sway
+        s.start_compositor()                  # dbus-run-session + sway, a keyboard, s.sni
         s.start_bar()                         # waybar with its tray
+        s.start_services()                    # desktop_services.py: notifications recorded
         s.start_quorvel(ini_text)             # Qt's Wayland plugin
-        item = s.wait_for_item()              # (service, object path) of the item
-        s.menu_labels()                       # the top level, Utils as ["Utils", [...]]
+        s.wait_for_item()                     # the item registered with the bar
+        s.sni.properties()                    # sni_host.SniHost's view of it
+        s.menu_labels()                       # [(label, [submenu labels]), ...]
         s.choose(["Utils", "Start _Screen Saver"])
         s.keys("alt+m"); s.type_text("abc")
         s.windows_named("Quorvel 1.0 Reminder")
@@ -35,6 +37,7 @@ import subprocess
 import time
 
 import harness
+import sni_host
 
 SCREEN = (1024, 768)
 BAR_HEIGHT = 30
@@ -62,11 +65,6 @@ def session_user():
     return user.pw_uid, user.pw_gid
 
 
-def system_python():
-    # The Debian interpreter, which has python3-dbus; not a private one found first on PATH.
-    return "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else "python3"
-
-
 class WaylandSession(harness.Session):
     def __init__(self, name):
         super().__init__(name)
@@ -76,10 +74,9 @@ class WaylandSession(harness.Session):
         self.bus_address = None
         self.wayland_display = None
         self.sway_socket = None
-        self.item = None
         self.record = os.path.join(self.work, "services.jsonl")
-        self.helper = os.path.join(self.work, "session_bus.py")
-        shutil.copy(os.path.join(HERE, "session_bus.py"), self.helper)
+        self.services = os.path.join(self.work, "desktop_services.py")
+        shutil.copy(os.path.join(HERE, "desktop_services.py"), self.services)
 
     # -- running as the session's user ---------------------------------------------
 
@@ -142,7 +139,11 @@ class WaylandSession(harness.Session):
     # -- lifetime ------------------------------------------------------------------
 
     def close(self):
-        for role in ("quorvel", "other", "bar", "services", "keyboard", "compositor"):
+        self.stop("quorvel")
+        if self.sni:
+            self.sni.stop()
+            self.sni = None
+        for role in ("other", "bar", "services", "keyboard", "compositor"):
             self.stop(role)
         shutil.rmtree(self.work, ignore_errors=True)
 
@@ -192,6 +193,7 @@ class WaylandSession(harness.Session):
         # while wtype runs, and a key pressed before the client has bound it is lost.
         self.spawn("keyboard", ["wtype", "-s", "86400000", "-k", "Shift_L"])
         self.wait_for(lambda: "keyboard" in self.run("swaymsg", "-t", "get_inputs"), what="the session keyboard")
+        self.start_menu_reader()
 
     def start_bar(self):
         """waybar with its tray module; waits until its StatusNotifierWatcher is on the bus."""
@@ -202,15 +204,15 @@ class WaylandSession(harness.Session):
         with open(style, "w") as f:
             f.write(BAR_STYLE)
         proc = self.spawn("bar", ["waybar", "-c", config, "-s", style])
-        self.wait_for(lambda: proc.poll() is not None or "org.kde.StatusNotifierWatcher" in self.bus("names"),
+        self.wait_for(lambda: proc.poll() is not None or "org.kde.StatusNotifierWatcher" in self.bus_names(),
                       timeout=30, what="the bar's tray")
         if proc.poll() is not None:
             raise RuntimeError("waybar ended with %s" % proc.returncode)
 
     def start_services(self, screen_saver=False):
         """A recording notification server (and screen saver service) on the session bus."""
-        self.spawn("services", [system_python(), self.helper, "serve", self.record]
-                   + (["--saver"] if screen_saver else []))
+        self.spawn("services", [sni_host.HOST_PYTHON, self.services, self.record]
+                   + (["--screen-saver"] if screen_saver else []))
         self.wait_for(lambda: any(c["call"] == "ready" for c in self.service_calls()), what="the services")
 
     def service_calls(self):
@@ -225,51 +227,31 @@ class WaylandSession(harness.Session):
 
     # -- the session bus ----------------------------------------------------------
 
-    def bus(self, *args):
-        if args == ("names",):
-            out = self.run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                           "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames", check=False)
-            return out
-        return json.loads(self.run(system_python(), self.helper, *args))
+    def bus_names(self):
+        return self.run("dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                        "/org/freedesktop/DBus", "org.freedesktop.DBus.ListNames", check=False)
+
+    def start_menu_reader(self):
+        """sni_host's client: the bar's items, their properties and menus (self.sni)."""
+        script = os.path.join(self.work, "sni_host.py")
+        shutil.copy(os.path.join(HERE, "sni_host.py"), script)
+        self.hand_over()
+        self.sni = sni_host.SniHost(self._env(), os.path.join(self.out, "sni-client.log"), client=True,
+                                    script=script, wrap=self.as_user)
 
     def items(self):
-        """The registered items as (service, object path)."""
-        result = []
-        for entry in self.bus("items"):
-            service, _, path = entry.partition("/")
-            result.append((service, "/" + path if path else "/StatusNotifierItem"))
-        return result
+        return self.sni.items()
 
     def wait_for_item(self, timeout=20.0):
-        found = self.wait_for(self.items, timeout, "the item to register with the bar")
-        self.item = found[0]
-        return self.item
+        return self.sni.wait_for_item(timeout)
 
-    def item_properties(self):
-        return self.bus("item", *self.item)
-
-    def menu_layout(self):
-        path = self.item_properties()["Menu"]
-        return self.bus("layout", self.item[0], path)
-
-    def menu_labels(self, node=None):
-        """The menu's labels from the top down; a submenu as [label, [its labels]]."""
-        node = node or self.menu_layout()
-        labels = []
-        for _, label, kind, children in node[3]:
-            text = "-" if kind == "separator" else label
-            labels.append([text, self.menu_labels([0, label, kind, children])] if children else text)
-        return labels
+    def menu_labels(self):
+        """The menu's top level as (label, [labels of its submenu]); a separator's label is empty."""
+        return self.sni.labels()
 
     def choose(self, path):
         """Clicks the menu item at this path of labels, as the bar does."""
-        node = self.menu_layout()
-        for label in path:
-            matches = [c for c in node[3] if c[1] == label]
-            if not matches:
-                raise AssertionError("no menu item %r among %r" % (label, [c[1] for c in node[3]]))
-            node = matches[0]
-        self.bus("click", self.item[0], self.item_properties()["Menu"], str(node[0]))
+        self.sni.click(path)
 
     def exit_from_menu(self):
         self.choose(["_Exit"])
