@@ -71,7 +71,6 @@ class WaylandSession(harness.Session):
         self.user = session_user()
         self.runtime = os.path.join(self.work, "runtime")
         os.makedirs(self.runtime, mode=0o700)
-        self.bus_address = None
         self.wayland_display = None
         self.sway_socket = None
         self.record = os.path.join(self.work, "services.jsonl")
@@ -113,8 +112,6 @@ class WaylandSession(harness.Session):
         # No accessibility bus: nothing here reads it, and it would outlive the session.
         env.update({"XDG_RUNTIME_DIR": self.runtime, "XDG_SESSION_TYPE": "wayland", "NO_AT_BRIDGE": "1",
                     "QT_ACCESSIBILITY": "0"})
-        if self.bus_address:
-            env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
         if self.wayland_display:
             env["WAYLAND_DISPLAY"] = self.wayland_display
         if self.sway_socket:
