@@ -61,6 +61,12 @@ class WaylandTest(unittest.TestCase):
         s.start_services(screen_saver=screen_saver_service)
         s.start_quorvel(ini, env=env)
 
+    def assert_icon_in_bar(self, s, name):
+        time.sleep(0.5)
+        bar = s.screenshot(name, {"x": wayland_harness.SCREEN[0] - 40, "y": 0, "width": 40,
+                                  "height": wayland_harness.BAR_HEIGHT})
+        self.assertGreater(colour_share(s, bar, "teal"), 0.05, "no icon drawn in the bar")
+
     def open_other_window(self, s):
         """Another program's window, tiled below Quorvel's floating ones; it takes the focus."""
         program = os.path.join(s.work, "other-window")
@@ -84,10 +90,7 @@ class WaylandTest(unittest.TestCase):
             self.assertEqual(props["ToolTip"]["title"], "Quorvel 1.0")
             self.assertTrue(props["IconPixmap"], "the item has no icon")
             self.assertEqual(s.menu_labels(), [("_Odd folder", []), ("Editor", [])] + MENU)
-            time.sleep(0.5)
-            bar = s.screenshot("bar", {"x": wayland_harness.SCREEN[0] - 40, "y": 0, "width": 40,
-                                       "height": wayland_harness.BAR_HEIGHT})
-            self.assertGreater(colour_share(s, bar, "teal"), 0.05, "no icon drawn in the bar")
+            self.assert_icon_in_bar(s, "bar")
 
             # A launch through the menu hands the exact path to the opener.
             s.choose(["_Odd folder"])
@@ -175,8 +178,7 @@ class WaylandTest(unittest.TestCase):
             s.start_bar()
             s.wait_for_item(timeout=10)
             self.assertEqual(s.menu_labels(), MENU)
-            time.sleep(0.5)
-            s.screenshot("late-bar")
+            self.assert_icon_in_bar(s, "late-bar")
 
             # Where the session has a screen saver service, it is asked; the command is not run.
             s.choose(["Utils", "Start _Screen Saver"])
