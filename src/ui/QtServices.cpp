@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QProcess>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 namespace quorvel {
@@ -28,15 +29,17 @@ void runWatched(const ScreenSaverStart& start, QObject* context, const std::func
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
     // One of the two signals ends the watch: a process that did not start, or its exit.
-    QObject::connect(process, &QProcess::errorOccurred, context, [process, tell](QProcess::ProcessError error) {
+    // The message box waits for the event loop, outside the process object's signal.
+    const auto failed = [context, tell] { QTimer::singleShot(0, context, [tell] { tell(notStarted()); }); };
+    QObject::connect(process, &QProcess::errorOccurred, context, [process, failed](QProcess::ProcessError error) {
         if (error != QProcess::FailedToStart) return;
         process->deleteLater();
-        tell(notStarted());
+        failed();
     });
     QObject::connect(process, &QProcess::finished, context,
-                     [process, tell](int exitCode, QProcess::ExitStatus status) {
+                     [process, failed](int exitCode, QProcess::ExitStatus status) {
                          process->deleteLater();
-                         if (status != QProcess::NormalExit || exitCode != 0) tell(notStarted());
+                         if (status != QProcess::NormalExit || exitCode != 0) failed();
                      });
     process->start();
 }
