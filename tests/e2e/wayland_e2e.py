@@ -81,6 +81,7 @@ class WaylandTest(unittest.TestCase):
             pictures = os.path.join(s.work, "Pictures")
             os.makedirs(pictures)
             self.start(s, ini_text(odd), fast_clock=True)
+            started = time.monotonic()
             ini = os.path.join(s.app_dir, "quorvel.ini")
 
             # The item in the bar: title, tooltip, icon; the menu in its order.
@@ -107,6 +108,7 @@ class WaylandTest(unittest.TestCase):
             s.wait_for(lambda: not s.windows_named("About ..."), what="the About window to close")
 
             # Another program has the focus when the reminder falls due at 10:01.
+            self.assertLess(time.monotonic() - started, 12, "the steps took too long for the fast clock")
             self.open_other_window(s)
             popup = s.wait_for(lambda: [w for w in s.windows_named("Quorvel 1.0 Reminder") if w["visible"]],
                                timeout=40, what="the reminder pop-up")[0]
