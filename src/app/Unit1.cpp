@@ -12,6 +12,7 @@
 #include "ui/Messages.h"
 #include "ui/StoredText.h"
 #include "ui/Pictures.h"
+#include "ui/QtServices.h"
 #include "utils/RecentCleaner.h"
 #include "utils/ui/Unit3.h"
 
@@ -227,14 +228,15 @@ void TForm1::ClearDocumentsmenu1Click() {
 }
 
 void TForm1::ScreenSaver1Click() {
-    SystemFailure why;
+    ScreenSaverStart start;
     try {
-        why = platform().startScreenSaver();
+        start = platform().startScreenSaver();
     } catch (const std::exception& e) {
         ui::showErrorBox(e.what());
         return;
     }
-    if (why) ui::showPlainMessage(QString::fromStdString(failureText(why)));
+    // The tray stays usable while the screen saver starts; a failure is told afterwards.
+    carryOutScreenSaverStart(start, this, [](const QString& why) { ui::showPlainMessage(why); });
 }
 
 void TForm1::Timer1Timer() { emit dueCheckTime(); }

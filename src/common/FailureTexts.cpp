@@ -16,6 +16,7 @@ std::string failureText(const SystemFailure& failure) {
     case FailureCode::NoScreenSaverProgram:
         return "No screen saver can be started: xdg-screensaver is not installed.";
     case FailureCode::NoScreenSaverRegistered: return "No valid Screen Saver registered in \"system.ini\".";
+    case FailureCode::ScreenSaverNotStarted: return "The screen saver could not be started.";
     }
     return {};
 }

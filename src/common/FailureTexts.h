@@ -16,6 +16,7 @@ enum class FailureCode {
     WrongRecentValueType,     // the registry's "Recent" value is no text
     NoScreenSaverProgram,     // the desktop has no screen-saver starter
     NoScreenSaverRegistered,  // "system.ini" names no usable screen saver
+    ScreenSaverNotStarted,    // the session's screen saver and the command both failed
 };
 
 // A failure as the platform reports it: what failed, and the system's own number

@@ -35,6 +35,17 @@ struct FolderListing {
     SystemFailure failure;
 };
 
+// What starting the screen saver leaves to the caller.
+struct ScreenSaverStart {
+    // Why nothing started, shown when nothing (more) can be tried; none: say nothing.
+    SystemFailure failure;
+    // Ask the desktop session's screen saver first (over its message bus).
+    bool askSession = false;
+    // Otherwise run this program and watch it: a start that fails or an exit status
+    // other than 0 means that the screen saver could not be started.
+    std::vector<std::string> command;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -58,9 +69,10 @@ public:
     // Empties the desktop's shared recent-files list, where the platform has one.
     virtual void clearSharedRecentList() = 0;
 
-    // Starts the registered screen saver at once. No failure when a start was
-    // requested; otherwise why nothing started, for a plain message.
-    virtual SystemFailure startScreenSaver() = 0;
+    // Starts the registered screen saver at once where the platform does so itself
+    // (the result then holds at most the failure telling why nothing started), or
+    // says how the caller is to start it.
+    virtual ScreenSaverStart startScreenSaver() = 0;
     // Opens "readme.txt" of the executable's folder in the text viewer.
     virtual void openReadme() = 0;
 };

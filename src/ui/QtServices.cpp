@@ -1,10 +1,50 @@
 #include "ui/QtServices.h"
 
+#include "common/FailureTexts.h"
+#include "ui/DesktopBus.h"
+
 #include <QDesktopServices>
 #include <QLocale>
+#include <QProcess>
+#include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 namespace quorvel {
+
+namespace {
+
+QString notStarted() { return QString::fromStdString(failureText({FailureCode::ScreenSaverNotStarted})); }
+
+void runWatched(const ScreenSaverStart& start, QObject* context, const std::function<void(const QString&)>& tell) {
+    if (start.command.empty()) {
+        if (start.failure) tell(QString::fromStdString(failureText(start.failure)));
+        return;
+    }
+    QStringList arguments;
+    for (std::size_t i = 1; i < start.command.size(); ++i) arguments << QString::fromStdString(start.command[i]);
+    auto* process = new QProcess(context);
+    process->setProgram(QString::fromStdString(start.command.front()));
+    process->setArguments(arguments);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    // One of the two signals ends the watch: a process that did not start, or its exit.
+    // The message box waits for the event loop, outside the process object's signal.
+    const auto failed = [context, tell] { QTimer::singleShot(0, context, [tell] { tell(notStarted()); }); };
+    QObject::connect(process, &QProcess::errorOccurred, context, [process, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart) return;
+        process->deleteLater();
+        failed();
+    });
+    QObject::connect(process, &QProcess::finished, context,
+                     [process, failed](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status != QProcess::NormalExit || exitCode != 0) failed();
+                     });
+    process->start();
+}
+
+}  // namespace
 
 QChar localeTimeSeparator() {
     // The first character of the long time format that is no field letter, no quote
@@ -28,6 +68,17 @@ QChar localeTimeSeparator() {
 
 void openAddress(const std::string& address) {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));
+}
+
+void carryOutScreenSaverStart(const ScreenSaverStart& start, QObject* context,
+                              std::function<void(const QString&)> tell) {
+    if (!start.askSession) {
+        runWatched(start, context, tell);
+        return;
+    }
+    askSessionScreenSaver(context, [start, context, tell](bool started) {
+        if (!started) runWatched(start, context, tell);
+    });
 }
 
 }  // namespace quorvel

@@ -1,10 +1,18 @@
 #pragma once
 // The services Qt provides alike on every system.
 
+#include "platform/Platform.h"
+
 #include <QChar>
+#include <QString>
+
+#include <functional>
 #include <string>
 
+class QObject;
+
 namespace quorvel {
+
 
 // The time separator of the user's long time format (':' when the locale gives none).
 QChar localeTimeSeparator();
@@ -12,5 +20,11 @@ QChar localeTimeSeparator();
 // Hands an address (a "mailto:" or web address) to the desktop's default action.
 // The result is not looked at.
 void openAddress(const std::string& address);
+
+// Carries out what starting the screen saver left to the caller: the session's screen
+// saver first where asked, else the command, watched without blocking the event loop.
+// `tell` gets the message for the user when nothing started (never once `context` is gone).
+void carryOutScreenSaverStart(const ScreenSaverStart& start, QObject* context,
+                              std::function<void(const QString&)> tell);
 
 }  // namespace quorvel

@@ -23,6 +23,7 @@ TEST(FailureTexts, EveryReportReadsAsTheUserSeesIt) {
         {{FailureCode::WrongRecentValueType}, "Type de données incorrect pour 'Recent'"},
         {{FailureCode::NoScreenSaverProgram}, "No screen saver can be started: xdg-screensaver is not installed."},
         {{FailureCode::NoScreenSaverRegistered}, "No valid Screen Saver registered in \"system.ini\"."},
+        {{FailureCode::ScreenSaverNotStarted}, "The screen saver could not be started."},
     };
     for (const auto& [failure, text] : cases) {
         EXPECT_EQ(failureText(failure), text) << text;

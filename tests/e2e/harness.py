@@ -226,10 +226,15 @@ class Session:
         full_env.update(env or {})
         self.stderr_path = os.path.join(self.out, "quorvel.stderr")
         with open(self.stderr_path, "w") as log:
-            self.quorvel = subprocess.Popen([self.exe], cwd=self.app_dir, env=full_env,
-                                            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
+            self.quorvel = self.popen([self.exe], cwd=self.app_dir, env=full_env,
+                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log)
         self.procs["quorvel"] = self.quorvel
         return self.quorvel
+
+    def popen(self, argv, **kwargs):
+        """Starts a program of the session (a session of another kind may start it as
+        another user)."""
+        return subprocess.Popen(argv, **kwargs)
 
     def add_program(self, name, script):
         """Puts a script under this name in the folder that Quorvel finds first on PATH;

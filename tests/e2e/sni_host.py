@@ -33,7 +33,10 @@ From a test, through the SniHost class (one host process, requests answered in o
     host.items()                             # every registered item, in order
     host.stop()
 
-As a script (python3 sni_host.py [--watcher-only]) it reads one JSON request per line
+With client=True (sni_host.py --client) it owns no watcher and reads the items that
+the desktop's own watcher (a panel's tray, such as waybar's) has registered.
+
+As a script (python3 sni_host.py [--watcher-only | --client]) it reads one JSON request per line
 on standard input ({"cmd": "items"}, {"cmd": "properties"}, {"cmd": "menu"},
 {"cmd": "event", "id": 5, "name": "clicked"}, {"cmd": "save_icon", "path": ...},
 {"cmd": "register_host"}) and answers each with one JSON line on standard output ({"ok": value} or {"error": text}); the first line it writes is
@@ -89,7 +92,7 @@ def _layout_node(node):
     }
 
 
-async def _serve(with_host):
+async def _serve(with_host, own_watcher=True):
     from dbus_next import BusType, Message, MessageType, Variant
     from dbus_next.aio import MessageBus
     from dbus_next.constants import RequestNameReply
@@ -158,10 +161,11 @@ async def _serve(with_host):
     await bus.call(Message(destination="org.freedesktop.DBus", path="/org/freedesktop/DBus",
                            interface="org.freedesktop.DBus", member="AddMatch", signature="s",
                            body=["type='signal',interface='org.freedesktop.DBus',member='NameOwnerChanged'"]))
-    bus.export("/StatusNotifierWatcher", watcher)
-    reply = await bus.request_name(WATCHER)
-    if reply not in (RequestNameReply.PRIMARY_OWNER, RequestNameReply.ALREADY_OWNER):
-        raise RuntimeError("the watcher name is taken")
+    if own_watcher:
+        bus.export("/StatusNotifierWatcher", watcher)
+        reply = await bus.request_name(WATCHER)
+        if reply not in (RequestNameReply.PRIMARY_OWNER, RequestNameReply.ALREADY_OWNER):
+            raise RuntimeError("the watcher name is taken")
 
     async def register_host():
         await bus.request_name("org.kde.StatusNotifierHost-%d" % os.getpid())
@@ -169,7 +173,7 @@ async def _serve(with_host):
         watcher.StatusNotifierHostRegistered()
         return True
 
-    if with_host:
+    if with_host and own_watcher:
         await register_host()
 
     async def call(destination, path, interface, member, signature="", body=()):
@@ -180,13 +184,29 @@ async def _serve(with_host):
             raise RuntimeError("%s: %s" % (reply.error_name, reply.body[0] if reply.body else ""))
         return reply.body
 
-    def item():
-        if not items:
+    async def registered():
+        if own_watcher:
+            return list(items)
+        # A client of the desktop's own watcher (a panel's tray).
+        try:
+            (value,) = await call(WATCHER, "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties", "Get",
+                                  "ss", [WATCHER, "RegisteredStatusNotifierItems"])
+        except RuntimeError:
+            return []  # no watcher (yet)
+        return [(e[:e.index("/")], e[e.index("/"):]) if "/" in e else (e, "/StatusNotifierItem")
+                for e in value.value]
+
+    async def item():
+        found = await registered()
+        if not found:
             raise RuntimeError("no item is registered")
-        return items[-1]
+        return found[-1]
+
+    async def registered_names():
+        return ["%s%s" % i for i in await registered()]
 
     async def properties():
-        name, path = item()
+        name, path = await item()
         (props,) = await call(name, path, "org.freedesktop.DBus.Properties", "GetAll", "s", [ITEM_IFACE])
         props = {k: v.value for k, v in props.items()}
         result = {k: _plain(props[k]) for k in ("Id", "Title", "Status", "Category", "ItemIsMenu", "IconName")
@@ -199,7 +219,7 @@ async def _serve(with_host):
         return result
 
     async def menu_path():
-        name, path = item()
+        name, path = await item()
         (value,) = await call(name, path, "org.freedesktop.DBus.Properties", "Get", "ss", [ITEM_IFACE, "Menu"])
         return name, value.value
 
@@ -216,7 +236,7 @@ async def _serve(with_host):
         return True
 
     async def save_icon(target):
-        name, path = item()
+        name, path = await item()
         (value,) = await call(name, path, "org.freedesktop.DBus.Properties", "Get", "ss",
                               [ITEM_IFACE, "IconPixmap"])
         pixmaps = value.value
@@ -232,7 +252,7 @@ async def _serve(with_host):
         return [w, h]
 
     handlers = {
-        "items": lambda req: asyncio.sleep(0, ["%s%s" % i for i in items]),
+        "items": lambda req: registered_names(),
         "properties": lambda req: properties(),
         "menu": lambda req: menu(),
         "event": lambda req: event(req["id"], req.get("name", "clicked")),
@@ -270,10 +290,13 @@ HOST_PYTHON = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.
 class SniHost:
     """The host as a child process; see the module's docstring."""
 
-    def __init__(self, env, log_path, ready_timeout=20.0, with_host=True):
+    def __init__(self, env, log_path, ready_timeout=20.0, with_host=True, client=False, script=None, wrap=list):
+        """client: no watcher of its own, the items of the one on the bus (a panel's);
+        script: a copy of this file to run; wrap: turns the command into the one to start
+        (another user's, say)."""
         self.log = open(log_path, "w")
-        args = [] if with_host else ["--watcher-only"]
-        self.proc = subprocess.Popen([HOST_PYTHON, os.path.abspath(__file__)] + args, env=env,
+        args = ([] if with_host else ["--watcher-only"]) + (["--client"] if client else [])
+        self.proc = subprocess.Popen(wrap([HOST_PYTHON, script or os.path.abspath(__file__)] + args), env=env,
                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.log,
                                      text=True, bufsize=1)
         first = self._line(ready_timeout)
@@ -357,4 +380,4 @@ class SniHost:
 
 
 if __name__ == "__main__":
-    asyncio.run(_serve(with_host="--watcher-only" not in sys.argv[1:]))
+    asyncio.run(_serve(with_host="--watcher-only" not in sys.argv[1:], own_watcher="--client" not in sys.argv[1:]))

@@ -10,8 +10,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 RECORDING_SAVER = """#!/bin/sh
-# Records one call: every argument followed by a NUL byte.
+# Records one call: every argument followed by a NUL byte. Once the test asks for it,
+# fails as it does on a desktop it does not know.
 printf '%s\\0' "$@" >> "$QUORVEL_E2E_SAVER_CALLS"
+[ ! -e "$QUORVEL_E2E_SAVER_CALLS.fail" ] || exit 4
 """
 
 XBEL_WITH_BOOKMARKS = """<?xml version="1.0" encoding="UTF-8"?>
@@ -73,6 +75,19 @@ class UtilsTest(unittest.TestCase):
             time.sleep(0.3)
             with open(saver_calls, "rb") as f:
                 self.assertEqual(f.read(), b"activate\0")
+            self.assertEqual(s.mapped_windows(), [])  # a start that worked says nothing
+
+            # One that fails is told in a plain message.
+            open(saver_calls + ".fail", "w").close()
+            s.popup_tray_menu()
+            s.choose_menu_item(["Utils", "Start &Screen Saver"])
+            box = s.wait_for(lambda: s.windows_named("Quorvel 1.0"), what="the message")[0]
+            time.sleep(0.3)
+            s.screenshot("screen-saver-failed", box)
+            s.keys("Return")
+            s.wait_for(lambda: box not in s.mapped_windows(), what="the message to close")
+            with open(saver_calls, "rb") as f:
+                self.assertEqual(f.read(), b"activate\0activate\0")
 
             # The About window: centred, left through its own buttons.
             s.popup_tray_menu()

@@ -1,15 +1,18 @@
 // The About window and the Utils commands, driven offscreen through the tray menu.
 #include "manage/ui/Unit2.h"
+#include "ui/QtServices.h"
 #include "support/GuiTestSupport.h"
 #include "utils/ui/Unit3.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
@@ -214,6 +217,62 @@ TEST_F(UtilsMenuTest, ScreenSaverStartsOrTellsWhyNot) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, quorvel::ui::MessageKind::Plain);
     EXPECT_EQ(messages[0].text, QStringLiteral("No screen saver can be started: xdg-screensaver is not installed."));
+}
+
+// Notes that an object got a child (the watched process), however short its life.
+class ChildWatch : public QObject {
+public:
+    explicit ChildWatch(QObject* parent) : parent_(parent) { parent->installEventFilter(this); }
+    ~ChildWatch() override { parent_->removeEventFilter(this); }
+    bool added = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        added = added || event->type() == QEvent::ChildAdded;
+        return false;
+    }
+
+private:
+    QObject* parent_;
+};
+
+TEST_F(UtilsMenuTest, AWatchedScreenSaverThatFailsIsToldWithoutHoldingTheTray) {
+    // A real program each, watched on the event loop; the session is asked first where
+    // the platform says so, and the tests' session has no bus.
+    const struct {
+        std::vector<std::string> command;
+        bool askSession;
+        bool told;
+    } cases[] = {
+        {{"true"}, false, false},
+        {{"true"}, true, false},
+        {{"false"}, true, true},
+        {{"sh", "-c", "kill -9 $$"}, false, true},
+        {{"/nonexistent/xdg-screensaver", "activate"}, false, true},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        fake->screenSaverCommand = c.command;
+        fake->screenSaverAsksSession = c.askSession;
+        ChildWatch watch(Form1);
+        choose("Start &Screen Saver");
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!messages.empty() || (watch.added && Form1->findChildren<QProcess*>().isEmpty())) loop.quit();
+        });
+        poll.start(10);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(messages.size(), c.told ? 1u : 0u) << c.command.front();
+        if (c.told) {
+            EXPECT_EQ(messages[0].kind, quorvel::ui::MessageKind::Plain);
+            EXPECT_EQ(messages[0].text, QStringLiteral("The screen saver could not be started."));
+        }
+    }
+    fake->screenSaverCommand.clear();
+    fake->screenSaverAsksSession = false;
 }
 
 // Last: "&Exit" ends the run, so nothing may follow it in this process.

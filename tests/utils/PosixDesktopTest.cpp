@@ -131,11 +131,16 @@ protected:
     PosixPlatform platform;
 };
 
-TEST_F(PosixProgramsTest, ScreenSaverIsActivatedOrTheUserToldWhyNot) {
-    EXPECT_EQ(failureText(platform.startScreenSaver()), "No screen saver can be started: xdg-screensaver is not installed.");
+TEST_F(PosixProgramsTest, ScreenSaverIsTheSessionsOrXdgScreensaverWatched) {
+    const ScreenSaverStart missing = platform.startScreenSaver();
+    EXPECT_TRUE(missing.askSession);
+    EXPECT_TRUE(missing.command.empty());
+    EXPECT_EQ(failureText(missing.failure), "No screen saver can be started: xdg-screensaver is not installed.");
     recording("xdg-screensaver");
-    EXPECT_FALSE(platform.startScreenSaver());
-    EXPECT_EQ(argsOf("xdg-screensaver"), "activate\n");
+    const ScreenSaverStart found = platform.startScreenSaver();
+    EXPECT_TRUE(found.askSession);
+    EXPECT_EQ(found.command, (std::vector<std::string>{"xdg-screensaver", "activate"}));
+    EXPECT_FALSE(found.failure);
 }
 
 TEST_F(PosixProgramsTest, ReadmeOfTheExecutablesFolderGoesToTheOpener) {

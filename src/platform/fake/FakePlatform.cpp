@@ -28,10 +28,9 @@ bool FakePlatform::deleteFile(const std::string& fullPath) {
     return true;
 }
 
-SystemFailure FakePlatform::startScreenSaver() {
-    if (screenSaverFailure) return screenSaverFailure;
-    ++screenSaverStarts;
-    return {};
+ScreenSaverStart FakePlatform::startScreenSaver() {
+    if (!screenSaverFailure && screenSaverCommand.empty()) ++screenSaverStarts;
+    return {screenSaverFailure, screenSaverAsksSession, screenSaverCommand};
 }
 
 }  // namespace quorvel

@@ -21,6 +21,8 @@ public:
     std::map<std::string, SystemFailure> folderFailures;   // folder path -> why it cannot be listed
     std::set<std::string> undeletable;                     // full paths whose deletion fails
     SystemFailure screenSaverFailure;                      // none: the start succeeds
+    bool screenSaverAsksSession = false;
+    std::vector<std::string> screenSaverCommand;           // run by the caller when set
 
     // Recorded.
     std::vector<std::string> openedEntries;
@@ -36,7 +38,7 @@ public:
     FolderListing listFolder(const std::string& path) override;
     bool deleteFile(const std::string& fullPath) override;
     void clearSharedRecentList() override { ++sharedRecentListClears; }
-    SystemFailure startScreenSaver() override;
+    ScreenSaverStart startScreenSaver() override;
     void openReadme() override { ++readmeOpens; }
 };
 

@@ -213,10 +213,16 @@ void PosixPlatform::clearSharedRecentList() {
                               "</xbel>\n");
 }
 
-SystemFailure PosixPlatform::startScreenSaver() {
-    if (findOnPath("xdg-screensaver").empty()) return {FailureCode::NoScreenSaverProgram};
-    startDetached({"xdg-screensaver", "activate"});
-    return {};
+ScreenSaverStart PosixPlatform::startScreenSaver() {
+    // The session's own screen saver first (it works where xdg-screensaver does not,
+    // as under Wayland compositors); the command's exit status tells whether it worked.
+    ScreenSaverStart start;
+    start.askSession = true;
+    if (findOnPath("xdg-screensaver").empty())
+        start.failure = {FailureCode::NoScreenSaverProgram};
+    else
+        start.command = {"xdg-screensaver", "activate"};
+    return start;
 }
 
 void PosixPlatform::openReadme() {

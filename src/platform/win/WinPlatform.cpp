@@ -147,10 +147,11 @@ FolderListing WinPlatform::listFolder(const std::string& path) {
 
 bool WinPlatform::deleteFile(const std::string& fullPath) { return DeleteFileA(fullPath.c_str()) != 0; }
 
-SystemFailure WinPlatform::startScreenSaver() {
+ScreenSaverStart WinPlatform::startScreenSaver() {
+    // Started here and never watched: a screen saver that fails is not reported.
     const SettingsFile systemIni(systemIniPath(windowsDirectory()));
     const std::string command = screenSaverCommand(registeredScreenSaver(systemIni.read()));
-    if (command.empty()) return {FailureCode::NoScreenSaverRegistered};
+    if (command.empty()) return {{FailureCode::NoScreenSaverRegistered}};
     startCommandLine(command);
     return {};
 }

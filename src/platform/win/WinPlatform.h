@@ -18,7 +18,7 @@ public:
     FolderListing listFolder(const std::string& path) override;
     bool deleteFile(const std::string& fullPath) override;
     void clearSharedRecentList() override {}
-    SystemFailure startScreenSaver() override;
+    ScreenSaverStart startScreenSaver() override;
     void openReadme() override;
 
     // Full path of the running executable.

@@ -1,11 +1,13 @@
 #include "reminder/ui/Unit9.h"
 
+#include "ui/DesktopBus.h"
 #include "ui/Look.h"
 #include "ui/Pictures.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 #include <QToolButton>
 
 TForm9* Form9 = nullptr;
@@ -60,6 +62,13 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent) {
 
 void TForm9::showReminder(const QString& message) {
     Label2->setText(message);
+    // Where staying on top means nothing to the window system (Wayland), the desktop's
+    // notification tells the same, and the pop-up asks for the focus once it is shown.
+    notifyDesktop(windowTitle(), message);
+    QTimer::singleShot(0, this, [this] {
+        raise();
+        activateWindow();
+    });
     exec();
 }
 

@@ -235,7 +235,7 @@ TEST(WinPlatform, ScreenSaverFromSystemIni) {
     ASSERT_TRUE(CopyFileA(recorderPath().c_str(), saver.c_str(), FALSE));
 
     writeBytes(systemIni, "[drivers]\r\nwave=mmdrv.dll\r\n\r\n[BOOT]\r\nSCRNSAVE.EXE=" + saver + " -extra\r\n");
-    EXPECT_FALSE(platform.startScreenSaver());
+    EXPECT_FALSE(platform.startScreenSaver().failure);
     std::string recorded = waitForRecord(record);
     // Unquoted as registered, the program is found as WinExec finds it. Windows hands
     // the line over as it is; Wine puts quotes around the program it found.
@@ -246,10 +246,10 @@ TEST(WinPlatform, ScreenSaverFromSystemIni) {
 
     for (const char* content : {"[boot]\r\nscrnsave.exe=\r\n", "[boot]\r\nshell=explorer.exe\r\n", "[386Enh]\r\n"}) {
         writeBytes(systemIni, content);
-        EXPECT_EQ(failureText(platform.startScreenSaver()), kNoScreenSaver) << content;
+        EXPECT_EQ(failureText(platform.startScreenSaver().failure), kNoScreenSaver) << content;
     }
     DeleteFileA(systemIni.c_str());
-    EXPECT_EQ(failureText(platform.startScreenSaver()), kNoScreenSaver);
+    EXPECT_EQ(failureText(platform.startScreenSaver().failure), kNoScreenSaver);
 
     SetEnvironmentVariableA("QUORVEL_RECORD", nullptr);
 }

@@ -1,0 +1,15 @@
+#include "ui/DesktopBus.h"
+
+#include <QTimer>
+
+namespace quorvel {
+
+// Windows has no session bus: the pop-up alone reminds, and system.ini names the
+// screen saver.
+void notifyDesktop(const QString&, const QString&) {}
+
+void askSessionScreenSaver(QObject* context, std::function<void(bool started)> done) {
+    QTimer::singleShot(0, context, [done] { done(false); });
+}
+
+}  // namespace quorvel
