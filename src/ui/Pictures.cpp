@@ -214,7 +214,7 @@ QPixmap doubled(const QIcon& picture) {
 QIcon appIcon() {
     // A teal tile with a white launcher arrow over a yellow folder.
     QIcon icon;
-    for (int side : {16, 32}) {
+    for (int side : kAppIconSides) {
         QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);
         QPainter p(&pixmap);

@@ -28,7 +28,8 @@ QPixmap onWhiteSquare(const QPixmap& picture, int side);
 // A 12 x 12 button picture drawn twice as large, pixel for pixel (24 x 24).
 QPixmap doubled(const QIcon& picture);
 
-// The application's icon, 16 x 16 and 32 x 32.
+// The application's icon at these sides (the Windows icon resource holds the same).
+inline constexpr int kAppIconSides[] = {16, 24, 32, 48, 256};
 QIcon appIcon();
 
 // Small button pictures, 12 x 12.

@@ -1,0 +1,34 @@
+// The Windows icon resource holds the icon the program paints, at every side.
+#include "app/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QImageReader>
+#include <QMap>
+
+using namespace quorvel;
+
+TEST(IconResource, HoldsThePaintedIconAtEverySide) {
+    QImageReader reader(QStringLiteral(QUORVEL_ICON_FILE), "ico");
+    QMap<int, QImage> stored;
+    for (int i = 0; i < reader.imageCount(); ++i) {
+        ASSERT_TRUE(reader.jumpToImage(i));
+        QImage image = reader.read();
+        ASSERT_FALSE(image.isNull()) << reader.errorString().toStdString();
+        EXPECT_EQ(image.width(), image.height());
+        stored.insert(image.width(), image.convertToFormat(QImage::Format_ARGB32));
+    }
+    QList<int> sides(std::begin(pictures::kAppIconSides), std::end(pictures::kAppIconSides));
+    EXPECT_EQ(stored.keys(), sides);
+
+    const QIcon icon = pictures::appIcon();
+    for (int side : sides) {
+        QImage painted = icon.pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32);
+        // What to build the resource from when the picture changes:
+        //   convert icon-16.png icon-24.png icon-32.png icon-48.png icon-256.png quorvel.ico
+        painted.save(QDir::current().filePath(QStringLiteral("icon-%1.png").arg(side)));
+        EXPECT_EQ(stored.value(side), painted) << "side " << side;
+    }
+}
