@@ -124,7 +124,8 @@ std::optional<QString> TForm2::runFolderPicker() {
     for (QCompleter* completer : bddlg1->findChildren<QCompleter*>())
         if (completer->popup()->isVisible()) completer->popup()->hide();
     if (result != QDialog::Accepted || bddlg1->selectedFiles().isEmpty()) return std::nullopt;
-    return bddlg1->selectedFiles().first();
+    // Qt hands back '/' on every system; the list keeps the system's own separators.
+    return QDir::toNativeSeparators(bddlg1->selectedFiles().first());
 }
 
 int TForm2::confirmClear() {
