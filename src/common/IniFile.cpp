@@ -28,9 +28,6 @@ char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 std::optional<std::string_view> headerName(std::string_view line) {
     std::string_view t = trim(line);
     if (t.empty() || t.front() != '[') return std::nullopt;
-    // A carriage return inside the line (a file with old Mac line ends) is no line
-    // end here: the line is no header, so a save never replaces what follows it.
-    if (t.find('\r') != std::string_view::npos) return std::nullopt;
     t.remove_prefix(1);
     // Without its closing bracket the line opens no section, as in Windows' reader.
     auto close = t.rfind(']');
@@ -98,27 +95,28 @@ IniDocument IniDocument::parse(std::string_view bytes) {
     doc.lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     pos = 0;
     while (pos < text.size()) {
-        size_t nl = text.find('\n', pos);
-        Line line{pos, (nl == std::string_view::npos ? text.size() : nl) - pos, false};
-        if (line.length > 0 && text[pos + line.length - 1] == '\r' && nl != std::string_view::npos) {
-            --line.length;
-            line.crlf = true;
-        }
+        // LF, CRLF, and a lone CR (old Mac files) each end a line, as in Windows' reader.
+        size_t nl = text.find_first_of("\r\n", pos);
         if (nl == std::string_view::npos) {
             // Should anything follow later, this line takes the file's line end.
-            line.crlf = doc.lines_.empty() ? false : doc.lines_.back().crlf;
-            doc.lines_.push_back(line);
+            doc.lines_.push_back({pos, text.size() - pos, doc.lines_.empty() ? LineEnd::Lf : doc.lines_.back().end});
             doc.finalLineEnd_ = false;
             break;
         }
-        doc.lines_.push_back(line);
-        pos = nl + 1;
+        LineEnd end = LineEnd::Lf;
+        size_t next = nl + 1;
+        if (text[nl] == '\r') {
+            end = next < text.size() && text[next] == '\n' ? LineEnd::CrLf : LineEnd::Cr;
+            if (end == LineEnd::CrLf) ++next;
+        }
+        doc.lines_.push_back({pos, nl - pos, end});
+        pos = next;
     }
     return doc;
 }
 
-IniDocument::Line IniDocument::newLine(std::string_view text, bool crlf) {
-    Line line{text_.size(), text.size(), crlf};
+IniDocument::Line IniDocument::newLine(std::string_view text, LineEnd end) {
+    Line line{text_.size(), text.size(), end};
     text_.insert(text_.end(), text.begin(), text.end());
     return line;
 }
@@ -212,15 +210,15 @@ std::vector<std::pair<std::size_t, std::size_t>> IniDocument::sectionRanges(std:
     return ranges;
 }
 
-std::string IniDocument::lineEnd() const { return lines_.empty() || lines_.front().crlf ? "\r\n" : "\n"; }
+IniDocument::LineEnd IniDocument::lineEnd() const { return lines_.empty() ? LineEnd::CrLf : lines_.front().end; }
 
 void IniDocument::replaceSection(std::string_view section,
                                  const std::vector<std::pair<std::string, std::string>>& keyValues) {
     std::vector<Line> block;
-    const bool crlf = lineEnd() == "\r\n";
+    const LineEnd end = lineEnd();
     block.reserve(keyValues.size() + 1);
-    block.push_back(newLine("[" + std::string(trim(section)) + "]", crlf));
-    for (const auto& [key, value] : keyValues) block.push_back(newLine(key + "=" + encodeValue(value), crlf));
+    block.push_back(newLine("[" + std::string(trim(section)) + "]", end));
+    for (const auto& [key, value] : keyValues) block.push_back(newLine(key + "=" + encodeValue(value), end));
     replaceSectionLines(section, &block);
 }
 
@@ -256,7 +254,7 @@ std::string IniDocument::serialize() const {
     if (bom_) out = "\xEF\xBB\xBF";
     for (size_t i = 0; i < lines_.size(); ++i) {
         out += lineText(lines_[i]);
-        if (i + 1 < lines_.size() || finalLineEnd_) out += lines_[i].crlf ? "\r\n" : "\n";
+        if (i + 1 < lines_.size() || finalLineEnd_) out += endText(lines_[i].end);
     }
     return out;
 }

@@ -4,8 +4,9 @@
 // Reading: section and key names compared without regard to ASCII case, blanks around
 // names and values trimmed, one pair of matching surrounding quotes removed from a
 // value, ";" lines are comments, the first section of a name and the first of two
-// equal keys win, a line without "=" is no key, LF and CRLF, a UTF-8 BOM tolerated.
-// Writing keeps every other line as it was; a file is always replaced whole.
+// equal keys win, a line without "=" is no key, LF, CRLF and a lone CR end a line, a
+// UTF-8 BOM tolerated. Writing keeps every other line as it was, its line end included;
+// new lines take the first line's end; a file is always replaced whole.
 
 #include "common/FileSystem.h"
 
@@ -60,10 +61,12 @@ public:
 private:
     // A line's text (without its line end) lies in text_: one block for the whole file
     // instead of an allocation per line.
+    enum class LineEnd : unsigned char { Lf, CrLf, Cr };
+    static std::string_view endText(LineEnd end) { return end == LineEnd::Lf ? "\n" : end == LineEnd::CrLf ? "\r\n" : "\r"; }
     struct Line {
         std::size_t offset = 0;
         std::size_t length = 0;
-        bool crlf = false;
+        LineEnd end = LineEnd::Lf;
     };
     struct SectionIndex {
         std::unordered_map<std::string, std::string> values;  // lower-case key -> value
@@ -71,14 +74,14 @@ private:
 
     std::string_view lineText(const Line& line) const { return {text_.data() + line.offset, line.length}; }
     // A new line whose text is appended to text_.
-    Line newLine(std::string_view text, bool crlf);
+    Line newLine(std::string_view text, LineEnd end);
 
     // The first section of that name, indexed.
     std::optional<SectionIndex> indexSection(std::string_view name) const;
     // Erases every section of that name and puts block (when given) where the first stood.
     void replaceSectionLines(std::string_view section, std::vector<Line>* block);
     const SectionIndex* find(std::string_view section) const;
-    std::string lineEnd() const;
+    LineEnd lineEnd() const;
     // [begin, end) line ranges of every section of that name.
     std::vector<std::pair<std::size_t, std::size_t>> sectionRanges(std::string_view section) const;
 

@@ -61,6 +61,10 @@ TEST(IniDocument, ReadsByTheRulesOfTheFormat) {
         {"keys before any section", "k=1\n[s]\n", "s", "k", std::nullopt},
         {"a byte-order mark, no final line end", "\xEF\xBB\xBF[s]\nk=1", "s", "k", "1"},
         {"CRLF not part of the value", "[s]\r\nk=v\r\n", "s", "k", "v"},
+        {"a lone CR ends a line", "[s]\rk=1\r[t]\rj=2\r", "t", "j", "2"},
+        {"a lone CR ends a value", "[s]\rk=v\rj=w", "s", "k", "v"},
+        {"a lone CR among CRLF", "[s]\r\nk=v\rj=w\r\n", "s", "j", "w"},
+        {"a lone CR ends a header", "[s]\r[t]\rj=2\n", "s", "j", std::nullopt},
         {"missing section", "[t]\nk=1\n", "s", "k", std::nullopt},
         {"a header with a comment after it", "[s] ; note\nk=1\n", "s", "k", "1"},
         {"the nameless section: keys before any header", "k=1\n[]\nk=2\nj=3\n", "", "k", "1"},
@@ -117,6 +121,7 @@ TEST(IniDocument, SaveKeepsEverythingElseByteForByte) {
         bool finalEol;
     };
     for (const Variant& v : {Variant{"LF", "", "\n", true}, Variant{"CRLF", "", "\r\n", true},
+                             Variant{"CR", "", "\r", true}, Variant{"CR, no final line end", "", "\r", false},
                              Variant{"BOM and CRLF", "\xEF\xBB\xBF", "\r\n", true},
                              Variant{"LF, no final line end", "", "\n", false},
                              Variant{"BOM, CRLF, no final line end", "\xEF\xBB\xBF", "\r\n", false}}) {
@@ -124,6 +129,14 @@ TEST(IniDocument, SaveKeepsEverythingElseByteForByte) {
                                         {{"Nombre", "1"}, {"menu0", "new"}, {"Path0", "/new"}});
         EXPECT_EQ(saved, v.bom + joinLines(after, v.eol, v.finalEol)) << v.what;
     }
+}
+
+TEST(IniDocument, SaveKeepsTheLineEndOfEveryOtherLine) {
+    // A lone CR ends the line before it: the section written is the one between its
+    // header and the next, and the lines around it keep their own ends.
+    EXPECT_EQ(saveSection("[a]\r\nk=1\r[taskdir]\r\nnombre=1\rmenu0=x\n[b]\rj=2\r\n", {{"Nombre", "0"}}),
+              "[a]\r\nk=1\r[TASKDIR]\r\nNombre=0\r\n[b]\rj=2\r\n");
+    EXPECT_EQ(saveSection("[b]\rj=2\r", {{"Nombre", "0"}}), "[b]\rj=2\r[TASKDIR]\rNombre=0\r");
 }
 
 TEST(IniDocument, NewSectionGoesAtTheEndInTheFilesLineEnds) {

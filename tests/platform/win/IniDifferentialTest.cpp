@@ -77,13 +77,15 @@ std::string swapCase(std::string s) {
     return s;
 }
 
-// The lines of a file's text, each trimmed, a UTF-8 BOM left out.
+// The lines of a file's text (LF, CRLF or a lone CR ends one), each trimmed, a UTF-8
+// BOM left out.
 std::vector<std::string> trimmedLines(const std::string& text) {
     std::vector<std::string> lines;
     size_t pos = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
     while (pos <= text.size()) {
-        size_t nl = text.find('\n', pos);
+        size_t nl = text.find_first_of("\r\n", pos);
         lines.push_back(trimmed(text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos)));
+        if (nl != std::string::npos && text.compare(nl, 2, "\r\n") == 0) ++nl;
         pos = nl == std::string::npos ? text.size() + 1 : nl + 1;
     }
     return lines;
@@ -213,6 +215,10 @@ std::vector<std::pair<std::string, std::string>> handMadeFiles() {
         {"lines without equals", "[s]\r\nnoequals\r\nk=v\r\njust some text\r\n[t]\r\nnoequals\r\n"},
         {"LF only", "[s]\nk=v\nk2 = w \n\n[t]\nx=1\n"},
         {"mixed line ends, no final one", "[s]\r\nk=v\nk2=w\r\n[t]\nx=1"},
+        {"CR only", "[s]\rk=v\rk2 = w \r\r[t]\rx=1\r[TaskDir]\rnombre=1\rmenu0=a b\r"},
+        {"CR only, no final one", "top=0\r[s]\rk=v\r; c=1\r[t]\rx=1"},
+        {"lone CR among CRLF", "[s]\r\nk=v\rj=w\r\n[t]\rx=1\r\n[u]\r\ny=2\r\n"},
+        {"lone CR among LF", "[s]\nk=v\rj=w\n[t]\rx=1\n"},
         {"long values", "[long]\r\nv1023=" + v1023 + "\r\nv1024=" + v1024 + "\r\nv5000=" + v5000 +
                             "\r\nquoted=\"" + v1024 + "\"\r\nafter=1\r\n"},
         {"byte-order mark", "\xEF\xBB\xBF[taskdir]\r\nnombre=1\r\nmenu0=a\r\n"},
@@ -265,7 +271,7 @@ public:
     }
 
     std::string file() {
-        const char* end = chance(50) ? "\r\n" : "\n";
+        const char* end = chance(10) ? "\r" : chance(50) ? "\r\n" : "\n";
         std::string text = chance(10) ? "\xEF\xBB\xBF" : "";
         if (chance(15)) text += keyName() + "=" + value() + end;
         for (size_t s = 1 + pick(4); s > 0; --s) {
@@ -277,10 +283,10 @@ public:
                 case 2: text += keyName(); break;
                 default: text += blanks() + keyName() + blanks() + "=" + blanks() + value() + blanks();
                 }
-                text += chance(10) ? (end[0] == '\r' ? "\n" : "\r\n") : end;
+                text += chance(10) ? (end[0] == '\r' ? "\n" : "\r\n") : chance(3) ? "\r" : end;
             }
         }
-        if (chance(20)) text.resize(text.size() - (end[0] == '\r' ? 2 : 1));
+        if (chance(20)) text.resize(text.size() - (text.ends_with("\r\n") ? 2 : 1));
         return text;
     }
 
