@@ -26,3 +26,14 @@ build_native() {
   cmake -S "$QUORVEL_ROOT" -B "$QUORVEL_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$QUORVEL_BUILD" --parallel "$(nproc)"
 }
+
+# GoogleTest from Debian's sources, built once for Windows with the MinGW toolchain into
+# $1/googletest-install (the Windows test programs link it).
+build_mingw_gtest() {
+  local build="$1" toolchain="$QUORVEL_ROOT/cmake/mingw-w64-x86_64.cmake"
+  [ -f "$build/googletest-install/lib/cmake/GTest/GTestConfig.cmake" ] && return 0
+  cmake -S /usr/src/googletest -B "$build/googletest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON \
+    -DCMAKE_INSTALL_PREFIX="$build/googletest-install" >/dev/null
+  cmake --build "$build/googletest" --parallel "$(nproc)" --target install >/dev/null
+}

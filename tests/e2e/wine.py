@@ -160,6 +160,12 @@ class Session(harness.Session):
                 found.append(wid)
         return found
 
+    def screenshot_area(self, name, x, y, w, h):
+        """A part of the screen, cut out of a screenshot of the whole."""
+        path = self.screenshot(name)
+        self.x("convert", path, "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", path)
+        return path
+
     def press(self, x, y):
         """A click that Qt's buttons under Wine take: down, a short pause, up."""
         self.x("xdotool", "mousemove", str(x), str(y))

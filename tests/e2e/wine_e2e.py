@@ -83,7 +83,7 @@ class WineTest(unittest.TestCase):
         tips = s.wait_for(lambda: [w for w in s.windows_windows() if w[2] == "tooltips_class32" and w[3]],
                           what="the tooltip")
         self.assertEqual([t[3] for t in tips], ["Quorvel 1.0"])
-        s.screenshot("tray-tooltip")
+        s.screenshot_area("tray-tooltip", harness.SCREEN[0] - 300, 0, 300, 60)
         s.x("xdotool", "mousemove", "500", "700")
 
     # -- the tray menu and the launch ------------------------------------------------------
@@ -94,7 +94,7 @@ class WineTest(unittest.TestCase):
         s.screenshot("tray-menu", menu)
         s.keys("Up", "Up", "Up", "Up", "Right")
         time.sleep(0.5)
-        s.screenshot("utils-menu")
+        s.screenshot_area("utils-menu", harness.SCREEN[0] - 520, 0, 520, 160)
         s.keys("Escape", "Escape")
         s.wait_for(lambda: menu not in s.mapped_windows(), what="the menu to close")
 
