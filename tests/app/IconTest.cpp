@@ -1,5 +1,5 @@
 // The Windows icon resource holds the icon the program paints, at every side.
-#include "app/Pictures.h"
+#include "ui/Pictures.h"
 
 #include <gtest/gtest.h>
 
