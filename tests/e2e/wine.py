@@ -31,7 +31,8 @@ def wine_env(prefix, display=None):
         "LANG": "C.UTF-8",
         "WINEPREFIX": prefix,
         "WINEDEBUG": "-all",
-        "WINEDLLOVERRIDES": "mscoree,mshtml=",  # no Mono and Gecko installers
+        # No Mono and Gecko installers, no menu entries written into the home folder.
+        "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
     }
     if display:
         env["DISPLAY"] = display
