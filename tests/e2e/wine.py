@@ -138,19 +138,17 @@ class Session(harness.Session):
 
     # -- windows ---------------------------------------------------------------------
 
+    def children(self, wid):
+        out = self.x("xwininfo", "-children", "-id", str(wid), check=False)
+        return [int(line.split()[0], 16) for line in out.splitlines() if line.strip().startswith("0x")]
+
     def tray_icon(self):
-        """The window Wine's Explorer docked in the tray for the icon, or None."""
-        rows = self.tree()
-        panel_depth = None
-        for wid, depth, _, cls, *_ in rows:
-            if '"panel" "trayer"' in cls:
-                panel_depth = depth
-                continue
-            if panel_depth is not None:
-                if depth <= panel_depth:
-                    panel_depth = None
-                elif depth == panel_depth + 2:  # the icon inside trayer's socket
-                    return wid
+        """The window Wine's Explorer docked in the tray for the icon (inside one of
+        trayer's sockets), or None."""
+        panel = self.tray_panel()
+        for socket in self.children(panel) if panel else []:
+            for icon in self.children(socket):
+                return icon
         return None
 
     def x_windows_named(self, name):
