@@ -62,7 +62,7 @@ const Hostile kHostile[] = {
     {"InvalidUtf8", Kind::File,
      [] { return std::string("[taskdir]\nnombre=1\nmenu0=\xff\xfe\xc3\x28 bad\npath0=/tmp/\xe2\x82\n"); }, 1, ""},
     {"OnlyCarriageReturns", Kind::File,
-     [] { return std::string("[taskdir]\rnombre=1\rmenu0=Home\rpath0=/home\r\r; old editor\r"); }, 0, "", true},
+     [] { return std::string("[taskdir]\rnombre=1\rmenu0=Home\rpath0=/home\r\r; old editor\r"); }, 1, ""},
     {"MillionSections", Kind::File, millionSections, 1, ""},
     {"CountOfInt32Max", Kind::File,
      [] {

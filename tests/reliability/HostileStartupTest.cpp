@@ -42,7 +42,7 @@ TEST_F(AppFixture, StartUpOnHostileFilesBuildsTheMenuOrSaysWhy) {
          1, nullptr},
         {"NUL bytes", Make::Content, "[taskdir]\nnombre=1\nmenu0=a\0b\npath0=/nul\0path\n"s, 1, nullptr},
         {"invalid UTF-8", Make::Content, "[taskdir]\nnombre=1\nmenu0=\xff\xc3\x28\npath0=/bad\xe2\x82\n", 1, nullptr},
-        {"only CR line ends", Make::Content, "[taskdir]\rnombre=1\rmenu0=A\rpath0=/a\r", 0, nullptr},
+        {"only CR line ends", Make::Content, "[taskdir]\rnombre=1\rmenu0=A\rpath0=/a\r", 1, nullptr},
         {"count beyond 64 bits", Make::Content, "[taskdir]\nnombre=99999999999999999999\nmenu0=A\npath0=/a\n", 0,
          "'99999999999999999999' n'est pas une valeur entière correcte."},
         {"a folder", Make::Folder, "", 0, nullptr},
