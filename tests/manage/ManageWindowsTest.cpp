@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -186,6 +187,24 @@ TEST_F(ManageWindows, DialogLooksAsDesignedAndOpensWithTheStoredListAndTheIconOf
     EXPECT_EQ(Form2->result(), 2);
     EXPECT_TRUE(Form1->trayIconActive());
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ManageWindows, FolderPickerGivesTheFolderInTheSystemsSeparators) {
+    installAppContext(platform, settings);
+    createForms();  // the picker of Add itself, not a stand-in
+    const QString pictures = QString::fromStdString(folder.file("Pictures"));
+    std::filesystem::create_directory(pictures.toStdString());
+    std::optional<QString> picked;
+    manage([&] {
+        auto* picker = child<QFileDialog>(Form2, "bddlg1");
+        whenReady([picker] { return picker->isVisible(); }, [picker, pictures] {
+            picker->selectFile(pictures);
+            QMetaObject::invokeMethod(picker, "accept");
+        });
+        picked = Form2->pickFolder();
+    });
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(*picked, QDir::toNativeSeparators(QDir::cleanPath(pictures)));  // backslashes on Windows
 }
 
 TEST_F(ManageWindows, AddRefusesAListedFolderAndTakesItInAnotherLetterCase) {
