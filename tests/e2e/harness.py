@@ -279,7 +279,16 @@ class Session:
     def tree(self):
         """(window id, depth, name, class text, absolute x, y, width, height) of every window."""
         rows = []
-        for line in self.x("xwininfo", "-root", "-tree").splitlines():
+        for attempt in range(5):
+            # A window that goes while xwininfo walks the tree fails the walk: walk again.
+            try:
+                listing = self.x("xwininfo", "-root", "-tree")
+                break
+            except RuntimeError:
+                if attempt == 4:
+                    raise
+                time.sleep(0.05)
+        for line in listing.splitlines():
             stripped = line.lstrip()
             if not stripped.startswith("0x"):
                 continue
