@@ -20,12 +20,11 @@ TEST(IconResource, HoldsThePaintedIconAtEverySide) {
         EXPECT_EQ(image.width(), image.height());
         stored.insert(image.width(), image.convertToFormat(QImage::Format_ARGB32));
     }
-    QList<int> sides(std::begin(pictures::kAppIconSides), std::end(pictures::kAppIconSides));
+    const QList<int> sides = {16, 24, 32, 48, 256};
     EXPECT_EQ(stored.keys(), sides);
 
-    const QIcon icon = pictures::appIcon();
     for (int side : sides) {
-        QImage painted = icon.pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32);
+        QImage painted = pictures::appIconAt(side).toImage().convertToFormat(QImage::Format_ARGB32);
         // What to build the resource from when the picture changes:
         //   convert icon-16.png icon-24.png icon-32.png icon-48.png icon-256.png quorvel.ico
         painted.save(QDir::current().filePath(QStringLiteral("icon-%1.png").arg(side)));
