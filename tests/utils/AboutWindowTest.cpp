@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QThread>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -239,6 +240,9 @@ private:
 TEST_F(UtilsMenuTest, AWatchedScreenSaverThatFailsIsToldWithoutHoldingTheTray) {
     // A real program each, watched on the event loop; the session is asked first where
     // the platform says so, and the tests' session has no bus.
+    for (const char* program : {"true", "false", "sh"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
+            GTEST_SKIP() << "needs the POSIX program " << program;  // the Windows build
     const struct {
         std::vector<std::string> command;
         bool askSession;
