@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/Forms.h"
 #include "app/OneCopy.h"
 #include "app/SessionEnd.h"
@@ -37,7 +38,16 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+    QStringList given;
+    for (int i = 0; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
+    if (quorvel::commandline::answeredWithoutWindows(given)) {
+        QCoreApplication printer(argc, argv);
+        return quorvel::commandline::read(QCoreApplication::arguments()).status;
+    }
     Application app(argc, argv);
+    // Qt has taken its own options (-platform, -display, ...) out of the arguments.
+    if (const auto outcome = quorvel::commandline::read(QCoreApplication::arguments()); !outcome.start)
+        return outcome.status;
     quorvel::ui::letPendingEventsRun();  // before any window is created
     QApplication::setApplicationName(quorvel::ui::kAppTitle);
     // The tray icon keeps the run alive while no window is shown.

@@ -1,8 +1,10 @@
 #include "ui/Pictures.h"
 
+#include "ui/AppIcon.h"
+
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPainterPath>
 
 #include <array>
 
@@ -211,37 +213,16 @@ QPixmap doubled(const QIcon& picture) {
     return picture.pixmap(12, 12).scaled(24, 24, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
-QPixmap appIconAt(int side) {
-    // A teal tile with a white launcher arrow over a yellow folder.
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    const qreal u = side / 16.0;
-    p.setRenderHint(QPainter::Antialiasing, side > 16);
-    p.setPen(QPen(Qt::black, u));
-    p.setBrush(QColor(0, 128, 128));
-    p.drawRoundedRect(QRectF(0.5 * u, 0.5 * u, 15 * u, 15 * u), 2 * u, 2 * u);
-    p.setBrush(QColor(255, 220, 0));
-    p.drawRect(QRectF(3 * u, 7 * u, 10 * u, 6 * u));
-    p.drawRect(QRectF(3 * u, 5.5 * u, 4 * u, 1.5 * u));
-    QPainterPath arrow;
-    arrow.moveTo(8 * u, 1.5 * u);
-    arrow.lineTo(12.5 * u, 5.5 * u);
-    arrow.lineTo(10 * u, 5.5 * u);
-    arrow.lineTo(10 * u, 9 * u);
-    arrow.lineTo(6 * u, 9 * u);
-    arrow.lineTo(6 * u, 5.5 * u);
-    arrow.lineTo(3.5 * u, 5.5 * u);
-    arrow.closeSubpath();
-    p.setBrush(Qt::white);
-    p.drawPath(arrow);
-    p.end();
-    return pixmap;
-}
+QPixmap appIconAt(int side) { return QPixmap::fromImage(appicon::image(side)); }
 
 QIcon appIcon() {
+    // Also drawn for the screen's pixels, so that a scaled screen shows it sharp.
+    const qreal ratio = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
     QIcon icon;
-    for (int side : {16, 32}) icon.addPixmap(appIconAt(side));
+    for (int side : {16, 32}) {
+        icon.addPixmap(appIconAt(side));
+        if (ratio > 1) icon.addPixmap(appIconAt(qRound(side * ratio)));
+    }
     return icon;
 }
 

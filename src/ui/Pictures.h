@@ -28,10 +28,11 @@ QPixmap onWhiteSquare(const QPixmap& picture, int side);
 // A 12 x 12 button picture drawn twice as large, pixel for pixel (24 x 24).
 QPixmap doubled(const QIcon& picture);
 
-// The application's icon, 16 x 16 and 32 x 32.
+// The application's icon, 16 x 16 and 32 x 32, and as many more pixels as the screen
+// has per point.
 QIcon appIcon();
 // The same picture painted at any side (the Windows icon resource holds it at 16, 24,
-// 32, 48 and 256 pixels).
+// 32, 48 and 256 pixels, the installed files at the sides of appicon::kSizes).
 QPixmap appIconAt(int side);
 
 // Small button pictures, 12 x 12.

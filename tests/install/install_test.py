@@ -1,0 +1,123 @@
+"""Installs the build into a staging folder (DESTDIR) and checks it as a packager would:
+the layout, the desktop entry and the metainfo with the freedesktop validators, every
+file they name, the icon at every size against its SVG, and the man page."""
+
+import configparser
+import os
+import shutil
+import struct
+import subprocess
+import tempfile
+import unittest
+import xml.etree.ElementTree as ET
+
+BUILD = os.environ["QUORVEL_BUILD_DIR"]
+SOURCE = os.environ["QUORVEL_SOURCE_DIR"]
+APP_ID = "org.example.Quorvel"
+ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
+HOMEPAGE = "https://example.org/quorvel"
+
+
+def run(*args, env=None):
+    return subprocess.run(list(args), capture_output=True, text=True, timeout=120, env=env)
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        head = f.read(24)
+    assert head[:8] == b"\x89PNG\r\n\x1a\n", path + " is no PNG"
+    return struct.unpack(">II", head[16:24])
+
+
+class InstallTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.stage = tempfile.mkdtemp(prefix="quorvel-install-")
+        env = dict(os.environ, DESTDIR=cls.stage)
+        result = run("cmake", "--install", BUILD, "--prefix", "/usr", env=env)
+        if result.returncode != 0:
+            raise AssertionError("cmake --install failed:\n" + result.stdout + result.stderr)
+        cls.usr = os.path.join(cls.stage, "usr")
+        cls.share = os.path.join(cls.usr, "share")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.stage, ignore_errors=True)
+
+    def path(self, *parts):
+        return os.path.join(self.usr, *parts)
+
+    def assertValid(self, *command):
+        result = run(*command)
+        self.assertEqual(result.returncode, 0, " ".join(command) + ":\n" + result.stdout + result.stderr)
+        return result
+
+    def blurred(self, image, name):
+        out = os.path.join(self.stage, "blurred-%s.png" % name)
+        self.assertValid("convert", image, "-blur", "0x1", out)
+        return out
+
+    def test_layout_puts_only_the_program_in_bin(self):
+        self.assertEqual(os.listdir(self.path("bin")), ["quorvel"])
+        self.assertTrue(os.access(self.path("bin", "quorvel"), os.X_OK))
+        for rel in ["share/doc/quorvel/readme.txt", "share/doc/quorvel/LICENSE", "share/man/man1/quorvel.1",
+                    "share/applications/%s.desktop" % APP_ID, "share/metainfo/%s.metainfo.xml" % APP_ID]:
+            self.assertTrue(os.path.isfile(self.path(rel)), rel)
+        result = self.assertValid(self.path("bin", "quorvel"), "--version")
+        self.assertEqual(result.stdout.strip(), "Quorvel 1.0")
+
+    def test_desktop_entry_is_valid_and_names_files_that_exist(self):
+        entry = self.path("share", "applications", APP_ID + ".desktop")
+        self.assertValid("desktop-file-validate", entry)
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        parser.read(entry, encoding="utf-8")
+        desktop = parser["Desktop Entry"]
+        self.assertTrue(os.access(self.path("bin", desktop["Exec"].split()[0]), os.X_OK))
+        self.assertEqual(desktop["Icon"], APP_ID)
+        self.assertTrue(os.path.isfile(self.path("share/icons/hicolor/scalable/apps", APP_ID + ".svg")))
+        for side in ICON_SIZES:
+            png = self.path("share/icons/hicolor/%dx%d/apps" % (side, side), APP_ID + ".png")
+            self.assertEqual(png_size(png), (side, side), png)
+        self.assertEqual(desktop["Categories"], "Utility;")
+        self.assertEqual(desktop["StartupNotify"], "false")
+
+    def test_metainfo_is_valid_and_names_files_that_exist(self):
+        metainfo = self.path("share", "metainfo", APP_ID + ".metainfo.xml")
+        self.assertValid("appstreamcli", "validate", "--no-net", "--strict", metainfo)
+        root = ET.parse(metainfo).getroot()
+        self.assertEqual(root.findtext("id"), APP_ID)
+        self.assertEqual(root.findtext("project_license"), "MIT")
+        self.assertEqual(root.findtext("metadata_license"), "CC0-1.0")
+        self.assertEqual([r.get("version") for r in root.iter("release")], ["1.0"])
+        launchable = root.find("launchable")
+        self.assertTrue(os.path.isfile(self.path("share", "applications", launchable.text)))
+        self.assertTrue(os.access(self.path("bin", root.findtext("provides/binary")), os.X_OK))
+        images = [i.text for i in root.iter("image")]
+        self.assertTrue(images)
+        for url in images:
+            # The home page serves the repository's files: the screenshot is one of them.
+            self.assertTrue(url.startswith(HOMEPAGE + "/"), url)
+            self.assertTrue(os.path.isfile(os.path.join(SOURCE, url[len(HOMEPAGE) + 1:])), url)
+
+    def test_every_png_is_the_svg_drawn_at_its_size(self):
+        svg = self.path("share/icons/hicolor/scalable/apps", APP_ID + ".svg")
+        for side in ICON_SIZES:
+            png = self.path("share/icons/hicolor/%dx%d/apps" % (side, side), APP_ID + ".png")
+            drawn = os.path.join(self.stage, "svg-%d.png" % side)
+            self.assertValid("rsvg-convert", "-w", str(side), "-h", str(side), "-o", drawn, svg)
+            if side == 16:
+                # There the program draws crisp outlines on whole pixels where the SVG is
+                # smoothed: the two are compared a little blurred.
+                png, drawn = self.blurred(png, "png"), self.blurred(drawn, "svg")
+            result = run("compare", "-metric", "RMSE", png, drawn, "null:")
+            error = float(result.stderr.split("(")[1].split(")")[0])
+            self.assertLess(error, 0.1 if side == 16 else 0.03, "at %d" % side)
+
+    def test_man_page_formats_without_warnings(self):
+        result = self.assertValid("groff", "-man", "-ww", "-z", "-Tutf8", self.path("share/man/man1/quorvel.1"))
+        self.assertEqual(result.stderr, "")
+
+
+if __name__ == "__main__":
+    unittest.main()
