@@ -49,6 +49,13 @@ TForm1::TForm1() {
     });
     utilsMenu_ = new QMenu(PopupMenu1);
     utilsMenu_->setObjectName(QStringLiteral("Utils1"));
+    // Owned by the window, so that clearing the submenu keeps it.
+    StartAtLogin1 = new QAction(QStringLiteral("Start at &login"), this);
+    StartAtLogin1->setObjectName(QStringLiteral("StartAtLogin1"));
+    StartAtLogin1->setCheckable(true);
+    connect(StartAtLogin1, &QAction::triggered, this, &TForm1::StartAtLogin1Click);
+    // The tick follows the system's state, which the desktop's own settings can change.
+    connect(utilsMenu_, &QMenu::aboutToShow, this, [this] { StartAtLogin1->setChecked(platform().startsAtLogin()); });
 
     lateTray_ = new LateStatusNotifier(this);  // before the icon: Qt picks its tray then
     TrayIcon1 = new QSystemTrayIcon(pictures::appIcon(), this);
@@ -105,7 +112,11 @@ void TForm1::showWorkingPaths(const QStringList& paths) {
 QIcon TForm1::menuIcon(Picture picture) const {
     if (picture == Picture::None) return QIcon();
     const int side = PopupMenu1->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, PopupMenu1);
-    return QIcon(pictures::onWhiteSquare(pictures::menuPicture(picture), side));
+    // Drawn for the screen's pixels too, so that a scaled screen shows it sharp.
+    QIcon icon(pictures::onWhiteSquare(pictures::menuPicture(picture), side));
+    if (const qreal ratio = qApp->devicePixelRatio(); ratio > 1)
+        icon.addPixmap(pictures::onWhiteSquare(pictures::menuPicture(picture), side, ratio));
+    return icon;
 }
 
 QAction* TForm1::addMenuAction(QMenu* menu, const MenuItem& item) {
@@ -162,6 +173,7 @@ void TForm1::refreshPopupMenu() {
         utilsMenu_->setTitle(QString::fromStdString(item.caption));
         utilsMenu_->setIcon(pictureIcons_[static_cast<std::size_t>(item.picture)]);
         for (const MenuItem& sub : item.submenu) addMenuAction(utilsMenu_, sub);
+        utilsMenu_->addAction(StartAtLogin1);
         QAction* opener = PopupMenu1->addMenu(utilsMenu_);
         opener->setObjectName(QString::fromStdString(item.identifier));
     }
@@ -237,6 +249,12 @@ void TForm1::ScreenSaver1Click() {
     }
     // The tray stays usable while the screen saver starts; a failure is told afterwards.
     carryOutScreenSaverStart(start, this, [](const QString& why) { ui::showPlainMessage(why); });
+}
+
+void TForm1::StartAtLogin1Click() {
+    const SystemFailure why = platform().setStartAtLogin(!platform().startsAtLogin());
+    if (why) ui::showErrorBox(failureText(why));
+    StartAtLogin1->setChecked(platform().startsAtLogin());
 }
 
 void TForm1::Timer1Timer() { emit dueCheckTime(); }

@@ -57,6 +57,7 @@ public slots:
     void endRun();
     void ClearDocumentsmenu1Click();
     void ScreenSaver1Click();
+    void StartAtLogin1Click();
     void Timer1Timer();
 
 private:
@@ -68,6 +69,7 @@ private:
     QTimer* Timer1 = nullptr;       // 58000 ms, from creation to exit
     QListWidget* LBDirs = nullptr;  // never shown: the paths of the manage dialog's working list
     QListWidget* flb1 = nullptr;    // never shown: the recent folder's listing
+    QAction* StartAtLogin1 = nullptr;  // the last item of Utils1, ticked while its entry exists
 
     quorvel::MenuModel menuModel_;        // the tray menu
     quorvel::LateStatusNotifier* lateTray_ = nullptr;  // a StatusNotifierItem tray that starts later

@@ -17,6 +17,12 @@ std::string failureText(const SystemFailure& failure) {
         return "No screen saver can be started: xdg-screensaver is not installed.";
     case FailureCode::NoScreenSaverRegistered: return "No valid Screen Saver registered in \"system.ini\".";
     case FailureCode::ScreenSaverNotStarted: return "The screen saver could not be started.";
+    case FailureCode::StartAtLoginNotOn:
+        return "Start at login cannot be switched on: the entry that starts Quorvel cannot be written (error " +
+               std::to_string(failure.systemNumber) + ").";
+    case FailureCode::StartAtLoginNotOff:
+        return "Start at login cannot be switched off: the entry that starts Quorvel cannot be removed (error " +
+               std::to_string(failure.systemNumber) + ").";
     }
     return {};
 }

@@ -17,6 +17,8 @@ enum class FailureCode {
     NoScreenSaverProgram,     // the desktop has no screen-saver starter
     NoScreenSaverRegistered,  // "system.ini" names no usable screen saver
     ScreenSaverNotStarted,    // the session's screen saver and the command both failed
+    StartAtLoginNotOn,        // the entry that starts Quorvel at login cannot be written
+    StartAtLoginNotOff,       // that entry cannot be removed
 };
 
 // A failure as the platform reports it: what failed, and the system's own number

@@ -46,6 +46,13 @@ struct ScreenSaverStart {
     std::vector<std::string> command;
 };
 
+// What a launch entry's path is on this machine, as far as the platform looks.
+enum class LocalPath {
+    Unknown,  // not there, or the platform does not look: the textual rule decides
+    Folder,
+    File,     // any other file: a program, a document
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -75,6 +82,15 @@ public:
     virtual ScreenSaverStart startScreenSaver() = 0;
     // Opens "readme.txt" of the executable's folder in the text viewer.
     virtual void openReadme() = 0;
+
+    // What a launch entry's path is, looked up afresh.
+    virtual LocalPath localPath(const std::string& path) = 0;
+
+    // Whether the entry that starts Quorvel at login exists (the autostart file, the
+    // registry value), looked up afresh.
+    virtual bool startsAtLogin() = 0;
+    // Switches the start at login on or off: no failure when done.
+    virtual SystemFailure setStartAtLogin(bool on) = 0;
 };
 
 }  // namespace quorvel

@@ -201,12 +201,18 @@ QPixmap menuPicture(Picture picture) {
     return QPixmap();
 }
 
-QPixmap onWhiteSquare(const QPixmap& picture, int side) {
-    QPixmap square(side, side);
+QPixmap onWhiteSquare(const QPixmap& picture, int side, qreal devicePixelRatio) {
+    const int pixels = qRound(side * devicePixelRatio);
+    QImage square(pixels, pixels, QImage::Format_RGB32);
     square.fill(Qt::white);
+    const QImage art = picture.toImage();
+    const QSize artPixels(qRound(art.width() * devicePixelRatio), qRound(art.height() * devicePixelRatio));
     QPainter painter(&square);
-    painter.drawPixmap(0, 0, picture);  // what lies beyond the square is cut
-    return square;
+    // Blocks of whole pixels, not smoothed: the same design, sharp.
+    painter.drawImage(0, 0, art.scaled(artPixels, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    painter.end();  // what lies beyond the square is cut
+    square.setDevicePixelRatio(devicePixelRatio);
+    return QPixmap::fromImage(square);
 }
 
 QPixmap doubled(const QIcon& picture) {

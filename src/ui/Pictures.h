@@ -22,8 +22,9 @@ QPixmap sp9();  // a green book: event reminder
 // The 12 x 12 picture of a model picture; a null pixmap for Picture::None.
 QPixmap menuPicture(Picture picture);
 // A picture placed top-left on a white square of the given side: cut or padded at
-// the right and the bottom, never scaled.
-QPixmap onWhiteSquare(const QPixmap& picture, int side);
+// the right and the bottom, never scaled. At a device pixel ratio above 1 the square
+// has that many more pixels and each pixel of the picture becomes a block of them.
+QPixmap onWhiteSquare(const QPixmap& picture, int side, qreal devicePixelRatio = 1);
 
 // A 12 x 12 button picture drawn twice as large, pixel for pixel (24 x 24).
 QPixmap doubled(const QIcon& picture);

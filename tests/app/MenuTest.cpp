@@ -76,13 +76,17 @@ TEST_F(AppFixture, MenuShowsLaunchItemsAboveTheFixedBlockWithPictures) {
     QMenu* utils = actions[4]->menu();
     ASSERT_NE(utils, nullptr);
     const QList<QAction*> sub = utils->actions();
-    ASSERT_EQ(sub.size(), 3);
+    ASSERT_EQ(sub.size(), 4);
     EXPECT_EQ(sub[0]->text(), QStringLiteral("&Clear \"Documents\" menu"));
     EXPECT_EQ(sub[1]->text(), QStringLiteral("Start &Screen Saver"));
     EXPECT_EQ(sub[2]->text(), QStringLiteral("Quorvel's Event &Reminder"));
     expectPicture(sub[0], Picture::ClearDocuments);
     expectPicture(sub[1], Picture::ScreenSaver);
     expectPicture(sub[2], Picture::Reminder);
+    EXPECT_EQ(sub[3]->objectName(), QStringLiteral("StartAtLogin1"));
+    EXPECT_EQ(sub[3]->text(), QStringLiteral("Start at &login"));
+    EXPECT_TRUE(sub[3]->isCheckable());
+    EXPECT_TRUE(sub[3]->icon().isNull());  // the tick stands where a picture would
 
     EXPECT_EQ(QKeySequence::mnemonic(actions[0]->text()), QKeySequence(Qt::ALT | Qt::Key_D));
     EXPECT_EQ(QKeySequence::mnemonic(actions[8]->text()), QKeySequence(Qt::ALT | Qt::Key_E));
@@ -109,7 +113,7 @@ TEST_F(AppFixture, RefreshFollowsTheModel) {
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Only"));
     expectPicture(actions[0], Picture::Directory);
     ASSERT_NE(actions[2]->menu(), nullptr);
-    EXPECT_EQ(actions[2]->menu()->actions().size(), 3);  // the submenu is not doubled
+    EXPECT_EQ(actions[2]->menu()->actions().size(), 4);  // the submenu is not doubled
     actions[0]->trigger();
     EXPECT_EQ(fake.openedEntries, std::vector<std::string>{"/only"});
 }
@@ -195,4 +199,39 @@ TEST_F(AppFixture, EveryLaunchItemOpensItsOwnEntryWhateverItsBytes) {
     for (int i : {3, 2, 1, 0}) actions[i]->trigger();
     EXPECT_EQ(fake.openedEntries,
               (std::vector<std::string>{"/srv/decomposed", "/srv/composed", "/srv/run-me.sh", "/srv/documents"}));
+}
+
+TEST_F(AppFixture, StartAtLoginTickFollowsTheSystemAndChoosingSwitchesIt) {
+    start(kThreeEntries);
+    QAction* item = child<QAction>(Form1, "StartAtLogin1");
+    QMenu* utils = child<QMenu>(Form1, "Utils1");
+    fake.startAtLogin = true;  // switched on elsewhere, by the desktop's settings
+    emit utils->aboutToShow();
+    EXPECT_TRUE(item->isChecked());
+
+    item->trigger();
+    EXPECT_FALSE(fake.startAtLogin);
+    EXPECT_FALSE(item->isChecked());
+    item->trigger();
+    EXPECT_TRUE(fake.startAtLogin);
+    EXPECT_TRUE(item->isChecked());
+
+    fake.startAtLoginFailure = {quorvel::FailureCode::StartAtLoginNotOff, 13};
+    item->trigger();
+    EXPECT_TRUE(fake.startAtLogin);
+    EXPECT_TRUE(item->isChecked());  // the tick tells what holds
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, quorvel::ui::MessageKind::Error);
+    EXPECT_EQ(messages[0].text, QStringLiteral("Start at login cannot be switched off: the entry that starts "
+                                               "Quorvel cannot be removed (error 13)."));
+}
+
+TEST(MenuPictures, AtTwiceThePixelsEachPixelBecomesABlockOfFour) {
+    const QImage once = onWhiteSquare(menuPicture(Picture::Directory), 16).toImage().convertToFormat(QImage::Format_RGB32);
+    const QPixmap twice = onWhiteSquare(menuPicture(Picture::Directory), 16, 2);
+    EXPECT_EQ(twice.deviceIndependentSize(), QSizeF(16, 16));
+    const QImage pixels = twice.toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(pixels.size(), QSize(32, 32));
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(pixels.pixel(x, y), once.pixel(x / 2, y / 2)) << x << "," << y;
 }

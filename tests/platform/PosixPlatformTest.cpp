@@ -219,3 +219,84 @@ TEST(SettingsFilePlacement, RelativeFreedesktopFoldersAreIgnored) {
     const quorvel::test::ScopedVariable data("XDG_DATA_HOME", folder.file("data"));
     EXPECT_EQ(dataHome(), folder.file("data"));
 }
+
+TEST(LocalPath, FoldersAndFilesThatExistMissingOnesAreUnknown) {
+    TempFolder folder;
+    std::filesystem::create_directory(folder.file("v1.2"));
+    makeExecutable(folder.file("tool"), "#!/bin/sh\n");
+    writeBytes(folder.file("notes"), "x");
+    std::filesystem::create_symlink(folder.file("v1.2"), folder.file("link to folder"));
+    std::filesystem::create_symlink(folder.file("gone"), folder.file("dangling"));
+    PosixPlatform platform;
+    const struct {
+        std::string path;
+        LocalPath kind;
+    } cases[] = {
+        {folder.file("v1.2"), LocalPath::Folder},
+        {folder.file("link to folder"), LocalPath::Folder},
+        {folder.file("tool"), LocalPath::File},
+        {folder.file("notes"), LocalPath::File},
+        {folder.file("missing.exe"), LocalPath::Unknown},
+        {folder.file("dangling"), LocalPath::Unknown},
+        {"", LocalPath::Unknown},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform.localPath(c.path), c.kind) << c.path;
+}
+
+TEST(DesktopExec, PathsAreQuotedSoThatTheyComeBackUnchanged) {
+    const struct {
+        std::string path;
+        std::string value;  // as written in the file
+    } cases[] = {
+        {"/usr/bin/quorvel", R"("/usr/bin/quorvel")"},
+        {"/opt/My Tools/quorvel", R"("/opt/My Tools/quorvel")"},
+        {"/tmp/$HOME `id` \"q\"/quorvel", R"("/tmp/\\$HOME \\`id\\` \\"q\\"/quorvel")"},
+        {"/tmp/back\\slash/quorvel", R"("/tmp/back\\\\slash/quorvel")"},
+        {"/tmp/100%/%f/quorvel", R"("/tmp/100%%/%%f/quorvel")"},
+        {"/tmp/a\nb\tc/quorvel", R"("/tmp/a\nb\tc/quorvel")"},
+        {"/tmp/'single' ; & | < > * ? # ( ) ~/quorvel", R"("/tmp/'single' ; & | < > * ? # ( ) ~/quorvel")"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(desktopExecArgument(c.path), c.value) << c.path;
+}
+
+TEST(StartAtLogin, WritesTheInstalledEntryWithThisExecutableAndRemovesIt) {
+    TempFolder folder;
+    const quorvel::test::ScopedVariable config("XDG_CONFIG_HOME", folder.file("config"));
+    PosixPlatform platform;
+    const std::string entry = folder.file("config/autostart/org.example.Quorvel.desktop");
+    EXPECT_FALSE(platform.startsAtLogin());
+    EXPECT_EQ(platform.setStartAtLogin(false), "");  // nothing to remove
+
+    EXPECT_EQ(platform.setStartAtLogin(true), "");
+    EXPECT_TRUE(platform.startsAtLogin());
+    const std::string text = readBytes(entry);
+    EXPECT_NE(text.find("\nExec=\"" + platform.executablePath() + "\"\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nIcon=org.example.Quorvel\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\nExec=quorvel"), std::string::npos) << text;
+    EXPECT_EQ(std::system(("desktop-file-validate '" + entry + "'").c_str()), 0);
+    EXPECT_EQ(platform.setStartAtLogin(true), "");  // again: the same file
+    EXPECT_EQ(readBytes(entry), text);
+
+    EXPECT_EQ(platform.setStartAtLogin(false), "");
+    EXPECT_FALSE(platform.startsAtLogin());
+    EXPECT_FALSE(std::filesystem::exists(entry));
+}
+
+TEST(StartAtLogin, OddExecutablePathGivesAValidEntry) {
+    TempFolder folder;
+    const std::string odd = "/opt/$HOME `x` \"q\" 100% back\\slash/quorvel";
+    const std::string entry = folder.file("entry.desktop");
+    writeBytes(entry, autostartEntry(odd));
+    EXPECT_EQ(std::system(("desktop-file-validate '" + entry + "'").c_str()), 0) << readBytes(entry);
+}
+
+TEST(StartAtLogin, AFolderThatCannotBeMadeIsReported) {
+    TempFolder folder;
+    writeBytes(folder.file("config"), "a file where the folder should be");
+    const quorvel::test::ScopedVariable config("XDG_CONFIG_HOME", folder.file("config"));
+    PosixPlatform platform;
+    const std::string why = platform.setStartAtLogin(true);
+    EXPECT_NE(why.find("Start at login cannot be switched on"), std::string::npos) << why;
+    EXPECT_NE(why.find(folder.file("config/autostart/org.example.Quorvel.desktop")), std::string::npos) << why;
+    EXPECT_FALSE(platform.startsAtLogin());
+}

@@ -33,4 +33,15 @@ ScreenSaverStart FakePlatform::startScreenSaver() {
     return {screenSaverFailure, screenSaverAsksSession, screenSaverCommand};
 }
 
+LocalPath FakePlatform::localPath(const std::string& path) {
+    auto found = localPaths.find(path);
+    return found == localPaths.end() ? LocalPath::Unknown : found->second;
+}
+
+SystemFailure FakePlatform::setStartAtLogin(bool on) {
+    if (startAtLoginFailure) return startAtLoginFailure;
+    startAtLogin = on;
+    return {};
+}
+
 }  // namespace quorvel

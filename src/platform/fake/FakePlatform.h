@@ -23,6 +23,9 @@ public:
     SystemFailure screenSaverFailure;                      // none: the start succeeds
     bool screenSaverAsksSession = false;
     std::vector<std::string> screenSaverCommand;           // run by the caller when set
+    std::map<std::string, LocalPath> localPaths;           // absent: LocalPath::Unknown
+    bool startAtLogin = false;
+    SystemFailure startAtLoginFailure;                     // none: switching succeeds
 
     // Recorded.
     std::vector<std::string> openedEntries;
@@ -40,6 +43,9 @@ public:
     void clearSharedRecentList() override { ++sharedRecentListClears; }
     ScreenSaverStart startScreenSaver() override;
     void openReadme() override { ++readmeOpens; }
+    LocalPath localPath(const std::string& path) override;
+    bool startsAtLogin() override { return startAtLogin; }
+    SystemFailure setStartAtLogin(bool on) override;
 };
 
 }  // namespace quorvel

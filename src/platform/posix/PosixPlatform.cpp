@@ -2,6 +2,7 @@
 
 #include "common/FileSystem.h"
 #include "common/Paths.h"
+#include "platform/posix/DesktopEntry.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 extern char** environ;
@@ -62,6 +64,12 @@ SystemFailure listingFailure(int code) {
 std::string dataHome() {
     const std::string data = envOr("XDG_DATA_HOME", "");
     return data.empty() || data.front() != '/' ? home() + "/.local/share" : data;  // relative ones are ignored
+}
+
+std::string configHome() {
+    std::string config = envOr("XDG_CONFIG_HOME", "");
+    if (config.empty() || config.front() != '/') config = home() + "/.config";  // relative ones are ignored
+    return config;
 }
 
 std::string findOnPath(const std::string& program) {
@@ -140,9 +148,7 @@ std::string settingsFilePathFor(const std::string& executableDir) {
     const bool closed = ::stat(executableDir.c_str(), &folder) == 0 && (folder.st_uid == me || folder.st_uid == 0) &&
                         (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
     if (own && closed) return beside;
-    std::string config = envOr("XDG_CONFIG_HOME", "");
-    if (config.empty() || config.front() != '/') config = home() + "/.config";  // relative ones are ignored
-    const std::string folderPath = config + "/quorvel";
+    const std::string folderPath = configHome() + "/quorvel";
     makeFolders(folderPath);  // the first save needs it; an error shows at that save
     return folderPath + "/quorvel.ini";
 }
@@ -232,6 +238,72 @@ void PosixPlatform::openReadme() {
         if (isRegularFile(installed)) readme = installed;
     }
     startDetached({"xdg-open", readme});
+}
+
+LocalPath PosixPlatform::localPath(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return LocalPath::Unknown;
+    return S_ISDIR(st.st_mode) ? LocalPath::Folder : LocalPath::File;
+}
+
+std::string desktopExecArgument(const std::string& argument) {
+    // Quoting first ('"', '`', '$' and '\' escaped inside the quotes, '%' doubled as
+    // field codes are), then the escapes of every string value ('\' once more, and
+    // the control characters a value cannot hold).
+    std::string quoted = "\"";
+    for (char c : argument) {
+        if (std::strchr("\"`$\\", c) && c != '\0') quoted += '\\';
+        if (c == '%') quoted += '%';
+        quoted += c;
+    }
+    quoted += '"';
+    std::string value;
+    for (char c : quoted) {
+        switch (c) {
+        case '\\': value += "\\\\"; break;
+        case '\n': value += "\\n"; break;
+        case '\t': value += "\\t"; break;
+        case '\r': value += "\\r"; break;
+        default: value += c;
+        }
+    }
+    return value;
+}
+
+std::string autostartEntry(const std::string& executable) {
+    std::string entry;
+    const std::string_view installed = kDesktopEntry;
+    for (size_t start = 0; start < installed.size();) {
+        size_t end = installed.find('\n', start);
+        if (end == std::string_view::npos) end = installed.size();
+        const std::string_view line = installed.substr(start, end - start);
+        if (line.substr(0, 5) == "Exec=")
+            entry += "Exec=" + desktopExecArgument(executable);
+        else
+            entry += line;
+        entry += '\n';
+        start = end + 1;
+    }
+    return entry;
+}
+
+std::string autostartEntryPath() { return configHome() + "/autostart/" + kDesktopEntryName; }
+
+bool PosixPlatform::startsAtLogin() {
+    struct stat st {};
+    return ::lstat(autostartEntryPath().c_str(), &st) == 0;
+}
+
+SystemFailure PosixPlatform::setStartAtLogin(bool on) {
+    const std::string path = autostartEntryPath();
+    if (!on) {
+        if (::unlink(path.c_str()) == 0 || errno == ENOENT) return {};
+        return {FailureCode::StartAtLoginNotOff, static_cast<unsigned long>(errno)};
+    }
+    makeFolders(configHome() + "/autostart");
+    errno = 0;
+    if (fs::replaceFileAtomically(path, autostartEntry(executablePath()))) return {};
+    return {FailureCode::StartAtLoginNotOn, static_cast<unsigned long>(errno)};
 }
 
 }  // namespace quorvel

@@ -20,6 +20,9 @@ public:
     void clearSharedRecentList() override;
     ScreenSaverStart startScreenSaver() override;
     void openReadme() override;
+    LocalPath localPath(const std::string& path) override;
+    bool startsAtLogin() override;
+    SystemFailure setStartAtLogin(bool on) override;
 
     // Full path of the running executable.
     std::string executablePath();
@@ -43,5 +46,16 @@ std::string settingsFilePathFor(const std::string& executableDir);
 
 // $XDG_DATA_HOME, or ~/.local/share when it is unset, empty or relative.
 std::string dataHome();
+// $XDG_CONFIG_HOME when it is an absolute path, or ~/.config.
+std::string configHome();
+
+// One argument of a desktop entry's Exec value, quoted and escaped as the desktop entry
+// specification says, so that any path comes back unchanged.
+std::string desktopExecArgument(const std::string& argument);
+// The desktop entry that starts this executable at login: the installed one, its Exec
+// the executable's full path.
+std::string autostartEntry(const std::string& executable);
+// $XDG_CONFIG_HOME/autostart/org.example.Quorvel.desktop.
+std::string autostartEntryPath();
 
 }  // namespace quorvel

@@ -161,4 +161,29 @@ void WinPlatform::openReadme() {
     startCommandLine(readmeCommand(windows, executableDir()), windows + "\\notepad.exe");
 }
 
+bool WinPlatform::startsAtLogin() {
+    return RegGetValueA(HKEY_CURRENT_USER, kRunKey, kRunValue, RRF_RT_ANY, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+SystemFailure WinPlatform::setStartAtLogin(bool on) {
+    HKEY key = nullptr;
+    LSTATUS status = on ? RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr)
+                        : RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, &key);
+    if (!on && status == ERROR_FILE_NOT_FOUND) return {};  // no key, no value
+    if (status == ERROR_SUCCESS) {
+        if (on) {
+            // Quoted, so that blanks in the path cannot make the system start another file.
+            const std::string command = "\"" + executablePath() + "\"";
+            status = RegSetValueExA(key, kRunValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                                    static_cast<DWORD>(command.size() + 1));
+        } else {
+            status = RegDeleteValueA(key, kRunValue);
+            if (status == ERROR_FILE_NOT_FOUND) status = ERROR_SUCCESS;
+        }
+        RegCloseKey(key);
+    }
+    if (status == ERROR_SUCCESS) return {};
+    return {on ? FailureCode::StartAtLoginNotOn : FailureCode::StartAtLoginNotOff, static_cast<unsigned long>(status)};
+}
+
 }  // namespace quorvel

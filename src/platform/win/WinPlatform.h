@@ -20,6 +20,10 @@ public:
     void clearSharedRecentList() override {}
     ScreenSaverStart startScreenSaver() override;
     void openReadme() override;
+    // Windows keeps the textual rule for a launch entry's picture.
+    LocalPath localPath(const std::string&) override { return LocalPath::Unknown; }
+    bool startsAtLogin() override;
+    SystemFailure setStartAtLogin(bool on) override;
 
     // Full path of the running executable.
     std::string executablePath();
@@ -38,6 +42,10 @@ bool startCommandLine(const std::string& commandLine, const std::string& program
 // The registry's "Recent" value of the user's shell folders, read without creating
 // the key. Exposed for tests, which write the value themselves.
 RecentFolder readRecentFolderValue();
+
+// The key of the programs the user's session starts at login, and Quorvel's value in it.
+inline constexpr char kRunKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+inline constexpr char kRunValue[] = "Quorvel";
 
 // The failure reported for a folder that cannot be entered, by the system's error code.
 SystemFailure folderFailure(unsigned long code);

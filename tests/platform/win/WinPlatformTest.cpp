@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 using namespace quorvel;
@@ -252,4 +253,41 @@ TEST(WinPlatform, ScreenSaverFromSystemIni) {
     EXPECT_EQ(failureText(platform.startScreenSaver().failure), kNoScreenSaver);
 
     SetEnvironmentVariableA("QUORVEL_RECORD", nullptr);
+}
+
+namespace {
+
+// A value of the user's Run key as text; nullopt when it is absent.
+std::optional<std::string> runValue(const char* name, DWORD* type = nullptr) {
+    char data[4096] = {};
+    DWORD size = sizeof data;
+    if (RegGetValueA(HKEY_CURRENT_USER, kRunKey, name, RRF_RT_ANY, type, data, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return std::string(data);
+}
+
+}  // namespace
+
+TEST(WinPlatform, StartAtLoginIsTheQuotedExecutableInTheUsersRunKey) {
+    PrivateUserKey user;
+    WinPlatform platform;
+    EXPECT_FALSE(platform.startsAtLogin());
+    EXPECT_EQ(platform.setStartAtLogin(false), "");  // no key yet: nothing to remove
+
+    EXPECT_EQ(platform.setStartAtLogin(true), "");  // the key is made
+    EXPECT_TRUE(platform.startsAtLogin());
+    DWORD type = 0;
+    EXPECT_EQ(runValue("Quorvel", &type), "\"" + platform.executablePath() + "\"");
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+
+    // Another program's value in the same key is left alone.
+    const std::string other = "\"C:\\Other Tools\\other.exe\" /tray";
+    ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, kRunKey, "Other", REG_SZ, other.c_str(),
+                              static_cast<DWORD>(other.size() + 1)),
+              ERROR_SUCCESS);
+    EXPECT_EQ(platform.setStartAtLogin(false), "");
+    EXPECT_FALSE(platform.startsAtLogin());
+    EXPECT_EQ(runValue("Quorvel"), std::nullopt);
+    EXPECT_EQ(runValue("Other"), other);
+    EXPECT_EQ(platform.setStartAtLogin(false), "");
 }
