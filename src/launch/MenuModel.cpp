@@ -24,11 +24,20 @@ MenuItem separator(std::string id) {
     return item;
 }
 
-Picture pictureFor(std::string_view path) {
+}  // namespace
+
+Picture launchPicture(std::string_view path, LocalPath local) {
+    switch (local) {
+    case LocalPath::Folder: return kDirectoryPicture;
+    case LocalPath::File: return kApplicationPicture;
+    case LocalPath::Unknown: break;
+    }
     return entryKind(path) == EntryKind::Application ? kApplicationPicture : kDirectoryPicture;
 }
 
-}  // namespace
+Picture MenuModel::pictureFor(std::string_view path) const {
+    return launchPicture(path, localPath_ ? localPath_(std::string(path)) : LocalPath::Unknown);
+}
 
 MenuModel::MenuModel() {
     MenuItem utils;

@@ -4,9 +4,11 @@
 
 #include "common/IniFile.h"
 #include "launch/LaunchList.h"
+#include "platform/Platform.h"
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -48,6 +50,12 @@ struct MenuItem {
 
 inline constexpr std::size_t kFixedItems = 6;
 
+// A launch item's picture: a path that is there is shown as what it is (a folder, or
+// any file: the application picture); any other goes by its text, an extension
+// meaning an application.
+Picture launchPicture(std::string_view path, LocalPath local);
+using LocalPathLookup = std::function<LocalPath(const std::string& path)>;
+
 class MenuModel {
 public:
     MenuModel();  // the fixed block alone, no pictures, counter 0
@@ -78,7 +86,11 @@ public:
 
     std::int64_t counter() const { return counter_; }
 
+    // Where the builds learn what a path is on this machine; none: by its text alone.
+    void setLocalPathLookup(LocalPathLookup lookup) { localPath_ = std::move(lookup); }
+
 private:
+    Picture pictureFor(std::string_view path) const;
     void clearPictures();
     // A launch item named by the counter rule with index i.
     MenuItem makeLaunchItem(std::string_view alias, std::int64_t index);
@@ -86,6 +98,7 @@ private:
     std::deque<MenuItem> items_;
     std::int64_t counter_ = 0;
     std::unordered_set<std::int64_t> given_;  // identifier numbers given in this run
+    LocalPathLookup localPath_;
 };
 
 }  // namespace quorvel

@@ -291,3 +291,9 @@ TEST(WinPlatform, StartAtLoginIsTheQuotedExecutableInTheUsersRunKey) {
     EXPECT_EQ(runValue("Other"), other);
     EXPECT_EQ(platform.setStartAtLogin(false), "");
 }
+
+TEST(WinPlatform, LaunchPicturesKeepTheTextualRule) {
+    WinPlatform platform;
+    EXPECT_EQ(platform.localPath(platform.windowsDirectory()), LocalPath::Unknown);
+    EXPECT_EQ(platform.localPath(platform.executablePath()), LocalPath::Unknown);
+}
