@@ -80,7 +80,7 @@ TEST_F(AppFixture, StartUpOnHostileFilesBuildsTheMenuOrSaysWhy) {
         ASSERT_EQ(actions.size(), 6 + c.launchItems);
         EXPECT_EQ(actions.back()->text(), QStringLiteral("&Exit"));
         ASSERT_NE(actions[c.launchItems + 1]->menu(), nullptr);
-        EXPECT_EQ(actions[c.launchItems + 1]->menu()->actions().size(), 3);
+        EXPECT_EQ(actions[c.launchItems + 1]->menu()->actions().size(), 4);  // and Start at login
         if (c.error) {
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_EQ(messages[0].text.toStdString(), c.error);
