@@ -50,8 +50,9 @@ class DesktopTest(unittest.TestCase):
             def run(*args):
                 return subprocess.run([exe, *args], env=env, cwd=s.work, capture_output=True, text=True, timeout=20)
 
-            version = run("--version")
-            self.assertEqual((version.returncode, version.stdout, version.stderr), (0, "Quorvel 1.0\n", ""))
+            for args in (["--version"], ["-platform", "xcb", "--version"]):  # Qt's own options are no error
+                version = run(*args)
+                self.assertEqual((version.returncode, version.stdout, version.stderr), (0, "Quorvel 1.0\n", ""))
             for option in ("--help", "-h"):
                 shown = run(option)
                 self.assertEqual(shown.returncode, 0)
