@@ -83,7 +83,7 @@ TForm1::TForm1() {
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { lateTray_->setVisible(false); });
 
     // The launch items' pictures show what their paths are, where the system can tell.
-    menuModel.setLocalPathLookup([](const std::string& path) { return platform().localPath(path); });
+    menuModel_.setLocalPathLookup([](const std::string& path) { return platform().localPath(path); });
 
     FormCreate();
 }

@@ -155,7 +155,7 @@ TEST(MessageBoxes, ErrorBoxAndPlainMessage) {
 // The installed icon files are the tray icon's own picture, at every size.
 TEST_F(AppFixture, InstalledIconFilesAreTheTrayIconsPicture) {
     start(std::nullopt);
-    const QIcon icon = Form1->TrayIcon1->icon();
+    const QIcon icon = Form1->trayPicture();
     for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
         SCOPED_TRACE(side);
         const QString file = QStringLiteral(QUORVEL_ICON_DIR "/hicolor/%1x%1/apps/org.example.Quorvel.png").arg(side);

@@ -265,19 +265,19 @@ TEST(StartAtLogin, WritesTheInstalledEntryWithThisExecutableAndRemovesIt) {
     PosixPlatform platform;
     const std::string entry = folder.file("config/autostart/org.example.Quorvel.desktop");
     EXPECT_FALSE(platform.startsAtLogin());
-    EXPECT_EQ(platform.setStartAtLogin(false), "");  // nothing to remove
+    EXPECT_FALSE(platform.setStartAtLogin(false));  // nothing to remove
 
-    EXPECT_EQ(platform.setStartAtLogin(true), "");
+    EXPECT_FALSE(platform.setStartAtLogin(true));
     EXPECT_TRUE(platform.startsAtLogin());
     const std::string text = readBytes(entry);
     EXPECT_NE(text.find("\nExec=\"" + platform.executablePath() + "\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nIcon=org.example.Quorvel\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("\nExec=quorvel"), std::string::npos) << text;
     EXPECT_EQ(std::system(("desktop-file-validate '" + entry + "'").c_str()), 0);
-    EXPECT_EQ(platform.setStartAtLogin(true), "");  // again: the same file
+    EXPECT_FALSE(platform.setStartAtLogin(true));  // again: the same file
     EXPECT_EQ(readBytes(entry), text);
 
-    EXPECT_EQ(platform.setStartAtLogin(false), "");
+    EXPECT_FALSE(platform.setStartAtLogin(false));
     EXPECT_FALSE(platform.startsAtLogin());
     EXPECT_FALSE(std::filesystem::exists(entry));
 }
@@ -295,8 +295,8 @@ TEST(StartAtLogin, AFolderThatCannotBeMadeIsReported) {
     writeBytes(folder.file("config"), "a file where the folder should be");
     const quorvel::test::ScopedVariable config("XDG_CONFIG_HOME", folder.file("config"));
     PosixPlatform platform;
-    const std::string why = platform.setStartAtLogin(true);
-    EXPECT_NE(why.find("Start at login cannot be switched on"), std::string::npos) << why;
-    EXPECT_NE(why.find(folder.file("config/autostart/org.example.Quorvel.desktop")), std::string::npos) << why;
+    const SystemFailure why = platform.setStartAtLogin(true);
+    EXPECT_EQ(why.code, FailureCode::StartAtLoginNotOn);
+    EXPECT_EQ(why.systemNumber, static_cast<unsigned long>(ENOTDIR));
     EXPECT_FALSE(platform.startsAtLogin());
 }

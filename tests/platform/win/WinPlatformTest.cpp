@@ -272,9 +272,9 @@ TEST(WinPlatform, StartAtLoginIsTheQuotedExecutableInTheUsersRunKey) {
     PrivateUserKey user;
     WinPlatform platform;
     EXPECT_FALSE(platform.startsAtLogin());
-    EXPECT_EQ(platform.setStartAtLogin(false), "");  // no key yet: nothing to remove
+    EXPECT_FALSE(platform.setStartAtLogin(false));  // no key yet: nothing to remove
 
-    EXPECT_EQ(platform.setStartAtLogin(true), "");  // the key is made
+    EXPECT_FALSE(platform.setStartAtLogin(true));  // the key is made
     EXPECT_TRUE(platform.startsAtLogin());
     DWORD type = 0;
     EXPECT_EQ(runValue("Quorvel", &type), "\"" + platform.executablePath() + "\"");
@@ -285,11 +285,11 @@ TEST(WinPlatform, StartAtLoginIsTheQuotedExecutableInTheUsersRunKey) {
     ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, kRunKey, "Other", REG_SZ, other.c_str(),
                               static_cast<DWORD>(other.size() + 1)),
               ERROR_SUCCESS);
-    EXPECT_EQ(platform.setStartAtLogin(false), "");
+    EXPECT_FALSE(platform.setStartAtLogin(false));
     EXPECT_FALSE(platform.startsAtLogin());
     EXPECT_EQ(runValue("Quorvel"), std::nullopt);
     EXPECT_EQ(runValue("Other"), other);
-    EXPECT_EQ(platform.setStartAtLogin(false), "");
+    EXPECT_FALSE(platform.setStartAtLogin(false));
 }
 
 TEST(WinPlatform, LaunchPicturesKeepTheTextualRule) {
