@@ -19,7 +19,7 @@ SEPARATOR = ("separator", "")
 TOP_LEVEL = [("standard", "Home"), ("standard", "_Odd folder"), ("standard", "Editor"), SEPARATOR,
              ("standard", "Utils"), ("standard", "_Manage Directories and Applications"),
              ("standard", "_About Quorvel"), SEPARATOR, ("standard", "_Exit")]
-UTILS = ['_Clear "Documents" menu', "Start _Screen Saver", "Quorvel's Event _Reminder"]
+UTILS = ['_Clear "Documents" menu', "Start _Screen Saver", "Quorvel's Event _Reminder", "Start at _login"]
 
 
 def launch_ini(odd_path):

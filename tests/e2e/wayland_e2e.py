@@ -26,7 +26,8 @@ printf '%s\\0' "$@" >> "$QUORVEL_E2E_SAVER_CALLS"
 exit 4
 """
 
-MENU = [("", []), ("Utils", ['_Clear "Documents" menu', "Start _Screen Saver", "Quorvel's Event _Reminder"]),
+MENU = [("", []), ("Utils", ['_Clear "Documents" menu', "Start _Screen Saver", "Quorvel's Event _Reminder",
+                  "Start at _login"]),
         ("_Manage Directories and Applications", []), ("_About Quorvel", []), ("", []), ("_Exit", [])]
 
 
