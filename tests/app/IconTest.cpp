@@ -1,4 +1,5 @@
-// The Windows icon resource holds the icon the program paints, at every side.
+// The Windows icon resource and the installed icon files hold the icon the program
+// paints, at every side.
 #include "ui/Pictures.h"
 
 #include <gtest/gtest.h>
@@ -31,3 +32,16 @@ TEST(IconResource, HoldsThePaintedIconAtEverySide) {
         EXPECT_EQ(stored.value(side), painted) << "side " << side;
     }
 }
+
+#ifdef QUORVEL_ICON_DIR
+TEST(InstalledIconFiles, HoldThePaintedIconAtEverySide) {
+    for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString file = QStringLiteral(QUORVEL_ICON_DIR "/hicolor/%1x%1/apps/org.example.Quorvel.png").arg(side);
+        const QImage installed(file);
+        ASSERT_EQ(installed.size(), QSize(side, side)) << file.toStdString();
+        EXPECT_EQ(installed.convertToFormat(QImage::Format_ARGB32),
+                  pictures::appIconAt(side).toImage().convertToFormat(QImage::Format_ARGB32))
+            << "side " << side;
+    }
+}
+#endif

@@ -151,17 +151,3 @@ TEST(MessageBoxes, ErrorBoxAndPlainMessage) {
     EXPECT_EQ(plain.icon, QMessageBox::NoIcon);
     EXPECT_EQ(plain.buttons, QStringList{QStringLiteral("OK")});
 }
-
-// The installed icon files are the tray icon's own picture, at every size.
-TEST_F(AppFixture, InstalledIconFilesAreTheTrayIconsPicture) {
-    start(std::nullopt);
-    const QIcon icon = Form1->trayPicture();
-    for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        SCOPED_TRACE(side);
-        const QString file = QStringLiteral(QUORVEL_ICON_DIR "/hicolor/%1x%1/apps/org.example.Quorvel.png").arg(side);
-        const QImage installed(file);
-        ASSERT_EQ(installed.size(), QSize(side, side)) << file.toStdString();
-        EXPECT_EQ(icon.pixmap(side, side).toImage().convertToFormat(QImage::Format_ARGB32),
-                  installed.convertToFormat(QImage::Format_ARGB32));
-    }
-}
