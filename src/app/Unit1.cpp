@@ -1,6 +1,7 @@
 #include "app/Unit1.h"
 
 #include "app/LateStatusNotifier.h"
+#include "app/TrayMenuView.h"
 #include "app/Unit4.h"
 #include "common/Failure.h"
 #include "common/FailureTexts.h"
@@ -21,7 +22,6 @@
 #include <QDialog>
 #include <QListWidget>
 #include <QMenu>
-#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
@@ -41,12 +41,6 @@ TForm1::TForm1() {
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->setSeparatorsCollapsible(false);  // an alias "-" is a line of its own
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
-    // One connection serves every launch item: a long list costs no connection each.
-    connect(PopupMenu1, &QMenu::triggered, this, [this](QAction* action) {
-        // The caption's bytes as stored, not its text on screen: two aliases that look
-        // alike, or one that is no UTF-8, still find their own entry.
-        if (action->data().typeId() == QMetaType::QByteArray) Button4Click(action->data().toByteArray().toStdString());
-    });
     utilsMenu_ = new QMenu(PopupMenu1);
     utilsMenu_->setObjectName(QStringLiteral("Utils1"));
     // Owned by the window, so that clearing the submenu keeps it.
@@ -56,6 +50,13 @@ TForm1::TForm1() {
     connect(StartAtLogin1, &QAction::triggered, this, &TForm1::StartAtLogin1Click);
     // The tick follows the system's state, which the desktop's own settings can change.
     connect(utilsMenu_, &QMenu::aboutToShow, this, [this] { StartAtLogin1->setChecked(platform().startsAtLogin()); });
+    menuView_ = new TrayMenuView(PopupMenu1, utilsMenu_, menuModel_, StartAtLogin1);
+    // The caption's bytes as stored, not its text on screen (which may be shortened, or
+    // decoded from another code page): each item finds its own entry.
+    connect(menuView_, &TrayMenuView::launchChosen, this, [this](std::size_t position) {
+        if (position < menuModel_.launchCount()) Button4Click(menuModel_.at(position).caption);
+    });
+    connect(menuView_, &TrayMenuView::commandChosen, this, &TForm1::runMenuCommand);
 
     lateTray_ = new LateStatusNotifier(this);  // before the icon: Qt picks its tray then
     TrayIcon1 = new QSystemTrayIcon(pictures::appIcon(), this);
@@ -112,73 +113,18 @@ void TForm1::showWorkingPaths(const QStringList& paths) {
     LBDirs->addItems(paths);
 }
 
-QIcon TForm1::menuIcon(Picture picture) const {
-    if (picture == Picture::None) return QIcon();
-    const int side = PopupMenu1->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, PopupMenu1);
-    // Drawn for the screen's pixels too, so that a scaled screen shows it sharp.
-    QIcon icon(pictures::onWhiteSquare(pictures::menuPicture(picture), side));
-    if (const qreal ratio = qApp->devicePixelRatio(); ratio > 1)
-        icon.addPixmap(pictures::onWhiteSquare(pictures::menuPicture(picture), side, ratio));
-    return icon;
-}
+void TForm1::refreshPopupMenu() { menuView_->refresh(); }
 
-QAction* TForm1::addMenuAction(QMenu* menu, const MenuItem& item) {
-    if (item.isSeparatorLine()) {
-        QAction* line = menu->addSeparator();
-        line->setObjectName(QString::fromStdString(item.identifier));
-        return line;
-    }
-    // Launch items are checked in the model, but the picture serves both states: the
-    // action is not made checkable, which would change how the item is drawn.
-    QAction* action =
-        menu->addAction(pictureIcons_[static_cast<std::size_t>(item.picture)], ui::shownText(item.caption));
-    action->setObjectName(QString::fromStdString(item.identifier));
-    switch (item.command) {
+void TForm1::runMenuCommand(MenuCommand command) {
+    switch (command) {
+    case MenuCommand::ClearDocuments: ClearDocumentsmenu1Click(); break;
+    case MenuCommand::ScreenSaver: ScreenSaver1Click(); break;
+    case MenuCommand::NoteBook: NoteBook1Click(); break;
+    case MenuCommand::ManageDirectories: ManageDirectories1Click(); break;
+    case MenuCommand::About: About1Click(); break;
+    case MenuCommand::Exit: Exit1Click(); break;
     case MenuCommand::Launch:
-        action->setData(QByteArray::fromStdString(item.caption));  // marks a launch item for the menu's one connection
-        break;
-    case MenuCommand::ClearDocuments:
-        connect(action, &QAction::triggered, this, &TForm1::ClearDocumentsmenu1Click);
-        break;
-    case MenuCommand::ScreenSaver:
-        connect(action, &QAction::triggered, this, &TForm1::ScreenSaver1Click);
-        break;
-    case MenuCommand::NoteBook:
-        connect(action, &QAction::triggered, this, &TForm1::NoteBook1Click);
-        break;
-    case MenuCommand::ManageDirectories:
-        connect(action, &QAction::triggered, this, &TForm1::ManageDirectories1Click);
-        break;
-    case MenuCommand::About:
-        connect(action, &QAction::triggered, this, &TForm1::About1Click);
-        break;
-    case MenuCommand::Exit:
-        connect(action, &QAction::triggered, this, &TForm1::Exit1Click);
-        break;
-    case MenuCommand::None:
-        break;
-    }
-    return action;
-}
-
-void TForm1::refreshPopupMenu() {
-    PopupMenu1->clear();
-    utilsMenu_->clear();
-    // The nine pictures are prepared once for the whole menu; every item of a picture
-    // shares its icon.
-    for (std::size_t p = 0; p < pictureIcons_.size(); ++p) pictureIcons_[p] = menuIcon(static_cast<Picture>(p));
-    for (std::size_t i = 0; i < menuModel_.count(); ++i) {
-        const MenuItem& item = menuModel_.at(i);
-        if (item.kind != ItemKind::Submenu) {
-            addMenuAction(PopupMenu1, item);
-            continue;
-        }
-        utilsMenu_->setTitle(QString::fromStdString(item.caption));
-        utilsMenu_->setIcon(pictureIcons_[static_cast<std::size_t>(item.picture)]);
-        for (const MenuItem& sub : item.submenu) addMenuAction(utilsMenu_, sub);
-        utilsMenu_->addAction(StartAtLogin1);
-        QAction* opener = PopupMenu1->addMenu(utilsMenu_);
-        opener->setObjectName(QString::fromStdString(item.identifier));
+    case MenuCommand::None: break;
     }
 }
 

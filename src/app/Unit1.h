@@ -7,9 +7,9 @@
 #include <QStringList>
 #include <QWidget>
 
-#include <array>
 
 class QAction;
+class TrayMenuView;
 class QListWidget;
 class QMenu;
 class QSystemTrayIcon;
@@ -61,8 +61,7 @@ public slots:
     void Timer1Timer();
 
 private:
-    QIcon menuIcon(quorvel::Picture picture) const;
-    QAction* addMenuAction(QMenu* menu, const quorvel::MenuItem& item);
+    void runMenuCommand(quorvel::MenuCommand command);
 
     QSystemTrayIcon* TrayIcon1 = nullptr;
     QMenu* PopupMenu1 = nullptr;    // shows menuModel_; refreshPopupMenu after changes
@@ -74,7 +73,7 @@ private:
     quorvel::MenuModel menuModel_;        // the tray menu
     quorvel::LateStatusNotifier* lateTray_ = nullptr;  // a StatusNotifierItem tray that starts later
     QMenu* utilsMenu_ = nullptr;          // the Utils1 submenu, kept across rebuilds
-    std::array<QIcon, 10> pictureIcons_;  // the pictures of the latest refresh, by Picture
+    TrayMenuView* menuView_ = nullptr;    // shows menuModel_ in PopupMenu1
     bool trayIconOn_ = false;
     bool trayReported_ = false;  // the missing tray is told once
     bool ending_ = false;        // "&Exit" chosen

@@ -1,12 +1,17 @@
 #include "ui/Look.h"
 
 #include "platform/WindowFrame.h"
+#include "common/Text.h"
+#include "ui/StoredText.h"
+
+#include <algorithm>
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
 #include <QScreen>
@@ -169,5 +174,21 @@ void centreOnScreen(QWidget* window) {
 }
 
 void letPendingEventsRun() { QCoreApplication::processEvents(); }
+
+QString shownCaption(const std::string& caption, const QFontMetrics& metrics, int maxWidth) {
+    // Wider than the limit it cannot be when every byte were the widest glyph.
+    if (static_cast<long long>(caption.size()) * metrics.maxWidth() <= maxWidth) return shownText(caption);
+    // Laying out a huge text costs seconds: a screen's width lies well within its head,
+    // decoded as the whole text is.
+    constexpr std::size_t kHead = 4096;
+    std::size_t head = std::min(caption.size(), kHead);
+    const bool utf8 = isValidUtf8(caption);
+    while (utf8 && head < caption.size() && head > 0 && (static_cast<unsigned char>(caption[head]) & 0xC0) == 0x80) --head;
+    const QString text = utf8 ? QString::fromUtf8(caption.data(), static_cast<qsizetype>(head))
+                              : shownText(caption.substr(0, head));
+    QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth, Qt::TextShowMnemonic);
+    if (head < caption.size() && shown == text) shown += QChar(0x2026);
+    return shown;
+}
 
 }  // namespace quorvel::ui

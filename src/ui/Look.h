@@ -10,6 +10,9 @@
 
 #include <initializer_list>
 
+#include <string>
+
+class QFontMetrics;
 class QWidget;
 class QToolButton;
 class QLabel;
@@ -51,5 +54,11 @@ void centreOnScreen(QWidget* window);
 // The taskbar-hiding step: Quorvel's windows are tool windows without a taskbar
 // entry, so the step only lets pending events run.
 void letPendingEventsRun();
+
+// The caption as shown: shortened with an ellipsis at the end when it would be wider
+// than maxWidth, "&" access keys kept. Only the first few thousand bytes of a huge text
+// are looked at.
+// Decoded as shownText decodes it.
+QString shownCaption(const std::string& caption, const QFontMetrics& metrics, int maxWidth);
 
 }  // namespace quorvel::ui

@@ -23,6 +23,14 @@ def launch_ini(odd_path):
             "path2=/usr/bin/editor.exe\r\n" % odd_path)
 
 
+def long_list_ini(entries, long_alias):
+    lines = ["[taskdir]", "nombre=%d" % entries]
+    for i in range(entries):
+        alias = long_alias if i == 1 else "Project %d" % i
+        lines += ["menu%d=%s" % (i, alias), "path%d=/srv/projects/p%d" % (i, i)]
+    return "\r\n".join(lines) + "\r\n"
+
+
 class TrayTest(unittest.TestCase):
     def test_start_menu_launch_and_exit(self):
         with harness.Session("tray") as s:
@@ -111,6 +119,43 @@ class TrayTest(unittest.TestCase):
             self.assertEqual(s.quorvel.wait(10), 0)
             self.assertIsNone(s.tray_icon())
             self.assertTrue(about)
+
+    def test_a_long_list_scrolls_within_the_screen(self):
+        entries = 1000
+        with harness.Session("long-list") as s:
+            s.start_display()
+            s.start_quorvel(long_list_ini(entries, "Very long alias " + "x" * 5000))
+            s.wait_for_tray_icon()
+            menu = s.popup_tray_menu()
+            _, my, mw, mh = s.geometry(menu)
+            s.screenshot("long-list-menu")
+            # One column within the screen: the long alias shortened, nothing beyond the edge.
+            self.assertLessEqual(my + mh, harness.SCREEN[1])
+            self.assertLess(mw, harness.SCREEN[0])
+            self.assertLess(mw, 4 * 300)
+
+            # The wheel scrolls three rows a notch: the top row is then entry 30.
+            s.x("xdotool", "mousemove", str(s.geometry(menu)[0] + mw // 2), str(my + mh // 3))
+            s.x("xdotool", "click", "--repeat", "10", "--delay", "40", "5")
+            time.sleep(0.3)
+            s.screenshot("long-list-wheel")
+            s.x("xdotool", "mousemove", "10", str(harness.SCREEN[1] - 10))  # off the menu
+            s.keys("Home", "End", "Return")
+            s.wait_for(s.opened, what="the opener")
+            self.assertEqual(s.opened(), [["/srv/projects/p%d" % (entries - 1)]])
+
+            # Every entry and the fixed block by the keyboard: Down walks the whole list,
+            # then Utils, Manage, About and Exit.
+            s.popup_tray_menu()
+            s.x("xdotool", "mousemove", "10", str(harness.SCREEN[1] - 10))  # resting on an arrow would scroll
+            s.x("xdotool", "key", "--delay", "3", *(["Down"] * entries))
+            time.sleep(0.5)
+            s.screenshot("long-list-last-entry")
+            s.keys("Down", "Down", "Down")
+            s.screenshot("long-list-about")
+            s.keys("Down", "Return")
+            self.assertEqual(s.quorvel.wait(10), 0)
+            self.assertIsNone(s.tray_icon())
 
 
 if __name__ == "__main__":

@@ -398,8 +398,8 @@ TEST_F(ManageWindows, TheSaveWritesTheSectionAndNewIdentifiersEachTime) {
     QStringList firstIds, secondIds;
     auto ids = [] {
         QStringList names;
-        const QList<QAction*> actions = child<QMenu>(Form1, "PopupMenu1")->actions();
-        for (qsizetype i = 0; i + 6 < actions.size(); ++i) names << actions[i]->objectName();
+        for (std::size_t i = 0; i < Form1->menuModel().launchCount(); ++i)
+            names << QString::fromStdString(Form1->menuModel().at(i).identifier);
         return names;
     };
     EXPECT_EQ(ids(), QStringList({"Menu5", "Menu4", "Menu3"}));
