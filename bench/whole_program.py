@@ -4,9 +4,13 @@
 For each start: CPU time (user + system, every thread) and peak resident memory of the
 process until its icon is embedded in the tray; for 0 and 1,000 launch entries. Then
 both run side by side for 60 seconds idle and their CPU time over that span is taken.
-Prints one table of medians and ratios Quorvel / bare.
+Then big settings files (100,000 and 1,000,000 entries, one alias of 50 MB): wall time
+until the icon is docked, from the right click until the menu is painted, from choosing
+the manage dialog until it is painted, and from "&Minimize" until the icon is back
+(save and rebuild); the bare program's icon and menu are timed in the same run.
+Prints tables of medians and ratios Quorvel / bare.
 
-Usage: whole_program.py QUORVEL_EXE BARE_EXE [--runs N] [--idle SECONDS]
+Usage: whole_program.py QUORVEL_EXE BARE_EXE [--runs N] [--idle SECONDS] [--big-runs N]
 """
 
 import argparse
@@ -65,6 +69,44 @@ class Display:
                 elif int(stripped.split()[0], 16) in ours:
                     return True
         return False
+
+    def icon_window(self, pid):
+        """The id of the process's window taken into the tray panel, or None."""
+        lines = self.x("xwininfo", "-root", "-tree").splitlines()
+        ours = {int(w) for w in self.x("xdotool", "search", "--pid", str(pid)).split()}
+        panel_depth = None
+        for line in lines:
+            stripped = line.lstrip()
+            if not stripped.startswith("0x"):
+                continue
+            depth = len(line) - len(stripped)
+            if '"panel" "trayer"' in stripped:
+                panel_depth = depth
+            elif panel_depth is not None:
+                if depth <= panel_depth:
+                    panel_depth = None
+                elif int(stripped.split()[0], 16) in ours:
+                    return int(stripped.split()[0], 16)
+        return None
+
+    def viewable(self, pid):
+        """The process's viewable windows."""
+        shown = []
+        for wid in self.x("xdotool", "search", "--onlyvisible", "--pid", str(pid)).split():
+            if "IsViewable" in self.x("xwininfo", "-id", wid):
+                shown.append(int(wid))
+        return shown
+
+    def painted(self, wid):
+        """True once the window shows more than one colour."""
+        out = self.x("import", "-window", str(wid), "-format", "%k", "info:").strip()
+        return out.isdigit() and int(out) > 2
+
+    def right_click_icon(self, pid):
+        wid = self.icon_window(pid)
+        geo = self.x("xdotool", "getwindowgeometry", str(wid))
+        x, y = [int(v) for v in geo.split("Position: ")[1].split()[0].split(",")]
+        self.x("xdotool", "mousemove", str(x + 4), str(y + 4), "click", "3")
 
     @staticmethod
     def wait(condition, timeout, what):
@@ -166,21 +208,118 @@ def idle(display, exes, seconds):
     return spent
 
 
+def big_alias_text(alias_bytes):
+    """One entry whose alias is alias_bytes long, beside two short ones."""
+    alias = ("Long alias " + "x" * alias_bytes)[:alias_bytes]
+    return ("[TASKDIR]\nNombre=3\nmenu0=Home\nPath0=/home/user\nmenu1=%s\nPath1=/home/user/long\n"
+            "menu2=Tools\nPath2=/opt/tools\n" % alias)
+
+
+def timed(display, condition, timeout, what):
+    """Seconds until condition holds (checked every 10 ms); None past the timeout."""
+    begin = time.monotonic()
+    try:
+        display.wait(condition, timeout, what)
+    except RuntimeError:
+        return None
+    return time.monotonic() - begin
+
+
+def big_run(display, exe, manage, timeout):
+    """{measure: seconds} of one start: icon docked, menu painted and, for Quorvel, the
+    manage dialog painted and the save and rebuild until the icon is back."""
+    times = {}
+    proc = start(display, exe)
+    try:
+        times["icon"] = timed(display, lambda: display.icon_embedded(proc.pid), timeout, "the icon")
+        if times["icon"] is None:
+            return times
+        time.sleep(1.0)  # past the splash
+        before = set(display.viewable(proc.pid))
+        display.right_click_icon(proc.pid)
+        begin = time.monotonic()
+        menus = []
+
+        def menu_painted():
+            menus[:] = [w for w in display.viewable(proc.pid) if w not in before]
+            return bool(menus) and display.painted(menus[0])
+        if timed(display, menu_painted, timeout, "the menu") is None:
+            return times
+        times["menu"] = time.monotonic() - begin
+        if not manage:
+            return times
+        display.x("xdotool", "key", "m")
+        begin = time.monotonic()
+        dialogs = []
+
+        def dialog_painted():
+            dialogs[:] = [w for w in display.viewable(proc.pid)
+                          if display.x("xdotool", "getwindowname", str(w)).strip() == "Quorvel 1.0 - Manage directories"]
+            return bool(dialogs) and display.painted(dialogs[0])
+        if timed(display, dialog_painted, timeout, "the manage dialog") is None:
+            return times
+        times["manage"] = time.monotonic() - begin
+        display.x("xdotool", "key", "alt+m")
+        begin = time.monotonic()
+        if timed(display, lambda: dialogs[0] not in display.viewable(proc.pid) and display.icon_embedded(proc.pid), timeout,
+                 "the icon back") is None:
+            return times
+        times["save"] = time.monotonic() - begin
+    finally:
+        proc.kill()
+        proc.wait()
+    return times
+
+
+BIG_MEASURES = (("icon", "icon docked after the start"), ("menu", "right click until the menu is painted"),
+                ("manage", "manage dialog opened and painted"), ("save", "save and rebuild until the icon is back"))
+
+
+def big_files(display, work, quorvel, bare, runs, timeout):
+    """Rows (case, measure, Quorvel median, bare median) in seconds; None when timed out."""
+    cases = (("100,000 entries", settings_text(100000)), ("1,000,000 entries", settings_text(1000000)),
+             ("one alias of 50 MB", big_alias_text(50 * 1000 * 1000)))
+    rows = []
+    for name, text in cases:
+        folder = os.path.join(work, "big")
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        exe = os.path.join(folder, "quorvel")
+        shutil.copy2(quorvel, exe)
+        ours, theirs = [], []
+        for _ in range(runs):
+            with open(os.path.join(folder, "quorvel.ini"), "w") as f:
+                f.write(text)  # a save may have rewritten it
+            ours.append(big_run(display, exe, True, timeout))
+            theirs.append(big_run(display, bare, False, timeout))
+        for key, what in BIG_MEASURES:
+            def median(results):
+                values = [r.get(key) for r in results]
+                return None if any(v is None for v in values) else statistics.median(values)
+            rows.append((name, what, median(ours), median(theirs) if key in ("icon", "menu") else None))
+        del text
+    return rows
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("quorvel")
     parser.add_argument("bare")
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--idle", type=float, default=60.0)
+    parser.add_argument("--big-runs", type=int, default=3)
+    parser.add_argument("--big-timeout", type=float, default=60.0)
+    parser.add_argument("--only-big", action="store_true", help="only the big settings files")
     args = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="quorvel-whole-")
     display = Display(work)
     rows = []
+    big = []
+    texts = []
     try:
         bare_exe = os.path.abspath(args.bare)
-        texts = []
-        for entries in (0, 1000):
+        for entries in (() if args.only_big else (0, 1000)):
             exe = prepare_quorvel(work, os.path.abspath(args.quorvel), entries)
             ours, bare, text = [], [], []
             for _ in range(args.runs):  # in turn, so that all meet the same machine
@@ -193,13 +332,33 @@ def main():
                 t = statistics.median(r[index] for r in text)
                 rows.append(("%s, %d entries" % (what, entries), q, b, 1.3))
                 texts.append(("%s, %d entries" % (what, entries), q, t))
-        exe = prepare_quorvel(work, os.path.abspath(args.quorvel), 1000)
-        q, b = idle(display, [exe, os.path.abspath(args.bare)], args.idle)
-        rows.append(("idle CPU time over %g s (ms), 1000 entries" % args.idle, q, b, None))
+        if not args.only_big:
+            exe = prepare_quorvel(work, os.path.abspath(args.quorvel), 1000)
+            q, b = idle(display, [exe, os.path.abspath(args.bare)], args.idle)
+            rows.append(("idle CPU time over %g s (ms), 1000 entries" % args.idle, q, b, None))
+        if args.big_runs > 0:
+            big = big_files(display, work, os.path.abspath(args.quorvel), bare_exe, args.big_runs, args.big_timeout)
     finally:
         display.close()
         shutil.rmtree(work, ignore_errors=True)
 
+    if big:
+        limits = {"icon": 2.0, "menu": 1.0, "manage": 2.0, "save": 2.0}
+        print("Big settings files: medians of %d starts each, wall time in seconds, under Xvfb with trayer"
+              % args.big_runs)
+        print()
+        print("| settings file | measure | Quorvel | bare Qt tray | goal |")
+        print("|---|---|---:|---:|---|")
+        for name, what, q, b in big:
+            key = [k for k, w in BIG_MEASURES if w == what][0]
+            shown_q = "> %g" % args.big_timeout if q is None else "%.2f" % q
+            shown_b = "-" if b is None else "%.2f" % b
+            met = q is not None and q < limits[key]
+            print("| %s | %s | %s | %s | < %g s: %s |" % (name, what, shown_q, shown_b, limits[key],
+                                                          "met" if met else "MISSED"))
+        print()
+    if not rows:
+        return 0
     print("Whole program: medians of %d starts each, under Xvfb with trayer" % args.runs)
     print()
     print("| measure | Quorvel | bare Qt tray | Quorvel / bare | goal |")

@@ -14,12 +14,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -419,6 +422,31 @@ TEST_F(ManageWindows, TheSaveWritesTheSectionAndNewIdentifiersEachTime) {
     EXPECT_EQ(firstIds, QStringList({"Menu17", "Menu16", "Menu15"}));
     EXPECT_EQ(secondIds, QStringList({"Menu29", "Menu28", "Menu27"}));
     manage([&] { EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Home", "x=y"})); });
+}
+
+TEST_F(ManageWindows, AnAliasWiderThanTheScreenIsShownShortenedAndKeptWhole) {
+    const std::string alias = "Long & wide " + std::string(20000, 'w') + " end";
+    const std::string ini = "[TASKDIR]\nNombre=2\nmenu0=" + alias + "\nPath0=/srv/long\nmenu1=Short\nPath1=/srv/short\n";
+    start(ini);
+    const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
+    auto expectShortened = [&](const QString& shown, const QFont& font) {
+        EXPECT_TRUE(shown.startsWith("Long & wide www"));
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+        EXPECT_LE(QFontMetrics(font).horizontalAdvance(shown), screenWidth);
+    };
+    expectShortened(launchCaptions().at(0), Form1->PopupMenu1->font());
+    EXPECT_EQ(launchCaptions().at(1), "Short");
+    manage([&] {
+        expectShortened(Form2->lb1->item(0)->text(), Form2->lb1->font());
+        EXPECT_EQ(Form2->lb1->item(1)->text(), "Short");
+        clickRow(Form2->lb1, 1);
+        Form2->SpeedButton7->click();  // moved: the save writes the list anew
+        Form2->SpeedButton2->click();
+    });
+    EXPECT_TRUE(readBytes(settings) ==
+                "[TASKDIR]\nNombre=2\nmenu0=Short\nPath0=/srv/short\nmenu1=" + alias + "\nPath1=/srv/long\n");
+    Form1->PopupMenu1->actions().at(1)->trigger();
+    EXPECT_EQ(platform.openedEntries, std::vector<std::string>{"/srv/long"});
 }
 
 TEST_F(ManageWindows, AFailedSaveKeepsTheFileTheListAndTheDialogAndARetrySucceeds) {

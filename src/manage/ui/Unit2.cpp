@@ -14,6 +14,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -188,14 +189,18 @@ void TForm2::FormDeactivate() { ui::letPendingEventsRun(); }
 void TForm2::showList() {
     showingList_ = true;
     const WorkingList& list = session_->list();
+    // An alias wider than the screen is shown shortened; the list keeps it whole.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int widest = screen ? screen->geometry().width() : 1024;
+    const QFontMetrics metrics(lb1->font());
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(list.size()));
+    for (const std::string& alias : list.aliases()) shown << ui::shownCaption(alias, metrics, widest);
+    // Added in one step: the list is told of the new rows once, and with rows of one
+    // size it measures only the first.
     lb1->clear();
-    for (const std::string& alias : list.aliases()) {
-        // Sized before it joins the list: a change to an item already in the list makes
-        // the list look for it, which over a long list costs the square of its length.
-        auto* item = new QListWidgetItem(ui::shownText(alias));
-        item->setSizeHint(QSize(0, 16));
-        lb1->addItem(item);
-    }
+    lb1->addItems(shown);
+    if (QListWidgetItem* first = lb1->item(0)) first->setSizeHint(QSize(0, 16));
     QStringList paths;
     paths.reserve(static_cast<qsizetype>(list.paths().size()));
     for (const std::string& path : list.paths()) paths << ui::shownText(path);
