@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 
 namespace quorvel {
 
@@ -62,6 +64,15 @@ MenuModel::MenuModel() {
 std::size_t MenuModel::removeLaunchItems(const std::string& caption) {
     auto end = items_.begin() + static_cast<std::ptrdiff_t>(launchCount());
     auto kept = std::remove_if(items_.begin(), end, [&](const MenuItem& item) { return item.caption == caption; });
+    std::size_t removed = static_cast<std::size_t>(end - kept);
+    items_.erase(kept, end);
+    return removed;
+}
+
+std::size_t MenuModel::removeLaunchItems(const std::vector<std::string>& captions) {
+    const std::unordered_set<std::string_view> gone(captions.begin(), captions.end());
+    auto end = items_.begin() + static_cast<std::ptrdiff_t>(launchCount());
+    auto kept = std::remove_if(items_.begin(), end, [&](const MenuItem& item) { return gone.count(item.caption) > 0; });
     std::size_t removed = static_cast<std::size_t>(end - kept);
     items_.erase(kept, end);
     return removed;

@@ -69,6 +69,8 @@ public:
     // Takes out every launch item whose caption is exactly this; the fixed block is
     // never touched. Returns how many went.
     std::size_t removeLaunchItems(const std::string& caption);
+    // The same for every caption of the list at once, in one pass over the items.
+    std::size_t removeLaunchItems(const std::vector<std::string>& captions);
     void removeAllLaunchItems();
     void setPicture(std::size_t position, Picture picture) { items_.at(position).picture = picture; }
     void setSubmenuPicture(std::size_t position, Picture picture) { items_[count() - 5].submenu.at(position).picture = picture; }

@@ -43,7 +43,7 @@ void ManageSession::remove() {
 
 void ManageSession::clearList() {
     if (dialogs_.confirmClear() != 1) return;
-    for (const std::string& alias : list_.aliases()) menu_.removeLaunchItems(alias);
+    menu_.removeLaunchItems(list_.aliases());
     list_.clear();
     // An explicit clearing counts as a change even of an empty list: it is then saved.
     changed_ = true;

@@ -165,6 +165,10 @@ TEST(MenuModel, RemovalsAndInsertion) {
     EXPECT_EQ(menu.removeLaunchItems("x"), 2u);
     EXPECT_EQ(menu.removeLaunchItems("&Exit"), 0u);  // the fixed block is never touched
     ASSERT_EQ(menu.launchCount(), 2u);
+    MenuModel many = builtFrom("[taskdir]\nnombre=4\nmenu0=x\nmenu1=y\nmenu2=z\nmenu3=x\n");
+    EXPECT_EQ(many.removeLaunchItems(std::vector<std::string>{"x", "z", "&Exit", "Utils"}), 3u);
+    ASSERT_EQ(many.count(), 7u);
+    EXPECT_EQ(many.at(0).caption, "y");
     EXPECT_EQ(menu.at(0).caption, "y");
     EXPECT_EQ(menu.removeLaunchItems("y"), 1u);
     EXPECT_EQ(menu.at(0).caption, "-");
