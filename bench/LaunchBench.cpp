@@ -11,6 +11,12 @@
 #include <benchmark/benchmark.h>
 
 #include <stdexcept>
+#include <string_view>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quorvel::bench {
 namespace {
@@ -53,7 +59,7 @@ void LaunchLookup(benchmark::State& state) {
     const SettingsFile file = makeSettingsFile(size(state), 10);
     const std::string caption = lastAlias(size(state));
     for (auto _ : state) {
-        std::string path = launchPath(file.read(), caption, size(state));
+        std::string path = launchPath(file, caption, size(state));
         if (path.empty()) throw std::logic_error("not found");
         benchmark::DoNotOptimize(path);
     }
@@ -97,6 +103,34 @@ void ManageLoad(benchmark::State& state) {
     }
 }
 
+// The floor that no reader of the file can go below: the file mapped and walked once,
+// line by line, each line's "=" found. Every operation's growth from 10,000 to 100,000
+// entries is held against this one's, measured in the same run on the same files.
+void MmapParseFloor(benchmark::State& state) {
+    const SettingsFile file = makeSettingsFile(size(state), 10);
+    for (auto _ : state) {
+        const int fd = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0) throw std::runtime_error("cannot open");
+        const auto length = static_cast<std::size_t>(st.st_size);
+        void* mapped = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (mapped == MAP_FAILED) throw std::runtime_error("cannot map");
+        const std::string_view text(static_cast<const char*>(mapped), length);
+        std::size_t keys = 0;
+        for (std::size_t pos = 0; pos < text.size();) {
+            std::size_t end = text.find('\n', pos);
+            if (end == std::string_view::npos) end = text.size();
+            const std::string_view line = text.substr(pos, end - pos);
+            if (line.find('=') != std::string_view::npos) ++keys;
+            pos = end + 1;
+        }
+        ::munmap(mapped, length);
+        if (keys < 2 * size(state)) throw std::logic_error("short walk");
+        benchmark::DoNotOptimize(keys);
+    }
+}
+
 void sizes(benchmark::internal::Benchmark* b, long largest) {
     for (long n : kSizes)
         if (n <= largest) b->Arg(n);
@@ -106,6 +140,7 @@ void allSizes(benchmark::internal::Benchmark* b) { sizes(b, 100000); }
 // The per-key way costs the square of the size: 100,000 entries would take hours.
 void baselineSizes(benchmark::internal::Benchmark* b) { sizes(b, 10000); }
 
+BENCHMARK(MmapParseFloor)->Apply(allSizes);
 BENCHMARK(ReadLaunchList)->Apply(allSizes);
 BENCHMARK(PerKeyReadLaunchList)->Apply(baselineSizes);
 BENCHMARK(StartupBuild)->Apply(allSizes);

@@ -10,6 +10,7 @@ import sys
 SIZES = (10, 1000, 10000, 100000)
 
 ROWS = [
+    ("MmapParseFloor", "the floor: the file mapped and walked once"),
     ("ReadLaunchList", "read of the launch list"),
     ("PerKeyReadLaunchList", "  the same, one file read per key"),
     ("StartupBuild", "start-up build of the menu model (read included)"),
@@ -59,11 +60,19 @@ def main():
         v = t.get((name, size))
         goals.append(("%s at %d: %s ms < %g ms" % (name, size, fmt(v), limit), v is not None and v < limit))
 
-    def linear(name):
+    def growth(name):
         a, b = t.get((name, 10000)), t.get((name, 100000))
-        ratio = b / a if a and b else None
-        goals.append(("%s 100,000 / 10,000: %s < 10" % (name, "%.1f" % ratio if ratio else "-"),
-                      ratio is not None and ratio < 10))
+        return b / a if a and b else None
+
+    floor = growth("MmapParseFloor")
+
+    def linear(name):
+        # Within 1.1 times the growth of the bare walk of the same files in the same run.
+        ratio = growth(name)
+        limit = 1.1 * floor if floor else None
+        goals.append(("%s 100,000 / 10,000: %s <= 1.1 x the floor's %s" % (
+            name, "%.1f" % ratio if ratio else "-", "%.1f" % floor if floor else "-"),
+            ratio is not None and limit is not None and ratio <= limit))
 
     def gain(base, ours):
         a, b = t.get((base, 10000)), t.get((ours, 10000))
@@ -71,10 +80,10 @@ def main():
         goals.append(("%s / %s at 10,000: %s >= 100" % (base, ours, "%.0f" % ratio if ratio else "-"),
                       ratio is not None and ratio >= 100))
 
-    under("StartupBuild", 10000, 30)
-    under("LaunchLookup", 10000, 2)
+    under("StartupBuild", 10000, 3)
+    under("LaunchLookup", 10000, 1)
     under("SaveLaunchList", 10000, 30)
-    for name in ("StartupBuild", "LaunchLookup", "SaveLaunchList"):
+    for name in ("ReadLaunchList", "StartupBuild", "LaunchLookup", "SaveLaunchList", "ManageLoad"):
         linear(name)
     gain("PerKeyReadLaunchList", "ReadLaunchList")
     gain("PerKeyLaunchLookup", "LaunchLookup")

@@ -1,5 +1,6 @@
 // The launch list read and the start-up build of the tray menu from any file, then a
-// rebuild: the menu agrees with the list, the fixed block stays, no identifier repeats.
+// rebuild: the menu agrees with the list, the fixed block stays, no identifier repeats,
+// and the launch's one-pass lookup answers as the lookup's table does.
 
 #include "FuzzTargets.h"
 
@@ -9,6 +10,7 @@
 #include "launch/LaunchList.h"
 #include "launch/MenuModel.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace quorvel::fuzz {
@@ -54,7 +56,15 @@ void launchMenu(std::string_view data) {
         check(item.caption == list[i].alias, "a launch item is not its entry");
         check(item.picture == Picture::Directory || item.picture == Picture::Application, "a launch item without its picture");
         check(identifiers.insert(item.identifier).second, "an identifier given twice at start-up");
-        (void)launchPath(doc, item.caption, menu.launchCount());
+        const std::string path = launchPath(doc, item.caption, menu.launchCount());
+        check(path == launchPath(data, item.caption, menu.launchCount()), "the lookup over the bytes differs");
+        std::int64_t highest = static_cast<std::int64_t>(menu.launchCount());
+        try {
+            highest = std::max<std::int64_t>(highest, storedCount(doc));
+        } catch (const Failure&) {
+        }
+        const AliasLookup table(doc, highest, std::string(kAbsent), std::string(kAbsent));
+        check(path == table.find(item.caption).value_or(std::string_view()), "the one-pass lookup differs");
     }
 
     menu.rebuildLaunchItems(list);

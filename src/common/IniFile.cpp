@@ -52,17 +52,6 @@ std::optional<KeyLine> keyLine(std::string_view line) {
     return KeyLine{trim(t.substr(0, eq)), value};
 }
 
-// What is written must read back unchanged: line breaks cannot stand in a value, and a
-// value that trimming or quote removal would alter is protected by one pair of quotes.
-std::string encodeValue(std::string_view value) {
-    std::string v(value);
-    std::replace(v.begin(), v.end(), '\r', ' ');
-    std::replace(v.begin(), v.end(), '\n', ' ');
-    bool altered = trim(v).size() != v.size() ||
-                   (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front());
-    return altered ? "\"" + v + "\"" : v;
-}
-
 }  // namespace
 
 std::string tooLargeText(const std::string& path) {
@@ -82,57 +71,147 @@ std::string toLowerAscii(std::string_view text) {
     return out;
 }
 
-IniDocument IniDocument::parse(std::string_view bytes) {
+IniDocument IniDocument::parse(std::string_view bytes) { return parseTaking(std::string(bytes)); }
+
+IniDocument IniDocument::parseTaking(std::string&& bytes) {
     IniDocument doc;
-    size_t pos = 0;
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    doc.text_ = std::move(bytes);
+    if (doc.text_.capacity() < 32) doc.text_.reserve(32);  // never inline: see text_
+    if (std::string_view(doc.text_).substr(0, 3) == "\xEF\xBB\xBF") {
         doc.bom_ = true;
-        pos = 3;
+        doc.textStart_ = 3;
     }
-    doc.finalLineEnd_ = true;
-    doc.text_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(pos), bytes.end());
-    const std::string_view text(doc.text_.data(), doc.text_.size());
-    doc.lines_.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    pos = 0;
+    doc.textEnd_ = doc.text_.size();
+    doc.finalLineEnd_ = doc.textEnd_ == doc.textStart_ || doc.text_.back() == '\n' || doc.text_.back() == '\r';
+    return doc;
+}
+
+namespace {
+
+// Splits text from start into lines: LF, CRLF and a lone CR (old Mac files) each end a
+// line, as in Windows' reader. visit(offset, length, end, ended) for each line, ended
+// false for a last line without an end, until it returns false.
+template <class Visit>
+void splitLines(std::string_view text, std::size_t start, Visit&& visit) {
+    std::size_t pos = start;
     while (pos < text.size()) {
-        // LF, CRLF, and a lone CR (old Mac files) each end a line, as in Windows' reader.
-        size_t nl = text.find_first_of("\r\n", pos);
+        const std::size_t nl = text.find_first_of("\r\n", pos);
         if (nl == std::string_view::npos) {
-            // Should anything follow later, this line takes the file's line end.
-            doc.lines_.push_back({pos, text.size() - pos, doc.lines_.empty() ? LineEnd::Lf : doc.lines_.back().end});
-            doc.finalLineEnd_ = false;
-            break;
+            visit(pos, text.size() - pos, IniDocument::LineEnd::Lf, false);
+            return;
         }
-        LineEnd end = LineEnd::Lf;
-        size_t next = nl + 1;
+        IniDocument::LineEnd end = IniDocument::LineEnd::Lf;
+        std::size_t next = nl + 1;
         if (text[nl] == '\r') {
-            end = next < text.size() && text[next] == '\n' ? LineEnd::CrLf : LineEnd::Cr;
-            if (end == LineEnd::CrLf) ++next;
+            end = next < text.size() && text[next] == '\n' ? IniDocument::LineEnd::CrLf : IniDocument::LineEnd::Cr;
+            if (end == IniDocument::LineEnd::CrLf) ++next;
         }
-        doc.lines_.push_back({pos, nl - pos, end});
+        if (!visit(pos, nl - pos, end, true)) return;
         pos = next;
     }
-    return doc;
+}
+
+// Every line of a file's text (its BOM left out) without its line end, split as
+// IniDocument's line table splits it, until visit returns false.
+template <class Visit>
+void walkLines(std::string_view text, Visit&& visit) {
+    const std::size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    splitLines(text, start, [&](std::size_t offset, std::size_t length, IniDocument::LineEnd, bool) {
+        return visit(text.substr(offset, length));
+    });
+}
+
+// The keys of the first section of that name, as IniDocument::forEachKey gives them.
+template <class Lines, class Visit>
+void walkKeys(std::string_view section, Visit&& visit, Lines&& lines) {
+    const std::string_view wanted = trim(section);
+    bool inside = wanted.empty();  // the keys before the first header, as value() reads them
+    lines([&](std::string_view line) {
+        if (auto name = headerName(line)) {
+            if (inside) return false;  // later sections of a name are not read
+            inside = !wanted.empty() && equalsIgnoreCase(*name, wanted);
+            return true;
+        }
+        if (!inside) return true;
+        if (auto kv = keyLine(line)) return visit(IniDocument::KeyValue{kv->key, kv->value});
+        return true;
+    });
+}
+
+}  // namespace
+
+template <class Visit>
+void IniDocument::forEachLine(Visit&& visit) const {
+    if (linesMade_) {
+        for (const Line& line : lines_)
+            if (!visit(lineText(line))) return;
+        return;
+    }
+    walkLines(std::string_view(text_.data(), textEnd_), visit);
+}
+
+void IniDocument::forEachKeyIn(std::string_view fileBytes, std::string_view section,
+                               const std::function<bool(const KeyValue&)>& visit) {
+    walkKeys(section, visit, [&](auto&& line) { walkLines(fileBytes, line); });
+}
+
+const std::vector<IniDocument::Line>& IniDocument::lines() const {
+    if (linesMade_) return lines_;
+    linesMade_ = true;
+    const std::string_view text(text_.data(), textEnd_);
+    lines_.reserve(static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(textStart_), text.end(), '\n')) + 1);
+    splitLines(text, textStart_, [&](std::size_t offset, std::size_t length, LineEnd end, bool ended) {
+        // A last line without an end takes the file's, should anything follow later.
+        if (!ended) end = lines_.empty() ? LineEnd::Lf : lines_.back().end;
+        lines_.push_back({offset, length, end});
+        return true;
+    });
+    return lines_;
+}
+
+std::vector<IniDocument::Line>& IniDocument::lines() {
+    static_cast<const IniDocument&>(*this).lines();
+    indexed_ = false;  // asked for to change them
+    return lines_;
 }
 
 IniDocument::Line IniDocument::newLine(std::string_view text, LineEnd end) {
     Line line{text_.size(), text.size(), end};
-    text_.insert(text_.end(), text.begin(), text.end());
+    text_.append(text);
     return line;
+}
+
+IniDocument::Line IniDocument::newKeyLine(std::string_view key, std::string_view value, LineEnd end) {
+    // What is written must read back unchanged: line breaks cannot stand in a value, and
+    // a value that trimming or quote removal would alter is protected by one pair of
+    // quotes.
+    const bool altered = trim(value).size() != value.size() ||
+                         (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front());
+    const std::size_t start = text_.size();
+    text_.append(key);
+    text_ += '=';
+    if (altered) text_ += '"';
+    const std::size_t from = text_.size();
+    text_.append(value);
+    for (std::size_t i = from; i < text_.size(); ++i)
+        if (text_[i] == '\r' || text_[i] == '\n') text_[i] = ' ';
+    if (altered) text_ += '"';
+    return Line{start, text_.size() - start, end};
 }
 
 std::optional<IniDocument::SectionIndex> IniDocument::indexSection(std::string_view name) const {
     std::optional<SectionIndex> found;
     if (name.empty()) found.emplace();  // the keys before the first header, as Windows reads them
-    for (const Line& line : lines_) {
-        if (auto header = headerName(lineText(line))) {
-            if (found) break;  // later sections of a name are not read
+    forEachLine([&](std::string_view line) {
+        if (auto header = headerName(line)) {
+            if (found) return false;  // later sections of a name are not read
             if (equalsIgnoreCase(*header, name)) found.emplace();
-            continue;
+            return true;
         }
-        if (!found) continue;
-        if (auto kv = keyLine(lineText(line))) found->values.try_emplace(toLowerAscii(kv->key), kv->value);
-    }
+        if (!found) return true;
+        if (auto kv = keyLine(line)) found->values.try_emplace(toLowerAscii(kv->key), kv->value);
+        return true;
+    });
     return found;
 }
 
@@ -168,18 +247,7 @@ std::size_t IniDocument::keyCount(std::string_view section) const {
 }
 
 void IniDocument::forEachKey(std::string_view section, const std::function<bool(const KeyValue&)>& visit) const {
-    const std::string_view wanted = trim(section);
-    bool inside = wanted.empty();  // the keys before the first header, as value() reads them
-    for (const Line& line : lines_) {
-        if (auto name = headerName(lineText(line))) {
-            if (inside) return;  // later sections of a name are not read
-            inside = !wanted.empty() && equalsIgnoreCase(*name, wanted);
-            continue;
-        }
-        if (!inside) continue;
-        if (auto kv = keyLine(lineText(line)))
-            if (!visit(KeyValue{kv->key, kv->value})) return;
-    }
+    walkKeys(section, visit, [&](auto&& line) { forEachLine(line); });
 }
 
 std::optional<std::string> IniDocument::scanValue(std::string_view section, std::string_view key) const {
@@ -198,6 +266,7 @@ std::vector<std::pair<std::size_t, std::size_t>> IniDocument::sectionRanges(std:
     std::vector<std::pair<std::size_t, std::size_t>> ranges;
     std::string_view wanted = trim(section);
     bool inside = false;
+    lines();
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (auto name = headerName(lineText(lines_[i]))) {
             inside = equalsIgnoreCase(*name, wanted);
@@ -210,7 +279,7 @@ std::vector<std::pair<std::size_t, std::size_t>> IniDocument::sectionRanges(std:
     return ranges;
 }
 
-IniDocument::LineEnd IniDocument::lineEnd() const { return lines_.empty() ? LineEnd::CrLf : lines_.front().end; }
+IniDocument::LineEnd IniDocument::lineEnd() const { return lines().empty() ? LineEnd::CrLf : lines_.front().end; }
 
 void IniDocument::replaceSection(std::string_view section,
                                  const std::vector<std::pair<std::string, std::string>>& keyValues) {
@@ -218,11 +287,26 @@ void IniDocument::replaceSection(std::string_view section,
     const LineEnd end = lineEnd();
     block.reserve(keyValues.size() + 1);
     block.push_back(newLine("[" + std::string(trim(section)) + "]", end));
-    for (const auto& [key, value] : keyValues) block.push_back(newLine(key + "=" + encodeValue(value), end));
+    for (const auto& [key, value] : keyValues) block.push_back(newKeyLine(key, value, end));
+    replaceSectionLines(section, &block);
+}
+
+void IniDocument::replaceSection(std::string_view section, std::size_t keyCount, const KeyValueAt& keyValueAt) {
+    std::vector<Line> block;
+    const LineEnd end = lineEnd();
+    block.reserve(keyCount + 1);
+    block.push_back(newLine("[" + std::string(trim(section)) + "]", end));
+    std::string key;
+    for (std::size_t k = 0; k < keyCount; ++k) {
+        const std::string_view value = keyValueAt(k, key);
+        block.push_back(newKeyLine(key, value, end));
+    }
     replaceSectionLines(section, &block);
 }
 
 void IniDocument::replaceSectionLines(std::string_view section, std::vector<Line>* block) {
+    lines();
+    indexed_ = false;
     auto ranges = sectionRanges(section);
     std::vector<Line> out;
     out.reserve(lines_.size() + (block ? block->size() : 0));
@@ -249,6 +333,7 @@ void IniDocument::replaceSectionLines(std::string_view section, std::vector<Line
 }
 
 std::string IniDocument::serialize() const {
+    if (!linesMade_) return text_;  // unchanged: the file's own bytes, BOM included
     std::string out;
     out.reserve(text_.size() + 2 * lines_.size() + 3);
     if (bom_) out = "\xEF\xBB\xBF";
@@ -263,7 +348,7 @@ IniDocument SettingsFile::read() const {
     std::string bytes;
     switch (fs::readWholeFile(path_, bytes)) {
     case fs::ReadStatus::Ok:
-        return IniDocument::parse(bytes);
+        return IniDocument::parseTaking(std::move(bytes));
     case fs::ReadStatus::TooLarge:
         throw Failure(tooLargeText(path_));
     default:
@@ -275,7 +360,7 @@ IniDocument SettingsFile::readForUpdate(fs::FileIdentity& identity) const {
     std::string bytes;
     switch (fs::readWholeFile(path_, bytes, &identity)) {
     case fs::ReadStatus::Ok:
-        return IniDocument::parse(bytes);
+        return IniDocument::parseTaking(std::move(bytes));
     case fs::ReadStatus::Missing:
         return {};
     default:
@@ -295,7 +380,17 @@ void SettingsFile::replaceSection(std::string_view section,
     doc.replaceSection(section, keyValues);
     // Only the file just read is replaced, never one put in its place meanwhile.
     if (!fs::replaceFileAtomically(path_, doc.serialize(), &identity))
-        throw Failure(formatText("Ne peut écrire dans %s", path_));
+        throw Failure(cannotWriteText(path_));
+}
+
+void SettingsFile::replaceSection(std::string_view section, std::size_t keyCount,
+                                  const IniDocument::KeyValueAt& keyValueAt) const {
+    fs::FileIdentity identity;
+    IniDocument doc = readForUpdate(identity);
+    doc.replaceSection(section, keyCount, keyValueAt);
+    // Only the file just read is replaced, never one put in its place meanwhile.
+    if (!fs::replaceFileAtomically(path_, doc.serialize(), &identity))
+        throw Failure(cannotWriteText(path_));
 }
 
 }  // namespace quorvel

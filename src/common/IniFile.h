@@ -32,6 +32,8 @@ class IniDocument {
 public:
     IniDocument() = default;
     static IniDocument parse(std::string_view bytes);
+    // Takes the bytes over without copying them.
+    static IniDocument parseTaking(std::string&& bytes);
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     std::string text(std::string_view section, std::string_view key, std::string_view fallback) const;
@@ -47,6 +49,10 @@ public:
         std::string_view value;
     };
     void forEachKey(std::string_view section, const std::function<bool(const KeyValue&)>& visit) const;
+    // The same straight over a file's bytes, without a document: for a reader that walks
+    // the keys once.
+    static void forEachKeyIn(std::string_view fileBytes, std::string_view section,
+                             const std::function<bool(const KeyValue&)>& visit);
     // What value() gives, found by a pass over the lines that stops at the key, without
     // building the index: for a reader that asks one key of a large file.
     std::optional<std::string> scanValue(std::string_view section, std::string_view key) const;
@@ -55,13 +61,20 @@ public:
     // order, where the first of them stood (at the end when there was none).
     void replaceSection(std::string_view section,
                         const std::vector<std::pair<std::string, std::string>>& keyValues);
+    // The same with keyCount keys made by keyValueAt(k, key): it sets key (a buffer kept
+    // between calls) and returns the value, which need only live until the next call.
+    // A long section is written without a string per key.
+    using KeyValueAt = std::function<std::string_view(std::size_t k, std::string& key)>;
+    void replaceSection(std::string_view section, std::size_t keyCount, const KeyValueAt& keyValueAt);
 
     std::string serialize() const;
+
+    // How a line ends.
+    enum class LineEnd : unsigned char { Lf, CrLf, Cr };
 
 private:
     // A line's text (without its line end) lies in text_: one block for the whole file
     // instead of an allocation per line.
-    enum class LineEnd : unsigned char { Lf, CrLf, Cr };
     static std::string_view endText(LineEnd end) { return end == LineEnd::Lf ? "\n" : end == LineEnd::CrLf ? "\r\n" : "\r"; }
     struct Line {
         std::size_t offset = 0;
@@ -75,6 +88,14 @@ private:
     std::string_view lineText(const Line& line) const { return {text_.data() + line.offset, line.length}; }
     // A new line whose text is appended to text_.
     Line newLine(std::string_view text, LineEnd end);
+    // "key=value" appended to text_, the value encoded as written.
+    Line newKeyLine(std::string_view key, std::string_view value, LineEnd end);
+    // The line table, made at the first use: a reader that walks the keys once needs none.
+    const std::vector<Line>& lines() const;
+    std::vector<Line>& lines();
+    // Calls visit for every line's text (without its line end) until it returns false.
+    template <class Visit>
+    void forEachLine(Visit&& visit) const;
 
     // The first section of that name, indexed.
     std::optional<SectionIndex> indexSection(std::string_view name) const;
@@ -85,8 +106,14 @@ private:
     // [begin, end) line ranges of every section of that name.
     std::vector<std::pair<std::size_t, std::size_t>> sectionRanges(std::string_view section) const;
 
-    std::vector<char> text_;  // a vector keeps its block in place when the document moves
-    std::vector<Line> lines_;
+    // The file's text from textStart_ (after a BOM) to textEnd_, then the text of lines
+    // added. Views handed out point into it, so it is always on the heap: a moved string
+    // keeps its block in place only then.
+    std::string text_;
+    std::size_t textStart_ = 0;
+    std::size_t textEnd_ = 0;
+    mutable std::vector<Line> lines_;
+    mutable bool linesMade_ = false;
     bool bom_ = false;
     bool finalLineEnd_ = true;
     mutable bool indexed_ = false;
@@ -109,6 +136,8 @@ public:
     // what could not be read is never overwritten.
     void replaceSection(std::string_view section,
                         const std::vector<std::pair<std::string, std::string>>& keyValues) const;
+    void replaceSection(std::string_view section, std::size_t keyCount,
+                        const IniDocument::KeyValueAt& keyValueAt) const;
 
 private:
     IniDocument readForUpdate(fs::FileIdentity& identity) const;

@@ -1,13 +1,75 @@
 #include "launch/Launch.h"
 
 #include "common/Failure.h"
+#include "common/FileSystem.h"
 #include "launch/LaunchList.h"
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace quorvel {
 
-std::string launchPath(const IniDocument& doc, const std::string& caption, std::size_t launchItemCount) {
+namespace {
+
+using KeyVisit = std::function<bool(const IniDocument::KeyValue&)>;
+using KeyWalk = std::function<void(const KeyVisit&)>;
+
+std::int64_t highestIndex(std::optional<std::string_view> countText, std::size_t launchItemCount) {
+    std::int64_t highest = static_cast<std::int64_t>(launchItemCount);
+    try {
+        highest = std::max<std::int64_t>(highest, toInteger(countText ? std::string(*countText) : std::to_string(kNoListCount)));
+    } catch (const Failure&) {
+        // an unreadable count leaves the scan to the launch items
+    }
+    return highest;
+}
+
+// The lookup in one pass over the section's keys; nothing when the section is not in
+// the order a save writes, or the caption is the alias default (which also matches
+// indexes without an alias): the lookup's table answers those.
+std::optional<std::string> onePassPath(const KeyWalk& walk, const std::string& caption, std::size_t launchItemCount) {
+    if (caption == kAbsent) return std::nullopt;
+    std::optional<std::string_view> countText;
+    std::int64_t lastAlias = -1;
+    std::int64_t lastPath = -1;
+    bool ordered = true;
+    struct Match {
+        std::int64_t index;
+        std::optional<std::string_view> path;  // when its path came after it
+    };
+    std::vector<Match> matches;
+    walk([&](const IniDocument::KeyValue& kv) {
+        if (auto i = indexOfKey(kv.key, "menu")) {
+            ordered = *i > lastAlias;
+            lastAlias = *i;
+            if (ordered && kv.value == caption) matches.push_back({*i, std::nullopt});
+        } else if (auto j = indexOfKey(kv.key, "path")) {
+            ordered = *j > lastPath;
+            lastPath = *j;
+            if (ordered && !matches.empty() && matches.back().index == *j) matches.back().path = kv.value;
+        } else if (!countText && equalsIgnoreCase(kv.key, "nombre")) {
+            countText = kv.value;
+        }
+        return ordered;
+    });
+    if (!ordered) return std::nullopt;
+    const std::int64_t highest = highestIndex(countText, launchItemCount);
+    while (!matches.empty() && matches.back().index > highest) matches.pop_back();
+    if (matches.empty()) return std::string();
+    const Match& best = matches.back();
+    if (best.path) return std::string(*best.path);
+    // Its path stood before it, or nowhere.
+    std::optional<std::string> path;
+    walk([&](const IniDocument::KeyValue& kv) {
+        if (indexOfKey(kv.key, "path") == best.index) path = std::string(kv.value);
+        return !path;
+    });
+    return path.value_or(std::string(kAbsent));
+}
+
+std::string tablePath(const IniDocument& doc, const std::string& caption, std::size_t launchItemCount) {
     std::int64_t highest = static_cast<std::int64_t>(launchItemCount);
     try {
         highest = std::max<std::int64_t>(highest, storedCount(doc));
@@ -18,9 +80,37 @@ std::string launchPath(const IniDocument& doc, const std::string& caption, std::
     return std::string(lookup.find(caption).value_or(std::string_view()));
 }
 
+}  // namespace
+
+std::string launchPath(const IniDocument& doc, const std::string& caption, std::size_t launchItemCount) {
+    auto walk = [&](const KeyVisit& visit) { doc.forEachKey(kLaunchSection, visit); };
+    if (auto path = onePassPath(walk, caption, launchItemCount)) return *path;
+    return tablePath(doc, caption, launchItemCount);
+}
+
+std::string launchPath(std::string_view fileBytes, const std::string& caption, std::size_t launchItemCount) {
+    auto walk = [&](const KeyVisit& visit) { IniDocument::forEachKeyIn(fileBytes, kLaunchSection, visit); };
+    if (auto path = onePassPath(walk, caption, launchItemCount)) return *path;
+    return tablePath(IniDocument::parse(fileBytes), caption, launchItemCount);
+}
+
+std::string launchPath(const SettingsFile& file, const std::string& caption, std::size_t launchItemCount) {
+    // Kept from click to click: a long file is read without new pages each time.
+    static std::string bytes;
+    switch (fs::readWholeFile(file.path(), bytes)) {
+    case fs::ReadStatus::Ok:
+        break;
+    case fs::ReadStatus::TooLarge:
+        return launchPath(file.read(), caption, launchItemCount);  // which reports it
+    default:
+        bytes.clear();  // read as empty
+    }
+    return launchPath(std::string_view(bytes), caption, launchItemCount);
+}
+
 void launchEntry(Platform& platform, const SettingsFile& file, const std::string& caption,
                  std::size_t launchItemCount) {
-    platform.openEntry(launchPath(file.read(), caption, launchItemCount));
+    platform.openEntry(launchPath(file, caption, launchItemCount));
 }
 
 }  // namespace quorvel

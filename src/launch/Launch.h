@@ -7,13 +7,21 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace quorvel {
 
 // The path that the launch item with this caption opens; empty when no index matches.
 // The scan covers indexes 0 up to the larger of the launch item count and the stored
 // count, the alias and path defaults being "ERREUR".
+// A section in the order a save writes it (the indexes of menu<i> and of path<i> each
+// ascending) is looked up in one pass over its keys, without a table of them.
 std::string launchPath(const IniDocument& doc, const std::string& caption, std::size_t launchItemCount);
+// The same straight over the file's bytes.
+std::string launchPath(std::string_view fileBytes, const std::string& caption, std::size_t launchItemCount);
+
+// The path of a click: the file read (into a buffer kept from click to click) and looked up.
+std::string launchPath(const SettingsFile& file, const std::string& caption, std::size_t launchItemCount);
 
 // The whole launch of one click.
 void launchEntry(Platform& platform, const SettingsFile& file, const std::string& caption,

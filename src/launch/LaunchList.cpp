@@ -5,17 +5,19 @@
 #include "common/Integer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <functional>
 #include <unordered_set>
 
 namespace quorvel {
 
-std::optional<std::string> extensionOf(std::string_view path) {
+std::optional<std::string_view> extensionOf(std::string_view path) {
     auto dot = path.rfind('.');
     if (dot == std::string_view::npos) return std::nullopt;
     // "/" separates folders too: on Linux it is the only separator.
     auto separator = path.find_last_of("\\/:");
     if (separator != std::string_view::npos && separator > dot) return std::nullopt;
-    return std::string(path.substr(dot));
+    return path.substr(dot);
 }
 
 EntryKind entryKind(std::string_view path) {
@@ -27,14 +29,15 @@ std::int32_t toInteger(const std::string& text) {
     throw Failure(notAnIntegerText(text));
 }
 
-namespace {
-
-// The index of a key "<word><i>" as the readers spell it; up to 11 digits: larger
-// indexes are never asked for.
 std::optional<std::int64_t> indexOfKey(std::string_view key, std::string_view word) {
+    // The first letter first: most keys are turned away by it (word is in lower case).
+    if (key.empty() || (key[0] | 0x20) != word[0]) return std::nullopt;
+    // Up to 11 digits: larger indexes are never asked for.
     if (auto value = keyIndex(key, word, 99'999'999'999)) return static_cast<std::int64_t>(*value);
     return std::nullopt;
 }
+
+namespace {
 
 // Ascending by index, the first in file order of equal indexes kept (as the first of
 // two equal keys wins). A section the save wrote is in order already.
@@ -115,20 +118,40 @@ std::vector<LaunchEntry> readLaunchList(const IniDocument& doc) {
     return list;
 }
 
-std::vector<std::pair<std::string, std::string>> launchListKeys(const std::vector<LaunchEntry>& entries) {
-    std::vector<std::pair<std::string, std::string>> keys;
-    keys.reserve(2 * entries.size() + 1);
-    const size_t count = entries.size() == static_cast<size_t>(kNoListCount) ? entries.size() + 1 : entries.size();
-    keys.emplace_back("Nombre", std::to_string(count));
-    for (size_t i = 0; i < entries.size(); ++i) {
-        keys.emplace_back("menu" + std::to_string(i), entries[i].alias);
-        keys.emplace_back("Path" + std::to_string(i), entries[i].path);
-    }
-    return keys;
+namespace {
+
+// The keys made one at a time: a long list costs no string per key.
+void writeEntries(const SettingsFile& file, std::size_t entries,
+                  const std::function<std::string_view(std::size_t)>& aliasAt,
+                  const std::function<std::string_view(std::size_t)>& pathAt) {
+    const std::size_t stored = entries == static_cast<std::size_t>(kNoListCount) ? entries + 1 : entries;
+    const std::string count = std::to_string(stored);
+    file.replaceSection(kLaunchSectionWritten, 2 * entries + 1, [&](std::size_t k, std::string& key) -> std::string_view {
+        if (k == 0) {
+            key = "Nombre";
+            return count;
+        }
+        const std::size_t i = (k - 1) / 2;
+        const bool alias = (k - 1) % 2 == 0;
+        key = alias ? "menu" : "Path";
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+        key.append(digits, end);
+        return alias ? aliasAt(i) : pathAt(i);
+    });
 }
 
+}  // namespace
+
 void writeLaunchList(const SettingsFile& file, const std::vector<LaunchEntry>& entries) {
-    file.replaceSection(kLaunchSectionWritten, launchListKeys(entries));
+    writeEntries(file, entries.size(), [&](std::size_t i) { return std::string_view(entries[i].alias); },
+                 [&](std::size_t i) { return std::string_view(entries[i].path); });
+}
+
+void writeLaunchList(const SettingsFile& file, const std::vector<std::string>& aliases,
+                     const std::vector<std::string>& paths) {
+    writeEntries(file, aliases.size(), [&](std::size_t i) { return std::string_view(aliases[i]); },
+                 [&](std::size_t i) { return std::string_view(paths[i]); });
 }
 
 AliasLookup::AliasLookup(const IniDocument& doc, std::int64_t highest, std::string aliasDefault,

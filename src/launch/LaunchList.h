@@ -33,8 +33,13 @@ enum class EntryKind { Directory, Application };
 
 // The text from the last "." on, when that dot comes after the last "\", "/" and ":";
 // empty when the path has no extension. A lone final "." is an extension.
-std::optional<std::string> extensionOf(std::string_view path);
+// A view into path.
+std::optional<std::string_view> extensionOf(std::string_view path);
 EntryKind entryKind(std::string_view path);
+
+// The index of a key "<word><i>" (the word in any letter case, i in decimal without
+// leading zeros), as the readers spell it; nothing for any other key.
+std::optional<std::int64_t> indexOfKey(std::string_view key, std::string_view word);
 
 // A whole number as the framework converts it: optional sign, decimal digits, within
 // 32 bits. Throws Failure "'<text>' n'est pas une valeur entière correcte".
@@ -49,10 +54,12 @@ std::int32_t storedCount(const IniDocument& doc);
 std::vector<StoredEntry> readStoredEntries(const IniDocument& doc);
 std::vector<LaunchEntry> readLaunchList(const IniDocument& doc);
 
-// The keys of a save in writing order: Nombre, then menu<i> and Path<i>.
+// The save: section TASKDIR replaced by Nombre, then menu<i> and Path<i> in order.
 // A list of exactly 250 entries is counted 251, so that it does not read back as no list.
-std::vector<std::pair<std::string, std::string>> launchListKeys(const std::vector<LaunchEntry>& entries);
 void writeLaunchList(const SettingsFile& file, const std::vector<LaunchEntry>& entries);
+// The same from parallel lists of aliases and paths, without a copy of either.
+void writeLaunchList(const SettingsFile& file, const std::vector<std::string>& aliases,
+                     const std::vector<std::string>& paths);
 
 // A key's value with the index the key carries (menu<i>, path<i>).
 struct IndexedValue {

@@ -104,7 +104,12 @@ MenuItem MenuModel::makeLaunchItem(std::string_view alias, std::int64_t index) {
     ++counter_;
     std::int64_t number = counter_ + index;
     // Gaps in stored indexes can make the rule repeat a number: take the next free one.
-    while (!given_.insert(number).second) ++number;
+    // Without gaps every number lies below the counter at the build's end, where no later
+    // build reaches, so only the numbers of a build with gaps are kept.
+    if (keepNumbers_)
+        while (!given_.insert(number).second) ++number;
+    else if (!given_.empty())
+        while (given_.count(number) > 0) ++number;
     ++counter_;
     MenuItem item;
     item.identifier = "Menu" + std::to_string(number);
@@ -129,9 +134,11 @@ void MenuModel::startupBuild(const IniDocument& doc) {
     stored.reserve(aliases.size());
     for (std::size_t a = 0; a < aliases.size() && aliases[a].index < m; ++a)
         if (aliases[a].value != kAbsent) stored.push_back(a);
-    given_.reserve(given_.size() + stored.size());
+    keepNumbers_ = !stored.empty() && aliases[stored.back()].index != static_cast<std::int64_t>(stored.size()) - 1;
+    if (keepNumbers_) given_.reserve(given_.size() + stored.size());
     for (auto it = stored.rbegin(); it != stored.rend(); ++it)
         insertAtFront(makeLaunchItem(aliases[*it].value, aliases[*it].index));
+    keepNumbers_ = false;
     counter_ += 3;
     for (std::size_t p = 0; p < stored.size(); ++p) {
         setPicture(p, pictureFor(lookup.findAt(stored[p])));
@@ -141,16 +148,26 @@ void MenuModel::startupBuild(const IniDocument& doc) {
 }
 
 void MenuModel::rebuildLaunchItems(const std::vector<LaunchEntry>& entries) {
+    rebuild(entries.size(), [&](std::size_t k) { return std::string_view(entries[k].alias); },
+            [&](std::size_t k) { return std::string_view(entries[k].path); });
+}
+
+void MenuModel::rebuildLaunchItems(const std::vector<std::string>& aliases, const std::vector<std::string>& paths) {
+    rebuild(aliases.size(), [&](std::size_t k) { return std::string_view(aliases[k]); },
+            [&](std::size_t k) { return std::string_view(paths[k]); });
+}
+
+template <class AliasAt, class PathAt>
+void MenuModel::rebuild(std::size_t n, AliasAt aliasAt, PathAt pathAt) {
     removeAllLaunchItems();
     counter_ += 3;
-    given_.reserve(given_.size() + entries.size());
-    for (std::size_t k = entries.size(); k-- > 0;) {
-        MenuItem item = makeLaunchItem(entries[k].alias, static_cast<std::int64_t>(k));
+    for (std::size_t k = n; k-- > 0;) {
+        MenuItem item = makeLaunchItem(aliasAt(k), static_cast<std::int64_t>(k));
         item.checked = true;
         insertAtFront(std::move(item));
     }
     counter_ += 3;
-    for (std::size_t p = 0; p < entries.size(); ++p) setPicture(p, pictureFor(entries[p].path));
+    for (std::size_t p = 0; p < n; ++p) setPicture(p, pictureFor(pathAt(p)));
 }
 
 }  // namespace quorvel

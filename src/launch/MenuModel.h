@@ -85,6 +85,8 @@ public:
     // The rebuild of the launch items from a saved list (pictures of the launch items
     // included, the fixed block's left to setFixedBlockPictures).
     void rebuildLaunchItems(const std::vector<LaunchEntry>& entries);
+    // The same from parallel lists of aliases and paths.
+    void rebuildLaunchItems(const std::vector<std::string>& aliases, const std::vector<std::string>& paths);
 
     std::int64_t counter() const { return counter_; }
 
@@ -97,9 +99,14 @@ private:
     // A launch item named by the counter rule with index i.
     MenuItem makeLaunchItem(std::string_view alias, std::int64_t index);
 
+    template <class AliasAt, class PathAt>
+    void rebuild(std::size_t n, AliasAt aliasAt, PathAt pathAt);
+
     std::deque<MenuItem> items_;
     std::int64_t counter_ = 0;
-    std::unordered_set<std::int64_t> given_;  // identifier numbers given in this run
+    // Identifier numbers of builds whose stored indexes had gaps; only they can meet.
+    std::unordered_set<std::int64_t> given_;
+    bool keepNumbers_ = false;
     LocalPathLookup localPath_;
 };
 

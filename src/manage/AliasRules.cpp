@@ -9,7 +9,7 @@ AliasRequest addAliasRequest(const std::string& chosenPath) {
 }
 
 AliasRequest editAliasRequest(const std::string& alias, const std::string& path) {
-    const bool application = extensionOf(path) == std::optional<std::string>(".exe");
+    const bool application = extensionOf(path) == std::optional<std::string_view>(".exe");
     return {alias, (application ? "Alias for the application " : "Alias for the directory ") + path, "&Save"};
 }
 

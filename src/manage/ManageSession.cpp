@@ -76,10 +76,9 @@ void ManageSession::editAlias() {
 }
 
 void ManageSession::save(const SettingsFile& file) {
-    const std::vector<LaunchEntry> entries = list_.entries();
-    menu_.rebuildLaunchItems(entries);
+    menu_.rebuildLaunchItems(list_.aliases(), list_.paths());
     // The user's unreadable list is not erased behind their back.
-    if (!unreadable_ || changed_) writeLaunchList(file, entries);
+    if (!unreadable_ || changed_) writeLaunchList(file, list_.aliases(), list_.paths());
     menu_.setFixedBlockPictures();
 }
 

@@ -1,10 +1,14 @@
 #include "launch/Launch.h"
+#include "common/Failure.h"
+#include "launch/LaunchList.h"
 #include "support/TempFolder.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using namespace quorvel;
 using quorvel::test::TempFolder;
@@ -46,6 +50,38 @@ TEST(LaunchPath, CaptionERREURMatchesTheLastIndexWithoutAlias) {
     EXPECT_EQ(pathFor(file + "path2=/behind\n", "ERREUR", 2), "/behind");
     // The matching entry has no path key: the word itself.
     EXPECT_EQ(pathFor("[taskdir]\nnombre=1\nmenu0=a\n", "a", 1), "ERREUR");
+}
+
+// The one-pass lookup answers as the lookup's table does, over files in the order a save
+// writes and out of it.
+TEST(LaunchPath, OnePassAgreesWithTheTable) {
+    const std::vector<std::string> files = {
+        "[TASKDIR]\r\nNombre=3\r\nmenu0=a\r\nPath0=/a\r\nmenu1=b\r\nPath1=/b\r\nmenu2=a\r\nPath2=/a2\r\n",
+        "\xEF\xBB\xBF[taskdir]\nPath0=/before\nmenu0=a\nmenu1=b\npath1=/b\n",         // paths first
+        "[taskdir]\nnombre=2\nmenu1=b\npath1=/b\nmenu0=a\npath0=/a\nmenu1=a\n",          // out of order
+        "[taskdir]\nnombre=2\nmenu0=a\npath0=/a\npath0=/second\nmenu1=a\n",              // a path twice, one missing
+        "[taskdir]\nmenu0=a\npath0=/a\nmenu7=a\npath7=/far\nnombre=7\n",                 // beyond the count, count last
+        "[other]\nmenu0=a\n[taskdir]\nnombre=1\n; menu0=a\n menu0 = \"a\" \npath0=/q\n[taskdir]\nmenu0=x\n",
+        "[taskdir]\nnombre=x\nmenu0=a\npath0=/a\nMENU3=a\nPATH3=/3\n",
+        "[taskdir]\nnombre=2\nmenu0=a\nmenu01=a\npath01=/lead\n",
+    };
+    for (const std::string& file : files) {
+        const IniDocument doc = IniDocument::parse(file);
+        for (const std::string caption : {"a", "b", "x", "ERREUR", ""}) {
+            for (std::size_t items : {0u, 1u, 3u}) {
+                SCOPED_TRACE(file + " / " + caption + " / " + std::to_string(items));
+                std::int64_t highest = static_cast<std::int64_t>(items);
+                try {
+                    highest = std::max<std::int64_t>(highest, storedCount(doc));
+                } catch (const Failure&) {
+                }
+                const AliasLookup table(doc, highest, "ERREUR", "ERREUR");
+                const std::string expected(table.find(caption).value_or(std::string_view()));
+                EXPECT_EQ(launchPath(doc, caption, items), expected);
+                EXPECT_EQ(launchPath(std::string_view(file), caption, items), expected);
+            }
+        }
+    }
 }
 
 TEST(LaunchEntry, ReadsTheFileAsItIsAtTheClick) {
