@@ -334,8 +334,11 @@ TEST_F(ManageWindows, AliasesKeepTheirBytesWhenConfirmedUnchangedAndHaveNoLength
     start("[taskdir]\nnombre=3\nmenu0=" + latin1 + "\npath0=/srv/d\xE9p\xF4t\nmenu1=" + longAlias +
           "\npath1=/long\nmenu2=Other\npath2=/other\n");
     manage([&] {
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")),
-                  QStringList({QString::fromUtf8("Donn\xC3\xA9" "es"), QString::fromStdString(longAlias), "Other"}));
+        const QStringList shown = rows(child<QListWidget>(Form2, "lb1"));
+        ASSERT_EQ(shown.size(), 3);
+        EXPECT_EQ(shown[0], QString::fromUtf8("Donn\xC3\xA9" "es"));
+        EXPECT_TRUE(shown[1].startsWith("xxxx") && shown[1].endsWith(QChar(0x2026)));  // wider than the screen
+        EXPECT_EQ(shown[2], "Other");
         answerAlias();
         clickRow(child<QListWidget>(Form2, "lb1"), 0, true);
         answerAlias();
@@ -434,18 +437,19 @@ TEST_F(ManageWindows, AnAliasWiderThanTheScreenIsShownShortenedAndKeptWhole) {
         EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
         EXPECT_LE(QFontMetrics(font).horizontalAdvance(shown), screenWidth);
     };
-    expectShortened(launchCaptions().at(0), Form1->PopupMenu1->font());
+    expectShortened(launchCaptions().at(0), child<QMenu>(Form1, "PopupMenu1")->font());
     EXPECT_EQ(launchCaptions().at(1), "Short");
     manage([&] {
-        expectShortened(Form2->lb1->item(0)->text(), Form2->lb1->font());
-        EXPECT_EQ(Form2->lb1->item(1)->text(), "Short");
-        clickRow(Form2->lb1, 1);
-        Form2->SpeedButton7->click();  // moved: the save writes the list anew
-        Form2->SpeedButton2->click();
+        QListWidget* list = child<QListWidget>(Form2, "lb1");
+        expectShortened(list->item(0)->text(), list->font());
+        EXPECT_EQ(list->item(1)->text(), "Short");
+        clickRow(list, 1);
+        child<QToolButton>(Form2, "SpeedButton7")->click();  // moved: the save writes the list anew
+        child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     EXPECT_TRUE(readBytes(settings) ==
                 "[TASKDIR]\nNombre=2\nmenu0=Short\nPath0=/srv/short\nmenu1=" + alias + "\nPath1=/srv/long\n");
-    Form1->PopupMenu1->actions().at(1)->trigger();
+    child<QMenu>(Form1, "PopupMenu1")->actions().at(1)->trigger();
     EXPECT_EQ(platform.openedEntries, std::vector<std::string>{"/srv/long"});
 }
 
