@@ -326,11 +326,11 @@ def main():
                 ours.append(one_start(display, exe))
                 bare.append(one_start(display, bare_exe))
                 text.append(one_start(display, [bare_exe, "--splash"]))
-            for index, what in ((0, "start-up CPU time (ms)"), (1, "start-up peak RSS (MiB)")):
+            for index, what, limit in ((0, "start-up CPU time (ms)", 1.3), (1, "start-up peak RSS (MiB)", 1.25)):
                 q = statistics.median(r[index] for r in ours)
                 b = statistics.median(r[index] for r in bare)
                 t = statistics.median(r[index] for r in text)
-                rows.append(("%s, %d entries" % (what, entries), q, b, 1.3))
+                rows.append(("%s, %d entries" % (what, entries), q, b, limit))
                 texts.append(("%s, %d entries" % (what, entries), q, t))
         if not args.only_big:
             exe = prepare_quorvel(work, os.path.abspath(args.quorvel), 1000)
@@ -364,7 +364,7 @@ def main():
     print("| measure | Quorvel | bare Qt tray | Quorvel / bare | goal |")
     print("|---|---:|---:|---:|---|")
     for name, q, b, limit in rows:
-        goal = "ratio <= %.1f" % limit if limit else "Quorvel < 20 ms"
+        goal = "ratio <= %g" % limit if limit else "Quorvel < 20 ms"
         met = (q / b <= limit) if limit else (q < 20.0)
         print("| %s | %.1f | %.1f | %.2f | %s: %s |" % (name, q, b, q / b if b else float("nan"), goal,
                                                         "met" if met else "MISSED"))

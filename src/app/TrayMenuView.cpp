@@ -40,9 +40,6 @@ constexpr int kWheelRows = 3;
 
 TrayMenuView::TrayMenuView(QMenu* menu, QMenu* utilsMenu, const MenuModel& model, QAction* utilsExtra)
     : QObject(menu), menu_(menu), utils_(utilsMenu), model_(model), utilsExtra_(utilsExtra) {
-    auto* style = new ScrollingMenuStyle(menu_->style()->name());
-    style->setParent(menu_);
-    menu_->setStyle(style);
     menu_->installEventFilter(this);
     scrollTimer_ = new QTimer(this);
     scrollTimer_->setInterval(60);
@@ -54,6 +51,11 @@ TrayMenuView::TrayMenuView(QMenu* menu, QMenu* utilsMenu, const MenuModel& model
     });
     // The screen the menu opens on decides the rows and the caption width.
     connect(menu_, &QMenu::aboutToShow, this, [this] {
+        if (!scrollingStyle_) {  // made at the first showing, not at start-up
+            scrollingStyle_ = new ScrollingMenuStyle(menu_->style()->name());
+            scrollingStyle_->setParent(menu_);
+            menu_->setStyle(scrollingStyle_);
+        }
         if (captionWidth() != captionWidth_ || availableHeight() != builtHeight_)
             layOut();
         scrollBy(-static_cast<std::ptrdiff_t>(first_));  // every popup starts at the top

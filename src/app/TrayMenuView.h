@@ -18,6 +18,7 @@ class QAction;
 class QFontMetrics;
 class QMenu;
 class QScreen;
+class QStyle;
 class QTimer;
 
 class TrayMenuView : public QObject {
@@ -73,4 +74,5 @@ private:
     int captionWidth_ = 0;
     int builtHeight_ = 0;
     QTimer* scrollTimer_ = nullptr;
+    QStyle* scrollingStyle_ = nullptr;
 };

@@ -175,6 +175,18 @@ void centreOnScreen(QWidget* window) {
 
 void letPendingEventsRun() { QCoreApplication::processEvents(); }
 
+int fittingPixelSize(const QFont& font, const QString& text, int width, int minimum) {
+    const int size = font.pixelSize();
+    const int wide = QFontMetrics(font).horizontalAdvance(text);
+    if (wide <= width || size <= minimum) return size;
+    int fitting = std::max(minimum, size * width / wide);
+    // Hinting keeps widths from following the size exactly: one size less when needed.
+    QFont smaller = font;
+    smaller.setPixelSize(fitting);
+    if (fitting > minimum && QFontMetrics(smaller).horizontalAdvance(text) > width) --fitting;
+    return fitting;
+}
+
 QString shownCaption(const std::string& caption, const QFontMetrics& metrics, int maxWidth) {
     // Wider than the limit it cannot be when every byte were the widest glyph.
     if (static_cast<long long>(caption.size()) * metrics.maxWidth() <= maxWidth) return shownText(caption);

@@ -58,6 +58,11 @@ void letPendingEventsRun();
 // The caption as shown: shortened with an ellipsis at the end when it would be wider
 // than maxWidth, "&" access keys kept. Only the first few thousand bytes of a huge text
 // are looked at.
+// The largest pixel size, from the font's own down to minimum, at which text fits in
+// width: found from the width at the font's size (a text's width follows its size), not
+// by trying every size, each of which loads a font.
+int fittingPixelSize(const QFont& font, const QString& text, int width, int minimum);
+
 // Decoded as shownText decodes it.
 QString shownCaption(const std::string& caption, const QFontMetrics& metrics, int maxWidth);
 

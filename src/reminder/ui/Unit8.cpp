@@ -47,8 +47,8 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFixedSize(79, 13);
     // The caption must end before the time field; wide desktop fonts are set smaller.
-    for (int px = 11; px > 8 && Label2->fontMetrics().horizontalAdvance(Label2->text()) > 100 - 26 - 2; --px)
-        Label2->setFont(ui::fontPx(px - 1));
+    if (const int px = ui::fittingPixelSize(Label2->font(), Label2->text(), 100 - 26 - 2, 8); px != 11)
+        Label2->setFont(ui::fontPx(px));
     Label2->installEventFilter(this);
 
     MaskEdit1 = new TimeMaskEdit(this, localeTimeSeparator());

@@ -7,6 +7,7 @@
 #include "utils/AboutInfo.h"
 
 #include <QFrame>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QShowEvent>
@@ -33,8 +34,11 @@ QLabel* linkLabel(QWidget* parent, const std::string& text, const QPoint& at, co
 void fitInsideBevel(QLabel* label, const QFrame* panel) {
     const int inner = panel->width() - 2 * panel->lineWidth();
     QFont font = label->font();
-    while (label->sizeHint().width() > inner - 8 && font.pixelSize() > 11) {
-        font.setPixelSize(font.pixelSize() - 1);
+    // The label's own margins come on top of its text.
+    const int room = inner - 8 - (label->sizeHint().width() - QFontMetrics(font).horizontalAdvance(label->text()));
+    const int fitting = quorvel::ui::fittingPixelSize(font, label->text(), room, 11);
+    if (fitting != font.pixelSize()) {
+        font.setPixelSize(fitting);
         label->setFont(font);
     }
     label->adjustSize();
