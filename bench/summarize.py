@@ -33,7 +33,10 @@ def load(paths):
     for path in paths:
         with open(path) as f:
             for b in json.load(f)["benchmarks"]:
-                name, _, size = b["name"].partition("/")
+                # With --benchmark_repetitions only the medians are taken.
+                if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+                    continue
+                name, _, size = b.get("run_name", b["name"]).partition("/")
                 times[(name, int(size))] = b["real_time"] * scale[b["time_unit"]]
     return times
 
