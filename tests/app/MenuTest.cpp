@@ -64,7 +64,9 @@ TEST_F(AppFixture, MenuShowsLaunchItemsAboveTheFixedBlockWithPictures) {
         const QAction* action = actions[static_cast<qsizetype>(i)];
         SCOPED_TRACE(i);
         EXPECT_EQ(Form1->menuModel().at(i).identifier, expected[i].identifier);
-        if (i >= 3) EXPECT_EQ(action->objectName().toStdString(), expected[i].identifier);
+        if (i >= 3) {  // the fixed block's actions carry their names; launch rows do not
+            EXPECT_EQ(action->objectName().toStdString(), expected[i].identifier);
+        }
         if (!expected[i].text) {
             EXPECT_TRUE(action->isSeparator());
             continue;
