@@ -54,18 +54,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About ..."));
     ui::applyWindowLook(this, 281, 194, ui::WindowBorder::None);
     setFont(ui::fontPx(11));
-    // Left through "&Close" (or "&Exit" of the tray menu), not Escape.
-    ui::swallowKeys(this, {Qt::Key_Escape});
-}
 
-void TForm3::setVisible(bool visible) {
-    // Its labels are laid out in three fonts: made at the first opening, not at start-up.
-    if (visible && !Panel1) makeContents();
-    QDialog::setVisible(visible);
-}
-
-void TForm3::makeContents() {
-    using namespace quorvel;
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, -1, 282, 194);
@@ -102,6 +91,8 @@ void TForm3::makeContents() {
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm3::SpeedButton2Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
+    // Left through "&Close" (or "&Exit" of the tray menu), not Escape.
+    ui::swallowKeys(this, {Qt::Key_Escape});
 }
 
 void TForm3::FormShow() {
