@@ -28,7 +28,7 @@ void checkQueries(const IniDocument& doc, const std::string& section) {
     for (const std::string& key : keys) {
         auto value = doc.value(section, key);
         check(value.has_value(), "a listed key has no value");
-        check(doc.text(section, key, "\x01" "default") == *value, "text() differs from value()");
+        check(doc.text(section, key, "\001default") == *value, "text() differs from value()");
         check(doc.value(section, toLowerAscii(key)) == value, "key case matters");
     }
 }

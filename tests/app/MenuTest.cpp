@@ -191,14 +191,14 @@ TEST_F(AppFixture, EveryLaunchItemOpensItsOwnEntryWhateverItsBytes) {
     // A Latin-1 alias, the alias that its replacement character would turn it into,
     // and two spellings of one letter that look the same.
     start("[taskdir]\nnombre=4\n"
-          "menu0=Donn\xE9" "es\npath0=/srv/documents\n"
-          "menu1=Donn\xEF\xBF\xBD" "es\npath1=/srv/run-me.sh\n"
+          "menu0=Donn\351es\npath0=/srv/documents\n"
+          "menu1=Donn\357\277\275es\npath1=/srv/run-me.sh\n"
           "menu2=\xC3\x81rea\npath2=/srv/composed\n"
           "menu3=A\xCC\x81rea\npath3=/srv/decomposed\n");
     const QList<QAction*> actions = child<QMenu>(Form1, "PopupMenu1")->actions();
     ASSERT_EQ(actions.size(), 10);
-    EXPECT_EQ(actions[0]->text(), QString::fromUtf8("Donn\xC3\xA9" "es"));
-    EXPECT_EQ(actions[1]->text(), QString::fromUtf8("Donn\xEF\xBF\xBD" "es"));
+    EXPECT_EQ(actions[0]->text(), QString::fromUtf8("Donn\303\251es"));
+    EXPECT_EQ(actions[1]->text(), QString::fromUtf8("Donn\357\277\275es"));
     for (int i : {3, 2, 1, 0}) actions[i]->trigger();
     EXPECT_EQ(fake.openedEntries,
               (std::vector<std::string>{"/srv/decomposed", "/srv/composed", "/srv/run-me.sh", "/srv/documents"}));

@@ -15,9 +15,9 @@ TEST(StoredText, Utf8StaysAndAnythingElseIsReadAsWindows1252) {
     };
     const Case cases[] = {
         {"Plain ASCII", true, "Plain ASCII"},
-        {"Donn\xC3\xA9" "es", true, "Donn\xC3\xA9" "es"},
-        {"Donn\xEF\xBF\xBD" "es", true, "Donn\xEF\xBF\xBD" "es"},      // U+FFFD itself is text
-        {"Donn\xE9" "es", false, "Donn\xC3\xA9" "es"},                  // Latin-1 é
+        {"Donn\303\251es", true, "Donn\303\251es"},
+        {"Donn\357\277\275es", true, "Donn\357\277\275es"},      // U+FFFD itself is text
+        {"Donn\351es", false, "Donn\303\251es"},                  // Latin-1 é
         {"\x80 \x9F \x8A", false, "\xE2\x82\xAC \xC5\xB8 \xC5\xA0"},    // € Ÿ Š
         {"\x81\x8D\x8F\x90\x9D", false, "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // undefined: controls
         {"\xC0\xAF", false, "\xC3\x80\xC2\xAF"},                        // overlong "/"

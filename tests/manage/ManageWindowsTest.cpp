@@ -330,13 +330,13 @@ TEST_F(ManageWindows, DoubleClickEditsTheAliasWithTheApplicationPromptOnlyForLow
 }
 
 TEST_F(ManageWindows, AliasesKeepTheirBytesWhenConfirmedUnchangedAndHaveNoLengthLimit) {
-    const std::string latin1 = "Donn\xE9" "es", longAlias(40000, 'x');
+    const std::string latin1 = "Donn\351es", longAlias(40000, 'x');
     start("[taskdir]\nnombre=3\nmenu0=" + latin1 + "\npath0=/srv/d\xE9p\xF4t\nmenu1=" + longAlias +
           "\npath1=/long\nmenu2=Other\npath2=/other\n");
     manage([&] {
         const QStringList shown = rows(child<QListWidget>(Form2, "lb1"));
         ASSERT_EQ(shown.size(), 3);
-        EXPECT_EQ(shown[0], QString::fromUtf8("Donn\xC3\xA9" "es"));
+        EXPECT_EQ(shown[0], QString::fromUtf8("Donn\303\251es"));
         EXPECT_TRUE(shown[1].startsWith("xxxx") && shown[1].endsWith(QChar(0x2026)));  // wider than the screen
         EXPECT_EQ(shown[2], "Other");
         answerAlias();

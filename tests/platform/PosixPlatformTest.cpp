@@ -122,7 +122,7 @@ TEST_F(Opener, ExecutableFileIsStartedDirectly) {
 
 TEST_F(Opener, ExecutableThatCannotStartGoesToTheOpener) {
     const std::string odd = folder.file("no interpreter line");
-    makeExecutable(odd, "\x7f" "ELF not really\n");
+    makeExecutable(odd, "\177ELF not really\n");
     platform.openEntry(odd);
     Started s = started();
     EXPECT_EQ(s.program, folder.file("bin/xdg-open"));
