@@ -56,7 +56,8 @@ EventList sampleEvents(std::size_t count) {
     EventList list;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t minute = (i * 37) % (24 * 60);
-        std::string time = i % 8 == 7 ? std::string(kBlankTime) : twoDigits(minute / 60) + ":" + twoDigits(minute % 60);
+        std::string time =
+            i % 8 == 7 ? std::string(kBlankTime) : twoDigits(minute / 60) + ":" + twoDigits(minute % 60);
         list.addEvent(std::move(time), "Call back about order " + std::to_string(i));
     }
     return list;

@@ -2,7 +2,6 @@
 
 #include "common/FileSystem.h"
 
-
 namespace quorvel::bench {
 
 namespace {
@@ -28,7 +27,8 @@ std::string profileString(const std::string& path, std::string_view section, std
         if (!line.empty() && line.front() == '[') {
             if (inside) break;  // the section ended without the key
             const auto close = line.find(']');
-            inside = equalsIgnoreCase(trim(line.substr(1, close == std::string_view::npos ? close : close - 1)), section);
+            inside = equalsIgnoreCase(
+                trim(line.substr(1, close == std::string_view::npos ? close : close - 1)), section);
             continue;
         }
         if (!inside) continue;

@@ -54,10 +54,12 @@ void launchMenu(std::string_view data) {
     for (std::size_t i = 0; i < menu.launchCount(); ++i) {
         const MenuItem& item = menu.at(i);
         check(item.caption == list[i].alias, "a launch item is not its entry");
-        check(item.picture == Picture::Directory || item.picture == Picture::Application, "a launch item without its picture");
+        check(item.picture == Picture::Directory || item.picture == Picture::Application,
+              "a launch item without its picture");
         check(identifiers.insert(item.identifier).second, "an identifier given twice at start-up");
         const std::string path = launchPath(doc, item.caption, menu.launchCount());
-        check(path == launchPath(data, item.caption, menu.launchCount()), "the lookup over the bytes differs");
+        check(path == launchPath(data, item.caption, menu.launchCount()),
+              "the lookup over the bytes differs");
         std::int64_t highest = static_cast<std::int64_t>(menu.launchCount());
         try {
             highest = std::max<std::int64_t>(highest, storedCount(doc));

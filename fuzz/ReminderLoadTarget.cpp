@@ -23,7 +23,8 @@ void reminderLoad(std::string_view data) {
         case 0: {
             std::string time = in.text();
             list.addEvent(time, in.text());
-            check(list.rowCount() == before || list.rowCount() == before + 1, "add event grew the list by more");
+            check(list.rowCount() == before || list.rowCount() == before + 1,
+                  "add event grew the list by more");
             break;
         }
         case 1: {

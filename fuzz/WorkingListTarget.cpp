@@ -69,9 +69,7 @@ void workingList(std::string_view data) {
     const std::size_t fileSize = in.byte() | (std::size_t{in.byte()} << 8);
     const std::string initial(in.take(fileSize));
     const std::string path = scratchSettingsPath();
-    {
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << initial;
-    }
+    { std::ofstream(path, std::ios::binary | std::ios::trunc) << initial; }
     const SettingsFile file(path);
     const std::vector<std::string> outsideBefore = linesOf(outsideTaskdir(file.read()));
 
@@ -98,19 +96,36 @@ void workingList(std::string_view data) {
     for (int step = 0; step < 64 && !in.empty(); ++step) {
         const std::size_t before = session.list().size();
         switch (in.byte() % 8) {
-        case 0: session.add(); break;
-        case 1: session.remove(); break;
-        case 2: session.clearList(); break;
-        case 3: session.moveUp(); break;
-        case 4: session.moveDown(); break;
-        case 5: session.editAlias(); break;
-        case 6: session.list().select(static_cast<int>(in.byte()) - 1); break;
-        case 7: saveAndCheck(); break;
+        case 0:
+            session.add();
+            break;
+        case 1:
+            session.remove();
+            break;
+        case 2:
+            session.clearList();
+            break;
+        case 3:
+            session.moveUp();
+            break;
+        case 4:
+            session.moveDown();
+            break;
+        case 5:
+            session.editAlias();
+            break;
+        case 6:
+            session.list().select(static_cast<int>(in.byte()) - 1);
+            break;
+        case 7:
+            saveAndCheck();
+            break;
         }
         check(session.list().aliases().size() == session.list().paths().size(), "aliases and paths apart");
         check(session.list().size() <= before + 1, "a command added more than one entry");
         const int current = session.list().current();
-        check(current >= -1 && current < static_cast<int>(session.list().size()), "current entry out of the list");
+        check(current >= -1 && current < static_cast<int>(session.list().size()),
+              "current entry out of the list");
     }
 
     saveAndCheck();

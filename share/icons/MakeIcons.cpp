@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
     const QDir root(QString::fromLocal8Bit(argv[1]));
     bool ok = root.mkpath(QStringLiteral("hicolor/scalable/apps"));
     QFile svg(root.filePath(QStringLiteral("hicolor/scalable/apps/%1.svg").arg(name)));
-    ok = ok && svg.open(QIODevice::WriteOnly | QIODevice::Truncate) && svg.write(quorvel::appicon::svg()) >= 0;
+    ok =
+        ok && svg.open(QIODevice::WriteOnly | QIODevice::Truncate) && svg.write(quorvel::appicon::svg()) >= 0;
     svg.close();
     for (int side : quorvel::appicon::kSizes) {
         const QString folder = QStringLiteral("hicolor/%1x%1/apps").arg(side);

@@ -20,7 +20,8 @@ struct Parser {
         // Qt's own options are single-dash words; QApplication takes them out of the
         // arguments, but they must not count as unknown before it has.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        for (const char* name : {"widgetcount", "reverse"}) hidden(QCommandLineOption(QString::fromLatin1(name)));
+        for (const char* name : {"widgetcount", "reverse"})
+            hidden(QCommandLineOption(QString::fromLatin1(name)));
         for (const char* name : {"style", "stylesheet", "qmljsdebugger", "platform", "platformpluginpath",
                                  "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle",
                                  "session", "display", "geometry", "dialogs", "fontengine"})

@@ -30,14 +30,15 @@ void connectForms() {
     QObject::connect(Form2, &TForm2::aboutRequested, Form3, [] { Form3->exec(); });
     QObject::connect(Form7, &TForm7::trayIconWanted, Form1, &TForm1::setTrayIconActive);
 
-    dueCheck = std::make_unique<quorvel::DueCheck>(quorvel::currentMinuteStamp, [](const std::string& message) {
-        Form9->showReminder(QString::fromStdString(message));
-    });
+    dueCheck = std::make_unique<quorvel::DueCheck>(
+        quorvel::currentMinuteStamp,
+        [](const std::string& message) { Form9->showReminder(QString::fromStdString(message)); });
     // Queued: Qt does not deliver a timer's timeout again while its slot still runs,
     // and a pop-up waits for the user. Run from the event loop, the check lets the next
     // ticks in while a pop-up is open, and they queue what falls due meanwhile.
     QObject::connect(
-        Form1, &TForm1::dueCheckTime, Form7, [] { dueCheck->tick(Form7->liveEvents()); }, Qt::QueuedConnection);
+        Form1, &TForm1::dueCheckTime, Form7, [] { dueCheck->tick(Form7->liveEvents()); },
+        Qt::QueuedConnection);
 }
 
 }  // namespace

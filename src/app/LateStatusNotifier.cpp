@@ -202,7 +202,8 @@ QString dbusMenuLabel(const QString& text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('&') && i + 1 < text.size()) {
-            label += text.at(i + 1) == QLatin1Char('&') ? QStringLiteral("&") : QStringLiteral("_") + text.at(i + 1);
+            label += text.at(i + 1) == QLatin1Char('&') ? QStringLiteral("&")
+                                                        : QStringLiteral("_") + text.at(i + 1);
             ++i;
         } else if (c == QLatin1Char('_')) {
             label += QStringLiteral("__");
@@ -223,9 +224,7 @@ QByteArray pngOf(const QIcon& icon) {
 
 // Handlers run from the event loop, after the reply has gone: they may open modal
 // windows.
-void later(QObject* context, std::function<void()> step) {
-    QTimer::singleShot(0, context, std::move(step));
-}
+void later(QObject* context, std::function<void()> step) { QTimer::singleShot(0, context, std::move(step)); }
 
 class ItemAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
@@ -247,7 +246,8 @@ class ItemAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
     Q_PROPERTY(QDBusObjectPath Menu READ menu)
 public:
-    ItemAdaptor(QObject* object, quorvel::LateStatusNotifier& owner) : QDBusAbstractAdaptor(object), owner_(owner) {}
+    ItemAdaptor(QObject* object, quorvel::LateStatusNotifier& owner)
+        : QDBusAbstractAdaptor(object), owner_(owner) {}
 
     QString category() const { return QStringLiteral("ApplicationStatus"); }
     QString id() const { return QCoreApplication::applicationName(); }
@@ -291,7 +291,8 @@ class MenuAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QString Status READ status)
     Q_PROPERTY(QStringList IconThemePath READ iconThemePath)
 public:
-    MenuAdaptor(QObject* object, quorvel::LateStatusNotifier& owner) : QDBusAbstractAdaptor(object), owner_(owner) {
+    MenuAdaptor(QObject* object, quorvel::LateStatusNotifier& owner)
+        : QDBusAbstractAdaptor(object), owner_(owner) {
         connect(&owner, &quorvel::LateStatusNotifier::layoutUpdated, this, &MenuAdaptor::LayoutUpdated);
     }
 
@@ -304,8 +305,8 @@ public slots:
     uint GetLayout(int parentId, int recursionDepth, const QStringList&, MenuLayout& layout) {
         QAction* parent = parentId == 0 ? nullptr : owner_.actionOf(parentId);
         QMenu* menu = parentId == 0 ? owner_.menu() : (parent ? parent->menu() : nullptr);
-        layout = MenuLayout{parentId, parentId == 0 ? QVariantMap{{"children-display", "submenu"}} : properties(parent),
-                            {}};
+        layout = MenuLayout{
+            parentId, parentId == 0 ? QVariantMap{{"children-display", "submenu"}} : properties(parent), {}};
         if (menu) layout.children = children(menu, recursionDepth);
         return owner_.revision();
     }
@@ -443,7 +444,7 @@ void LateStatusNotifier::setVisible(bool on) {
 void LateStatusNotifier::hostAppeared() {
     hostPresent_ = true;
     if (!wanted_) return;
-    icon_->hide();  // one icon, in the tray that came last
+    icon_->hide();       // one icon, in the tray that came last
     published_ = false;  // a new watcher knows nothing of the item
     publish();
 }
@@ -458,8 +459,9 @@ void LateStatusNotifier::publish() {
     if (published_) return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     bus.registerService(serviceName_);
-    QDBusMessage call = QDBusMessage::createMethodCall(kWatcher, QStringLiteral("/StatusNotifierWatcher"), kWatcher,
-                                                       QStringLiteral("RegisterStatusNotifierItem"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kWatcher, QStringLiteral("/StatusNotifierWatcher"), kWatcher,
+                                       QStringLiteral("RegisterStatusNotifierItem"));
     call << serviceName_;
     bus.asyncCall(call);
     published_ = true;

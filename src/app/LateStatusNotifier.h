@@ -33,7 +33,7 @@ public:
     QMenu* menu() const { return menu_; }
     int idOf(QAction* action);
     QAction* actionOf(int id) const;
-    void noteMenu(QMenu* menu);  // its changes are told to the host
+    void noteMenu(QMenu* menu);                  // its changes are told to the host
     uint revision() const { return revision_; }  // of the menu's layout
 
 signals:

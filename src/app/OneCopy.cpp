@@ -5,7 +5,8 @@
 #include <QFile>
 
 std::unique_ptr<QLockFile> lockSettingsFile(const std::string& settingsPath, bool& anotherCopyRuns) {
-    auto lock = std::make_unique<QLockFile>(QFile::decodeName(QByteArray::fromStdString(settingsPath + ".lock")));
+    auto lock =
+        std::make_unique<QLockFile>(QFile::decodeName(QByteArray::fromStdString(settingsPath + ".lock")));
     lock->setStaleLockTime(0);  // held for the whole run; a dead holder is found by its process id
     anotherCopyRuns = false;
     if (!lock->tryLock(0)) {

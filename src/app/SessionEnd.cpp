@@ -29,6 +29,7 @@ void endRunOnRequest() {
             endRunSaving();
         });
     }
-    QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) { endRunSaving(); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        qApp, &QGuiApplication::commitDataRequest, qApp, [](QSessionManager&) { endRunSaving(); },
+        Qt::DirectConnection);
 }

@@ -56,8 +56,7 @@ TrayMenuView::TrayMenuView(QMenu* menu, QMenu* utilsMenu, const MenuModel& model
             scrollingStyle_->setParent(menu_);
             menu_->setStyle(scrollingStyle_);
         }
-        if (captionWidth() != captionWidth_ || availableHeight() != builtHeight_)
-            layOut();
+        if (captionWidth() != captionWidth_ || availableHeight() != builtHeight_) layOut();
         scrollBy(-static_cast<std::ptrdiff_t>(first_));  // every popup starts at the top
     });
 }
@@ -109,7 +108,8 @@ void TrayMenuView::layOut() {
     const QFontMetrics metrics(menu_->font());
     const int side = menu_->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu_);
     // A first guess from the font, then the rows as the menu lays them out.
-    std::size_t rows = std::min<std::size_t>(launch, static_cast<std::size_t>(std::max(1, available / std::max(metrics.height(), side))));
+    std::size_t rows = std::min<std::size_t>(
+        launch, static_cast<std::size_t>(std::max(1, available / std::max(metrics.height(), side))));
     for (int round = 0;; ++round) {
         build(rows);
         if (round == 3) break;
@@ -196,9 +196,11 @@ QAction* TrayMenuView::addItem(QMenu* menu, const MenuItem& item) {
     } else if (item.isSeparatorLine()) {
         action = menu->addSeparator();
     } else {
-        action = menu->addAction(icons_[static_cast<std::size_t>(item.picture)], QString::fromStdString(item.caption));
+        action = menu->addAction(icons_[static_cast<std::size_t>(item.picture)],
+                                 QString::fromStdString(item.caption));
         if (item.command != MenuCommand::None && item.command != MenuCommand::Launch)
-            connect(action, &QAction::triggered, this, [this, command = item.command] { emit commandChosen(command); });
+            connect(action, &QAction::triggered, this,
+                    [this, command = item.command] { emit commandChosen(command); });
     }
     action->setObjectName(QString::fromStdString(item.identifier));
     return action;
@@ -241,7 +243,8 @@ void TrayMenuView::scrollBy(std::ptrdiff_t delta) {
         }
         showArrows();
     }
-    if (activeRow < static_cast<std::ptrdiff_t>(rows)) menu_->setActiveAction(slots_[static_cast<std::size_t>(activeRow)]);
+    if (activeRow < static_cast<std::ptrdiff_t>(rows))
+        menu_->setActiveAction(slots_[static_cast<std::size_t>(activeRow)]);
 }
 
 bool TrayMenuView::handleKey(int key) {
@@ -263,7 +266,8 @@ bool TrayMenuView::handleKey(int key) {
             scrollBy(1);
             return true;
         }
-        if (active == lastFixed_ && first_ > 0) scrollBy(-static_cast<std::ptrdiff_t>(first_));  // wraps to the top
+        if (active == lastFixed_ && first_ > 0)
+            scrollBy(-static_cast<std::ptrdiff_t>(first_));  // wraps to the top
         return false;
     case Qt::Key_Up:
         if (active == down_) {
@@ -274,7 +278,8 @@ bool TrayMenuView::handleKey(int key) {
             scrollBy(-1);
             return true;
         }
-        if (active == firstFixed_) scrollBy(static_cast<std::ptrdiff_t>(last));  // up from the fixed block: the last entry
+        if (active == firstFixed_)
+            scrollBy(static_cast<std::ptrdiff_t>(last));  // up from the fixed block: the last entry
         return false;
     case Qt::Key_PageDown:
         scrollBy(static_cast<std::ptrdiff_t>(rows));
@@ -320,7 +325,8 @@ bool TrayMenuView::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove: {
         // Resting on an arrow scrolls, as long as the pointer stays there.
         QAction* under = menu_->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-        if ((under == up_ || under == down_) && under->isEnabled() && !scrollTimer_->isActive()) scrollTimer_->start();
+        if ((under == up_ || under == down_) && under->isEnabled() && !scrollTimer_->isActive())
+            scrollTimer_->start();
         return false;
     }
     case QEvent::MouseButtonPress:

@@ -25,7 +25,8 @@ class TrayMenuView : public QObject {
     Q_OBJECT
 public:
     // utilsExtra (when given) ends the Utils submenu after the model's items.
-    TrayMenuView(QMenu* menu, QMenu* utilsMenu, const quorvel::MenuModel& model, QAction* utilsExtra = nullptr);
+    TrayMenuView(QMenu* menu, QMenu* utilsMenu, const quorvel::MenuModel& model,
+                 QAction* utilsExtra = nullptr);
 
     // Shows the model as it is now, from its first launch item on.
     void refresh();
@@ -63,14 +64,14 @@ private:
     QMenu* utils_;
     const quorvel::MenuModel& model_;
     QAction* utilsExtra_;
-    std::array<QIcon, 10> icons_;   // the pictures of the latest refresh, by Picture
-    std::vector<QAction*> slots_;   // the launch rows, top down
-    QAction* up_ = nullptr;         // scroll arrows, only when the list is longer than the rows
+    std::array<QIcon, 10> icons_;  // the pictures of the latest refresh, by Picture
+    std::vector<QAction*> slots_;  // the launch rows, top down
+    QAction* up_ = nullptr;        // scroll arrows, only when the list is longer than the rows
     QAction* down_ = nullptr;
-    QAction* firstFixed_ = nullptr; // the first item of the fixed block that can be chosen
+    QAction* firstFixed_ = nullptr;  // the first item of the fixed block that can be chosen
     QAction* lastFixed_ = nullptr;
     std::size_t first_ = 0;
-    int wheel_ = 0;                 // wheel angle not yet turned into rows
+    int wheel_ = 0;  // wheel angle not yet turned into rows
     int captionWidth_ = 0;
     int builtHeight_ = 0;
     QTimer* scrollTimer_ = nullptr;

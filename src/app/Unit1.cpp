@@ -49,7 +49,8 @@ TForm1::TForm1() {
     StartAtLogin1->setCheckable(true);
     connect(StartAtLogin1, &QAction::triggered, this, &TForm1::StartAtLogin1Click);
     // The tick follows the system's state, which the desktop's own settings can change.
-    connect(utilsMenu_, &QMenu::aboutToShow, this, [this] { StartAtLogin1->setChecked(platform().startsAtLogin()); });
+    connect(utilsMenu_, &QMenu::aboutToShow, this,
+            [this] { StartAtLogin1->setChecked(platform().startsAtLogin()); });
     menuView_ = new TrayMenuView(PopupMenu1, utilsMenu_, menuModel_, StartAtLogin1);
     // The caption's bytes as stored, not its text on screen (which may be shortened, or
     // decoded from another code page): each item finds its own entry.
@@ -99,7 +100,8 @@ void TForm1::setTrayIconActive(bool on) {
     }
     if (!trayReported_ && !QSystemTrayIcon::isSystemTrayAvailable()) {
         trayReported_ = true;
-        std::cerr << "Quorvel: no system tray is available; the icon appears when a tray host starts." << std::endl;
+        std::cerr << "Quorvel: no system tray is available; the icon appears when a tray host starts."
+                  << std::endl;
     }
     lateTray_->setVisible(true);
 }
@@ -117,14 +119,27 @@ void TForm1::refreshPopupMenu() { menuView_->refresh(); }
 
 void TForm1::runMenuCommand(MenuCommand command) {
     switch (command) {
-    case MenuCommand::ClearDocuments: ClearDocumentsmenu1Click(); break;
-    case MenuCommand::ScreenSaver: ScreenSaver1Click(); break;
-    case MenuCommand::NoteBook: NoteBook1Click(); break;
-    case MenuCommand::ManageDirectories: ManageDirectories1Click(); break;
-    case MenuCommand::About: About1Click(); break;
-    case MenuCommand::Exit: Exit1Click(); break;
+    case MenuCommand::ClearDocuments:
+        ClearDocumentsmenu1Click();
+        break;
+    case MenuCommand::ScreenSaver:
+        ScreenSaver1Click();
+        break;
+    case MenuCommand::NoteBook:
+        NoteBook1Click();
+        break;
+    case MenuCommand::ManageDirectories:
+        ManageDirectories1Click();
+        break;
+    case MenuCommand::About:
+        About1Click();
+        break;
+    case MenuCommand::Exit:
+        Exit1Click();
+        break;
     case MenuCommand::Launch:
-    case MenuCommand::None: break;
+    case MenuCommand::None:
+        break;
     }
 }
 

@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QWidget>
 
-
 class QAction;
 class TrayMenuView;
 class QListWidget;
@@ -64,16 +63,16 @@ private:
     void runMenuCommand(quorvel::MenuCommand command);
 
     QSystemTrayIcon* TrayIcon1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;    // shows menuModel_; refreshPopupMenu after changes
-    QTimer* Timer1 = nullptr;       // 58000 ms, from creation to exit
-    QListWidget* LBDirs = nullptr;  // never shown: the paths of the manage dialog's working list
-    QListWidget* flb1 = nullptr;    // never shown: the recent folder's listing
+    QMenu* PopupMenu1 = nullptr;       // shows menuModel_; refreshPopupMenu after changes
+    QTimer* Timer1 = nullptr;          // 58000 ms, from creation to exit
+    QListWidget* LBDirs = nullptr;     // never shown: the paths of the manage dialog's working list
+    QListWidget* flb1 = nullptr;       // never shown: the recent folder's listing
     QAction* StartAtLogin1 = nullptr;  // the last item of Utils1, ticked while its entry exists
 
-    quorvel::MenuModel menuModel_;        // the tray menu
+    quorvel::MenuModel menuModel_;                     // the tray menu
     quorvel::LateStatusNotifier* lateTray_ = nullptr;  // a StatusNotifierItem tray that starts later
-    QMenu* utilsMenu_ = nullptr;          // the Utils1 submenu, kept across rebuilds
-    TrayMenuView* menuView_ = nullptr;    // shows menuModel_ in PopupMenu1
+    QMenu* utilsMenu_ = nullptr;                       // the Utils1 submenu, kept across rebuilds
+    TrayMenuView* menuView_ = nullptr;                 // shows menuModel_ in PopupMenu1
     bool trayIconOn_ = false;
     bool trayReported_ = false;  // the missing tray is told once
     bool ending_ = false;        // "&Exit" chosen

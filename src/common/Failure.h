@@ -14,8 +14,7 @@ public:
 // The standard error box's text: a full stop is appended when the last character
 // sorts above the full stop.
 inline std::string errorBoxText(const std::string& failure) {
-    if (!failure.empty() && static_cast<unsigned char>(failure.back()) > '.')
-        return failure + ".";
+    if (!failure.empty() && static_cast<unsigned char>(failure.back()) > '.') return failure + ".";
     return failure;
 }
 

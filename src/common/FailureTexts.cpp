@@ -6,22 +6,33 @@ namespace quorvel {
 
 std::string failureText(const SystemFailure& failure) {
     switch (failure.code) {
-    case FailureCode::None: return {};
-    case FailureCode::AccessDenied: return "Accès au fichier refusé";
-    case FailureCode::BadFileName: return "Nom de fichier incorrect";
-    case FailureCode::FileNotFound: return "Fichier introuvable";
-    case FailureCode::TooManyOpenFiles: return "Trop de fichiers ouverts";
-    case FailureCode::InputOutput: return "Erreur E/S " + std::to_string(failure.systemNumber);
-    case FailureCode::WrongRecentValueType: return "Type de données incorrect pour 'Recent'";
+    case FailureCode::None:
+        return {};
+    case FailureCode::AccessDenied:
+        return "Accès au fichier refusé";
+    case FailureCode::BadFileName:
+        return "Nom de fichier incorrect";
+    case FailureCode::FileNotFound:
+        return "Fichier introuvable";
+    case FailureCode::TooManyOpenFiles:
+        return "Trop de fichiers ouverts";
+    case FailureCode::InputOutput:
+        return "Erreur E/S " + std::to_string(failure.systemNumber);
+    case FailureCode::WrongRecentValueType:
+        return "Type de données incorrect pour 'Recent'";
     case FailureCode::NoScreenSaverProgram:
         return "No screen saver can be started: xdg-screensaver is not installed.";
-    case FailureCode::NoScreenSaverRegistered: return "No valid Screen Saver registered in \"system.ini\".";
-    case FailureCode::ScreenSaverNotStarted: return "The screen saver could not be started.";
+    case FailureCode::NoScreenSaverRegistered:
+        return "No valid Screen Saver registered in \"system.ini\".";
+    case FailureCode::ScreenSaverNotStarted:
+        return "The screen saver could not be started.";
     case FailureCode::StartAtLoginNotOn:
-        return "Start at login cannot be switched on: the entry that starts Quorvel cannot be written (error " +
+        return "Start at login cannot be switched on: the entry that starts Quorvel cannot be written "
+               "(error " +
                std::to_string(failure.systemNumber) + ").";
     case FailureCode::StartAtLoginNotOff:
-        return "Start at login cannot be switched off: the entry that starts Quorvel cannot be removed (error " +
+        return "Start at login cannot be switched off: the entry that starts Quorvel cannot be removed "
+               "(error " +
                std::to_string(failure.systemNumber) + ").";
     }
     return {};

@@ -82,7 +82,8 @@ IniDocument IniDocument::parseTaking(std::string&& bytes) {
         doc.textStart_ = 3;
     }
     doc.textEnd_ = doc.text_.size();
-    doc.finalLineEnd_ = doc.textEnd_ == doc.textStart_ || doc.text_.back() == '\n' || doc.text_.back() == '\r';
+    doc.finalLineEnd_ =
+        doc.textEnd_ == doc.textStart_ || doc.text_.back() == '\n' || doc.text_.back() == '\r';
     return doc;
 }
 
@@ -103,7 +104,8 @@ void splitLines(std::string_view text, std::size_t start, Visit&& visit) {
         IniDocument::LineEnd end = IniDocument::LineEnd::Lf;
         std::size_t next = nl + 1;
         if (text[nl] == '\r') {
-            end = next < text.size() && text[next] == '\n' ? IniDocument::LineEnd::CrLf : IniDocument::LineEnd::Cr;
+            end = next < text.size() && text[next] == '\n' ? IniDocument::LineEnd::CrLf
+                                                           : IniDocument::LineEnd::Cr;
             if (end == IniDocument::LineEnd::CrLf) ++next;
         }
         if (!visit(pos, nl - pos, end, true)) return;
@@ -159,7 +161,9 @@ const std::vector<IniDocument::Line>& IniDocument::lines() const {
     if (linesMade_) return lines_;
     linesMade_ = true;
     const std::string_view text(text_.data(), textEnd_);
-    lines_.reserve(static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(textStart_), text.end(), '\n')) + 1);
+    lines_.reserve(static_cast<std::size_t>(
+                       std::count(text.begin() + static_cast<std::ptrdiff_t>(textStart_), text.end(), '\n')) +
+                   1);
     splitLines(text, textStart_, [&](std::size_t offset, std::size_t length, LineEnd end, bool ended) {
         // A last line without an end takes the file's, should anything follow later.
         if (!ended) end = lines_.empty() ? LineEnd::Lf : lines_.back().end;
@@ -186,7 +190,8 @@ IniDocument::Line IniDocument::newKeyLine(std::string_view key, std::string_view
     // a value that trimming or quote removal would alter is protected by one pair of
     // quotes.
     const bool altered = trim(value).size() != value.size() ||
-                         (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front());
+                         (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                          value.back() == value.front());
     const std::size_t start = text_.size();
     text_.append(key);
     text_ += '=';
@@ -236,7 +241,8 @@ std::optional<std::string> IniDocument::value(std::string_view section, std::str
     return it->second;
 }
 
-std::string IniDocument::text(std::string_view section, std::string_view key, std::string_view fallback) const {
+std::string IniDocument::text(std::string_view section, std::string_view key,
+                              std::string_view fallback) const {
     auto v = value(section, key);
     return v ? *v : std::string(fallback);
 }
@@ -246,7 +252,8 @@ std::size_t IniDocument::keyCount(std::string_view section) const {
     return s ? s->values.size() : 0;
 }
 
-void IniDocument::forEachKey(std::string_view section, const std::function<bool(const KeyValue&)>& visit) const {
+void IniDocument::forEachKey(std::string_view section,
+                             const std::function<bool(const KeyValue&)>& visit) const {
     walkKeys(section, visit, [&](auto&& line) { forEachLine(line); });
 }
 
@@ -279,7 +286,9 @@ std::vector<std::pair<std::size_t, std::size_t>> IniDocument::sectionRanges(std:
     return ranges;
 }
 
-IniDocument::LineEnd IniDocument::lineEnd() const { return lines().empty() ? LineEnd::CrLf : lines_.front().end; }
+IniDocument::LineEnd IniDocument::lineEnd() const {
+    return lines().empty() ? LineEnd::CrLf : lines_.front().end;
+}
 
 void IniDocument::replaceSection(std::string_view section,
                                  const std::vector<std::pair<std::string, std::string>>& keyValues) {
@@ -291,7 +300,8 @@ void IniDocument::replaceSection(std::string_view section,
     replaceSectionLines(section, &block);
 }
 
-void IniDocument::replaceSection(std::string_view section, std::size_t keyCount, const KeyValueAt& keyValueAt) {
+void IniDocument::replaceSection(std::string_view section, std::size_t keyCount,
+                                 const KeyValueAt& keyValueAt) {
     std::vector<Line> block;
     const LineEnd end = lineEnd();
     block.reserve(keyCount + 1);
@@ -369,8 +379,7 @@ IniDocument SettingsFile::readForUpdate(fs::FileIdentity& identity) const {
 }
 
 void SettingsFile::write(const IniDocument& document) const {
-    if (!fs::replaceFileAtomically(path_, document.serialize()))
-        throw Failure(cannotWriteText(path_));
+    if (!fs::replaceFileAtomically(path_, document.serialize())) throw Failure(cannotWriteText(path_));
 }
 
 void SettingsFile::replaceSection(std::string_view section,
@@ -379,8 +388,7 @@ void SettingsFile::replaceSection(std::string_view section,
     IniDocument doc = readForUpdate(identity);
     doc.replaceSection(section, keyValues);
     // Only the file just read is replaced, never one put in its place meanwhile.
-    if (!fs::replaceFileAtomically(path_, doc.serialize(), &identity))
-        throw Failure(cannotWriteText(path_));
+    if (!fs::replaceFileAtomically(path_, doc.serialize(), &identity)) throw Failure(cannotWriteText(path_));
 }
 
 void SettingsFile::replaceSection(std::string_view section, std::size_t keyCount,
@@ -389,8 +397,7 @@ void SettingsFile::replaceSection(std::string_view section, std::size_t keyCount
     IniDocument doc = readForUpdate(identity);
     doc.replaceSection(section, keyCount, keyValueAt);
     // Only the file just read is replaced, never one put in its place meanwhile.
-    if (!fs::replaceFileAtomically(path_, doc.serialize(), &identity))
-        throw Failure(cannotWriteText(path_));
+    if (!fs::replaceFileAtomically(path_, doc.serialize(), &identity)) throw Failure(cannotWriteText(path_));
 }
 
 }  // namespace quorvel

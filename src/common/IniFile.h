@@ -75,7 +75,9 @@ public:
 private:
     // A line's text (without its line end) lies in text_: one block for the whole file
     // instead of an allocation per line.
-    static std::string_view endText(LineEnd end) { return end == LineEnd::Lf ? "\n" : end == LineEnd::CrLf ? "\r\n" : "\r"; }
+    static std::string_view endText(LineEnd end) {
+        return end == LineEnd::Lf ? "\n" : end == LineEnd::CrLf ? "\r\n" : "\r";
+    }
     struct Line {
         std::size_t offset = 0;
         std::size_t length = 0;

@@ -35,7 +35,8 @@ std::optional<std::int32_t> decimalInteger(std::string_view text) {
         negative = text[0] == '-';
         text.remove_prefix(1);
     }
-    const std::uint64_t magnitude = std::uint64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
+    const std::uint64_t magnitude =
+        std::uint64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
     const auto value = digitsValue(text, 10, magnitude);
     if (!value) return std::nullopt;
     const auto magnitudeRead = static_cast<std::int64_t>(*value);

@@ -19,7 +19,8 @@ using KeyWalk = std::function<void(const KeyVisit&)>;
 std::int64_t highestIndex(std::optional<std::string_view> countText, std::size_t launchItemCount) {
     std::int64_t highest = static_cast<std::int64_t>(launchItemCount);
     try {
-        highest = std::max<std::int64_t>(highest, toInteger(countText ? std::string(*countText) : std::to_string(kNoListCount)));
+        highest = std::max<std::int64_t>(
+            highest, toInteger(countText ? std::string(*countText) : std::to_string(kNoListCount)));
     } catch (const Failure&) {
         // an unreadable count leaves the scan to the launch items
     }
@@ -29,7 +30,8 @@ std::int64_t highestIndex(std::optional<std::string_view> countText, std::size_t
 // The lookup in one pass over the section's keys; nothing when the section is not in
 // the order a save writes, or the caption is the alias default (which also matches
 // indexes without an alias): the lookup's table answers those.
-std::optional<std::string> onePassPath(const KeyWalk& walk, const std::string& caption, std::size_t launchItemCount) {
+std::optional<std::string> onePassPath(const KeyWalk& walk, const std::string& caption,
+                                       std::size_t launchItemCount) {
     if (caption == kAbsent) return std::nullopt;
     std::optional<std::string_view> countText;
     std::int64_t lastAlias = -1;

@@ -82,7 +82,8 @@ std::int32_t countOf(const LaunchKeys& keys) {
 // The value stored under that index, if any.
 std::optional<std::string_view> valueAt(const std::vector<IndexedValue>& values, std::int64_t index) {
     // A section without gaps holds index i at position i.
-    if (index >= 0 && static_cast<std::uint64_t>(index) < values.size() && values[static_cast<std::size_t>(index)].index == index)
+    if (index >= 0 && static_cast<std::uint64_t>(index) < values.size() &&
+        values[static_cast<std::size_t>(index)].index == index)
         return values[static_cast<std::size_t>(index)].value;
     auto it = std::lower_bound(values.begin(), values.end(), index,
                                [](const IndexedValue& v, std::int64_t i) { return v.index < i; });
@@ -107,7 +108,8 @@ std::vector<StoredEntry> readStoredEntries(const IniDocument& doc) {
         if (alias.value == kAbsent) continue;
         while (path != keys.paths.end() && path->index < alias.index) ++path;
         const bool hasPath = path != keys.paths.end() && path->index == alias.index;
-        entries.push_back({alias.index, {std::string(alias.value), std::string(hasPath ? path->value : kAbsent)}});
+        entries.push_back(
+            {alias.index, {std::string(alias.value), std::string(hasPath ? path->value : kAbsent)}});
     }
     return entries;
 }
@@ -126,32 +128,35 @@ void writeEntries(const SettingsFile& file, std::size_t entries,
                   const std::function<std::string_view(std::size_t)>& pathAt) {
     const std::size_t stored = entries == static_cast<std::size_t>(kNoListCount) ? entries + 1 : entries;
     const std::string count = std::to_string(stored);
-    file.replaceSection(kLaunchSectionWritten, 2 * entries + 1, [&](std::size_t k, std::string& key) -> std::string_view {
-        if (k == 0) {
-            key = "Nombre";
-            return count;
-        }
-        const std::size_t i = (k - 1) / 2;
-        const bool alias = (k - 1) % 2 == 0;
-        key = alias ? "menu" : "Path";
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
-        key.append(digits, end);
-        return alias ? aliasAt(i) : pathAt(i);
-    });
+    file.replaceSection(kLaunchSectionWritten, 2 * entries + 1,
+                        [&](std::size_t k, std::string& key) -> std::string_view {
+                            if (k == 0) {
+                                key = "Nombre";
+                                return count;
+                            }
+                            const std::size_t i = (k - 1) / 2;
+                            const bool alias = (k - 1) % 2 == 0;
+                            key = alias ? "menu" : "Path";
+                            char digits[24];
+                            const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+                            key.append(digits, end);
+                            return alias ? aliasAt(i) : pathAt(i);
+                        });
 }
 
 }  // namespace
 
 void writeLaunchList(const SettingsFile& file, const std::vector<LaunchEntry>& entries) {
-    writeEntries(file, entries.size(), [&](std::size_t i) { return std::string_view(entries[i].alias); },
-                 [&](std::size_t i) { return std::string_view(entries[i].path); });
+    writeEntries(
+        file, entries.size(), [&](std::size_t i) { return std::string_view(entries[i].alias); },
+        [&](std::size_t i) { return std::string_view(entries[i].path); });
 }
 
 void writeLaunchList(const SettingsFile& file, const std::vector<std::string>& aliases,
                      const std::vector<std::string>& paths) {
-    writeEntries(file, aliases.size(), [&](std::size_t i) { return std::string_view(aliases[i]); },
-                 [&](std::size_t i) { return std::string_view(paths[i]); });
+    writeEntries(
+        file, aliases.size(), [&](std::size_t i) { return std::string_view(aliases[i]); },
+        [&](std::size_t i) { return std::string_view(paths[i]); });
 }
 
 AliasLookup::AliasLookup(const IniDocument& doc, std::int64_t highest, std::string aliasDefault,
@@ -160,7 +165,8 @@ AliasLookup::AliasLookup(const IniDocument& doc, std::int64_t highest, std::stri
     if (highest_ < 0) return;
     LaunchKeys keys = launchKeys(doc);
     aliases_ = std::move(keys.aliases);
-    aliases_.erase(std::find_if(aliases_.begin(), aliases_.end(), [&](const IndexedValue& v) { return v.index > highest_; }),
+    aliases_.erase(std::find_if(aliases_.begin(), aliases_.end(),
+                                [&](const IndexedValue& v) { return v.index > highest_; }),
                    aliases_.end());
     paths_ = std::move(keys.paths);
     // The highest index in 0..highest without an alias key: walk down past present ones.
@@ -188,7 +194,8 @@ std::optional<std::int64_t> AliasLookup::highestIndex(const std::string& caption
             }
         }
     }
-    if (caption == aliasDefault_ && highestAbsent_ >= 0 && (!best || highestAbsent_ > *best)) best = highestAbsent_;
+    if (caption == aliasDefault_ && highestAbsent_ >= 0 && (!best || highestAbsent_ > *best))
+        best = highestAbsent_;
     return best;
 }
 

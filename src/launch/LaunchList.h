@@ -73,7 +73,8 @@ struct IndexedValue {
 // built then answers each in constant time. The document must outlive the lookup.
 class AliasLookup {
 public:
-    AliasLookup(const IniDocument& doc, std::int64_t highest, std::string aliasDefault, std::string pathDefault);
+    AliasLookup(const IniDocument& doc, std::int64_t highest, std::string aliasDefault,
+                std::string pathDefault);
     // A view into the document or into the path default.
     std::optional<std::string_view> find(const std::string& caption) const;
     // The alias keys of indexes 0..highest, ascending by index.

@@ -30,9 +30,12 @@ MenuItem separator(std::string id) {
 
 Picture launchPicture(std::string_view path, LocalPath local) {
     switch (local) {
-    case LocalPath::Folder: return kDirectoryPicture;
-    case LocalPath::File: return kApplicationPicture;
-    case LocalPath::Unknown: break;
+    case LocalPath::Folder:
+        return kDirectoryPicture;
+    case LocalPath::File:
+        return kApplicationPicture;
+    case LocalPath::Unknown:
+        break;
     }
     return entryKind(path) == EntryKind::Application ? kApplicationPicture : kDirectoryPicture;
 }
@@ -63,7 +66,8 @@ MenuModel::MenuModel() {
 
 std::size_t MenuModel::removeLaunchItems(const std::string& caption) {
     auto end = items_.begin() + static_cast<std::ptrdiff_t>(launchCount());
-    auto kept = std::remove_if(items_.begin(), end, [&](const MenuItem& item) { return item.caption == caption; });
+    auto kept =
+        std::remove_if(items_.begin(), end, [&](const MenuItem& item) { return item.caption == caption; });
     std::size_t removed = static_cast<std::size_t>(end - kept);
     items_.erase(kept, end);
     return removed;
@@ -72,7 +76,8 @@ std::size_t MenuModel::removeLaunchItems(const std::string& caption) {
 std::size_t MenuModel::removeLaunchItems(const std::vector<std::string>& captions) {
     const std::unordered_set<std::string_view> gone(captions.begin(), captions.end());
     auto end = items_.begin() + static_cast<std::ptrdiff_t>(launchCount());
-    auto kept = std::remove_if(items_.begin(), end, [&](const MenuItem& item) { return gone.count(item.caption) > 0; });
+    auto kept = std::remove_if(items_.begin(), end,
+                               [&](const MenuItem& item) { return gone.count(item.caption) > 0; });
     std::size_t removed = static_cast<std::size_t>(end - kept);
     items_.erase(kept, end);
     return removed;
@@ -134,7 +139,8 @@ void MenuModel::startupBuild(const IniDocument& doc) {
     stored.reserve(aliases.size());
     for (std::size_t a = 0; a < aliases.size() && aliases[a].index < m; ++a)
         if (aliases[a].value != kAbsent) stored.push_back(a);
-    keepNumbers_ = !stored.empty() && aliases[stored.back()].index != static_cast<std::int64_t>(stored.size()) - 1;
+    keepNumbers_ =
+        !stored.empty() && aliases[stored.back()].index != static_cast<std::int64_t>(stored.size()) - 1;
     if (keepNumbers_) given_.reserve(given_.size() + stored.size());
     for (auto it = stored.rbegin(); it != stored.rend(); ++it)
         insertAtFront(makeLaunchItem(aliases[*it].value, aliases[*it].index));
@@ -148,13 +154,16 @@ void MenuModel::startupBuild(const IniDocument& doc) {
 }
 
 void MenuModel::rebuildLaunchItems(const std::vector<LaunchEntry>& entries) {
-    rebuild(entries.size(), [&](std::size_t k) { return std::string_view(entries[k].alias); },
-            [&](std::size_t k) { return std::string_view(entries[k].path); });
+    rebuild(
+        entries.size(), [&](std::size_t k) { return std::string_view(entries[k].alias); },
+        [&](std::size_t k) { return std::string_view(entries[k].path); });
 }
 
-void MenuModel::rebuildLaunchItems(const std::vector<std::string>& aliases, const std::vector<std::string>& paths) {
-    rebuild(aliases.size(), [&](std::size_t k) { return std::string_view(aliases[k]); },
-            [&](std::size_t k) { return std::string_view(paths[k]); });
+void MenuModel::rebuildLaunchItems(const std::vector<std::string>& aliases,
+                                   const std::vector<std::string>& paths) {
+    rebuild(
+        aliases.size(), [&](std::size_t k) { return std::string_view(aliases[k]); },
+        [&](std::size_t k) { return std::string_view(paths[k]); });
 }
 
 template <class AliasAt, class PathAt>

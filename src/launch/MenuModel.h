@@ -33,7 +33,16 @@ inline constexpr Picture kApplicationPicture = Picture::Application;
 
 enum class ItemKind { Launch, Command, Submenu, Separator };
 
-enum class MenuCommand { None, Launch, ClearDocuments, ScreenSaver, NoteBook, ManageDirectories, About, Exit };
+enum class MenuCommand {
+    None,
+    Launch,
+    ClearDocuments,
+    ScreenSaver,
+    NoteBook,
+    ManageDirectories,
+    About,
+    Exit
+};
 
 struct MenuItem {
     std::string identifier;
@@ -73,7 +82,9 @@ public:
     std::size_t removeLaunchItems(const std::vector<std::string>& captions);
     void removeAllLaunchItems();
     void setPicture(std::size_t position, Picture picture) { items_.at(position).picture = picture; }
-    void setSubmenuPicture(std::size_t position, Picture picture) { items_[count() - 5].submenu.at(position).picture = picture; }
+    void setSubmenuPicture(std::size_t position, Picture picture) {
+        items_[count() - 5].submenu.at(position).picture = picture;
+    }
     void setChecked(std::size_t position, bool checked) { items_.at(position).checked = checked; }
 
     // The fixed block's pictures, by distance from the end.

@@ -50,7 +50,7 @@ struct ScreenSaverStart {
 enum class LocalPath {
     Unknown,  // not there, or the platform does not look: the textual rule decides
     Folder,
-    File,     // any other file: a program, a document
+    File,  // any other file: a program, a document
 };
 
 class Platform {

@@ -37,7 +37,8 @@ void EventList::load(const IniDocument& doc) {
         const std::string suffix = std::to_string(i);
         std::string event = doc.text(kReminderSection, "Event" + suffix, "");
         if (!event.empty())
-            rows_[static_cast<std::size_t>(i)] = {doc.text(kReminderSection, "Time" + suffix, ""), std::move(event)};
+            rows_[static_cast<std::size_t>(i)] = {doc.text(kReminderSection, "Time" + suffix, ""),
+                                                  std::move(event)};
     }
     if (rows_.size() > 1) rows_.pop_back();
 }
@@ -55,9 +56,7 @@ std::vector<std::pair<std::string, std::string>> EventList::storedKeys() const {
     return keys;
 }
 
-void EventList::save(const SettingsFile& file) const {
-    file.replaceSection(kReminderSection, storedKeys());
-}
+void EventList::save(const SettingsFile& file) const { file.replaceSection(kReminderSection, storedKeys()); }
 
 void EventList::addEvent(std::string time, std::string event) {
     if (!rows_.back().event.empty()) rows_.emplace_back();

@@ -195,7 +195,9 @@ QString shownCaption(const std::string& caption, const QFontMetrics& metrics, in
     constexpr std::size_t kHead = 4096;
     std::size_t head = std::min(caption.size(), kHead);
     const bool utf8 = isValidUtf8(caption);
-    while (utf8 && head < caption.size() && head > 0 && (static_cast<unsigned char>(caption[head]) & 0xC0) == 0x80) --head;
+    while (utf8 && head < caption.size() && head > 0 &&
+           (static_cast<unsigned char>(caption[head]) & 0xC0) == 0x80)
+        --head;
     const QString text = utf8 ? QString::fromUtf8(caption.data(), static_cast<qsizetype>(head))
                               : shownText(caption.substr(0, head));
     QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth, Qt::TextShowMnemonic);

@@ -27,7 +27,8 @@ QFont fontPx(int pixelHeight, bool bold = false, bool italic = false, bool under
 enum class WindowBorder { Dialog, None };
 // Teal ground, white text, a tool window without close box or system menu, client
 // area of the given size.
-void applyWindowLook(QWidget* window, int clientWidth, int clientHeight, WindowBorder border = WindowBorder::Dialog);
+void applyWindowLook(QWidget* window, int clientWidth, int clientHeight,
+                     WindowBorder border = WindowBorder::Dialog);
 
 enum class PictureSide { None, Left, Right };
 // A flat button that never takes the focus; "&" in the caption gives its accelerator.

@@ -16,24 +16,42 @@ using Art = std::array<const char*, 12>;
 
 QColor colourOf(char c) {
     switch (c) {
-    case 'k': return QColor(0, 0, 0);
-    case 'w': return QColor(255, 255, 255);
-    case 'y': return QColor(255, 220, 0);
-    case 'o': return QColor(200, 150, 0);
-    case 'r': return QColor(220, 0, 0);
-    case 'g': return QColor(128, 128, 128);
-    case 'l': return QColor(192, 192, 192);
-    case 'D': return QColor(64, 64, 64);
-    case 'p': return QColor(128, 0, 128);
-    case 'b': return QColor(0, 0, 220);
-    case 'B': return QColor(0, 0, 128);
-    case 'G': return QColor(0, 170, 0);
-    case 'd': return QColor(0, 100, 0);
-    case 'n': return QColor(150, 80, 20);
-    case 'N': return QColor(100, 50, 10);
-    case 'c': return QColor(0, 200, 220);
-    case 'm': return QColor(220, 0, 220);
-    default: return QColor(0, 0, 0, 0);
+    case 'k':
+        return QColor(0, 0, 0);
+    case 'w':
+        return QColor(255, 255, 255);
+    case 'y':
+        return QColor(255, 220, 0);
+    case 'o':
+        return QColor(200, 150, 0);
+    case 'r':
+        return QColor(220, 0, 0);
+    case 'g':
+        return QColor(128, 128, 128);
+    case 'l':
+        return QColor(192, 192, 192);
+    case 'D':
+        return QColor(64, 64, 64);
+    case 'p':
+        return QColor(128, 0, 128);
+    case 'b':
+        return QColor(0, 0, 220);
+    case 'B':
+        return QColor(0, 0, 128);
+    case 'G':
+        return QColor(0, 170, 0);
+    case 'd':
+        return QColor(0, 100, 0);
+    case 'n':
+        return QColor(150, 80, 20);
+    case 'N':
+        return QColor(100, 50, 10);
+    case 'c':
+        return QColor(0, 200, 220);
+    case 'm':
+        return QColor(220, 0, 220);
+    default:
+        return QColor(0, 0, 0, 0);
     }
 }
 
@@ -51,152 +69,81 @@ QIcon iconOf(const Art& art) { return QIcon(fromArt(art)); }
 }  // namespace
 
 QPixmap sp1() {
-    return fromArt({"............",
-                    ".kkkk.......",
-                    "kyyyyk......",
-                    "kyyyyykkkkk.",
-                    "kyyyyyyyyyyk",
-                    "kyyyyyyyyyyk",
-                    "kyyyyyyyyyyk",
-                    "kyyyyyyyyyyk",
-                    "kyyyyyyyyyyk",
-                    "kooooooooook",
-                    ".kkkkkkkkkk.",
-                    "............"});
+    return fromArt({"............", ".kkkk.......", "kyyyyk......", "kyyyyykkkkk.", "kyyyyyyyyyyk",
+                    "kyyyyyyyyyyk", "kyyyyyyyyyyk", "kyyyyyyyyyyk", "kyyyyyyyyyyk", "kooooooooook",
+                    ".kkkkkkkkkk.", "............"});
 }
 
 QPixmap sp2() {
-    return fromArt({"....rrrr....",
-                    "...rrrrrr...",
-                    "..rr....rr..",
-                    "..rr....rr..",
-                    ".......rr...",
-                    "......rr....",
-                    ".....rr.....",
-                    ".....rr.....",
-                    "............",
-                    ".....rr.....",
-                    ".....rr.....",
-                    "............"});
+    return fromArt({"....rrrr....", "...rrrrrr...", "..rr....rr..", "..rr....rr..", ".......rr...",
+                    "......rr....", ".....rr.....", ".....rr.....", "............", ".....rr.....",
+                    ".....rr.....", "............"});
 }
 
 QPixmap sp3() {
-    return fromArt({"pppppppppppp",
-                    "pppwwwwwwppp",
-                    "pppwggggwwpp",
-                    "pkkwwwwwwwpp",
-                    "kyykggggwwpp",
-                    "kyykwwwwwwpp",
-                    "kyykkkkkkkkk",
-                    "kyykyyyyyyyk",
-                    "kykyyyyyyykp",
-                    "kkyyyyyyyykp",
-                    "kkkkkkkkkkpp",
-                    "pppppppppppp"});
+    return fromArt({"pppppppppppp", "pppwwwwwwppp", "pppwggggwwpp", "pkkwwwwwwwpp", "kyykggggwwpp",
+                    "kyykwwwwwwpp", "kyykkkkkkkkk", "kyykyyyyyyyk", "kykyyyyyyykp", "kkyyyyyyyykp",
+                    "kkkkkkkkkkpp", "pppppppppppp"});
 }
 
 QPixmap sp4() {
-    return fromArt({"..kkkkkkkk..",
-                    "..knnnnnnk..",
-                    "..knNNNNnk..",
-                    "..knNnnNnk..",
-                    "..knNNNNnk..",
-                    "..knnnnnnk..",
-                    "..knnnnyyk..",
-                    "..knnnnnnk..",
-                    "..knNNNNnk..",
-                    "..knNnnNnk..",
-                    "..knNNNNnk..",
-                    ".kkkkkkkkkk."});
+    return fromArt({"..kkkkkkkk..", "..knnnnnnk..", "..knNNNNnk..", "..knNnnNnk..", "..knNNNNnk..",
+                    "..knnnnnnk..", "..knnnnyyk..", "..knnnnnnk..", "..knNNNNnk..", "..knNnnNnk..",
+                    "..knNNNNnk..", ".kkkkkkkkkk."});
 }
 
 QPixmap sp5() {
-    return fromArt({"kkkkkkkkkkkk",
-                    "kBBBBBBBBwBk",
-                    "kkkkkkkkkkkk",
-                    "kwwwwwwwwwwk",
-                    "kwrrwGGwbbwk",
-                    "kwrrwGGwbbwk",
-                    "kwwwwwwwwwwk",
-                    "kwyywmmwccwk",
-                    "kwyywmmwccwk",
-                    "kwwwwwwwwwwk",
-                    "kkkkkkkkkkkk",
-                    "............"});
+    return fromArt({"kkkkkkkkkkkk", "kBBBBBBBBwBk", "kkkkkkkkkkkk", "kwwwwwwwwwwk", "kwrrwGGwbbwk",
+                    "kwrrwGGwbbwk", "kwwwwwwwwwwk", "kwyywmmwccwk", "kwyywmmwccwk", "kwwwwwwwwwwk",
+                    "kkkkkkkkkkkk", "............"});
 }
 
 QPixmap sp6() {
-    return fromArt({"............",
-                    "kkkkkkkkkkkk",
-                    "kyyyyyyyyyyk",
-                    "kyrryybbyGyk",
-                    "kyrryybbyGyk",
-                    "kyyyyyyyyyyk",
-                    "kyDDDDwDDDyk",
-                    "kyyyyyyyyyyk",
-                    "kybbbyyrrryk",
-                    "kyyyyyyyyyyk",
-                    "kkkkkkkkkkkk",
-                    "............"});
+    return fromArt({"............", "kkkkkkkkkkkk", "kyyyyyyyyyyk", "kyrryybbyGyk", "kyrryybbyGyk",
+                    "kyyyyyyyyyyk", "kyDDDDwDDDyk", "kyyyyyyyyyyk", "kybbbyyrrryk", "kyyyyyyyyyyk",
+                    "kkkkkkkkkkkk", "............"});
 }
 
 QPixmap sp7() {
-    return fromArt({".kkkkkkkk...",
-                    ".kwwwwwwkk..",
-                    ".kDDDDDDwkk.",
-                    ".kwwwwwwwwk.",
-                    ".kwggggggwk.",
-                    ".kwwwwwwwwk.",
-                    ".kwggggggwk.",
-                    ".kwwwwwwwwk.",
-                    ".kwgggggwwk.",
-                    ".kwwwwwwwwk.",
-                    ".kkkkkkkkkk.",
-                    "............"});
+    return fromArt({".kkkkkkkk...", ".kwwwwwwkk..", ".kDDDDDDwkk.", ".kwwwwwwwwk.", ".kwggggggwk.",
+                    ".kwwwwwwwwk.", ".kwggggggwk.", ".kwwwwwwwwk.", ".kwgggggwwk.", ".kwwwwwwwwk.",
+                    ".kkkkkkkkkk.", "............"});
 }
 
 QPixmap sp8() {
-    return fromArt({"DDDDDDDDDD.r",
-                    "DccccccccDy.",
-                    "Dccccccccy..",
-                    "DcccccccyD..",
-                    "DccccccycD..",
-                    "DcccccyccD..",
-                    "DccccncccD..",
-                    "DDDDkDDDDD..",
-                    "....DDD.....",
-                    "...DDDDD....",
-                    "............",
-                    "............"});
+    return fromArt({"DDDDDDDDDD.r", "DccccccccDy.", "Dccccccccy..", "DcccccccyD..", "DccccccycD..",
+                    "DcccccyccD..", "DccccncccD..", "DDDDkDDDDD..", "....DDD.....", "...DDDDD....",
+                    "............", "............"});
 }
 
 QPixmap sp9() {
-    return fromArt({"..kkkkkkkk..",
-                    ".kdGGGGGGGk.",
-                    ".kdGGGGGGGk.",
-                    ".kdGwwwwGGk.",
-                    ".kdGGGGGGGk.",
-                    ".kdGGGGGGGk.",
-                    ".kdGGGGGGGk.",
-                    ".kdGGGGGGGk.",
-                    ".kdGGGGGGGk.",
-                    ".kdwwwwwwwk.",
-                    ".kkkkkkkkkk.",
-                    "............"});
+    return fromArt({"..kkkkkkkk..", ".kdGGGGGGGk.", ".kdGGGGGGGk.", ".kdGwwwwGGk.", ".kdGGGGGGGk.",
+                    ".kdGGGGGGGk.", ".kdGGGGGGGk.", ".kdGGGGGGGk.", ".kdGGGGGGGk.", ".kdwwwwwwwk.",
+                    ".kkkkkkkkkk.", "............"});
 }
 
 QPixmap menuPicture(Picture picture) {
     switch (picture) {
-    case Picture::Directory: return sp1();
-    case Picture::About: return sp2();
-    case Picture::Manage: return sp3();
-    case Picture::Exit: return sp4();
-    case Picture::Application: return sp5();
-    case Picture::Utils: return sp6();
-    case Picture::ClearDocuments: return sp7();
-    case Picture::ScreenSaver: return sp8();
-    case Picture::Reminder: return sp9();
-    case Picture::None: break;
+    case Picture::Directory:
+        return sp1();
+    case Picture::About:
+        return sp2();
+    case Picture::Manage:
+        return sp3();
+    case Picture::Exit:
+        return sp4();
+    case Picture::Application:
+        return sp5();
+    case Picture::Utils:
+        return sp6();
+    case Picture::ClearDocuments:
+        return sp7();
+    case Picture::ScreenSaver:
+        return sp8();
+    case Picture::Reminder:
+        return sp9();
+    case Picture::None:
+        break;
     }
     return QPixmap();
 }
@@ -233,183 +180,75 @@ QIcon appIcon() {
 }
 
 QIcon add() {
-    return iconOf({"............",
-                   ".....dd.....",
-                   ".....GG.....",
-                   ".....GG.....",
-                   ".....GG.....",
-                   ".dGGGGGGGGd.",
-                   ".dGGGGGGGGd.",
-                   ".....GG.....",
-                   ".....GG.....",
-                   ".....GG.....",
-                   ".....dd.....",
-                   "............"});
+    return iconOf({"............", ".....dd.....", ".....GG.....", ".....GG.....", ".....GG.....",
+                   ".dGGGGGGGGd.", ".dGGGGGGGGd.", ".....GG.....", ".....GG.....", ".....GG.....",
+                   ".....dd.....", "............"});
 }
 
 QIcon remove() {
-    return iconOf({"............",
-                   "............",
-                   "............",
-                   "............",
-                   "............",
-                   ".rrrrrrrrrr.",
-                   ".rrrrrrrrrr.",
-                   "............",
-                   "............",
-                   "............",
-                   "............",
-                   "............"});
+    return iconOf({"............", "............", "............", "............", "............",
+                   ".rrrrrrrrrr.", ".rrrrrrrrrr.", "............", "............", "............",
+                   "............", "............"});
 }
 
 QIcon clear() {
-    return iconOf({"kkkkkkkk....",
-                   "kwwwwwwk....",
-                   "kwggggwk....",
-                   "kwwwwwwk....",
-                   "kwggggwk....",
-                   "kwwwwr...r..",
-                   "kwgggwr.r...",
-                   "kwwwwwwr....",
-                   "kwggggr.r...",
-                   "kwwwwr...r..",
-                   "kkkkkkkk....",
-                   "............"});
+    return iconOf({"kkkkkkkk....", "kwwwwwwk....", "kwggggwk....", "kwwwwwwk....", "kwggggwk....",
+                   "kwwwwr...r..", "kwgggwr.r...", "kwwwwwwr....", "kwggggr.r...", "kwwwwr...r..",
+                   "kkkkkkkk....", "............"});
 }
 
 QIcon about() {
-    return iconOf({"...bbbbbb...",
-                   "..bbbwwbbb..",
-                   ".bbbbwwbbbb.",
-                   "bbbbbbbbbbbb",
-                   "bbbbwwwbbbbb",
-                   "bbbbbwwbbbbb",
-                   "bbbbbwwbbbbb",
-                   "bbbbbwwbbbbb",
-                   ".bbbbwwbbbb.",
-                   "..bbwwwwbb..",
-                   "...bbbbbb...",
-                   "............"});
+    return iconOf({"...bbbbbb...", "..bbbwwbbb..", ".bbbbwwbbbb.", "bbbbbbbbbbbb", "bbbbwwwbbbbb",
+                   "bbbbbwwbbbbb", "bbbbbwwbbbbb", "bbbbbwwbbbbb", ".bbbbwwbbbb.", "..bbwwwwbb..",
+                   "...bbbbbb...", "............"});
 }
 
 QIcon minimize() {
-    return iconOf({"kkkkkkkkkkkk",
-                   "kBBBBBBBBBBk",
-                   "kkkkkkkkkkkk",
-                   "kwwwwwwwwwwk",
-                   "kwwwwwwwwwwk",
-                   "kwwwwwwwwwwk",
-                   "kwwwwwwwwwwk",
-                   "kwwkkkkkkwwk",
-                   "kwwkkkkkkwwk",
-                   "kwwwwwwwwwwk",
-                   "kkkkkkkkkkkk",
-                   "............"});
+    return iconOf({"kkkkkkkkkkkk", "kBBBBBBBBBBk", "kkkkkkkkkkkk", "kwwwwwwwwwwk", "kwwwwwwwwwwk",
+                   "kwwwwwwwwwwk", "kwwwwwwwwwwk", "kwwkkkkkkwwk", "kwwkkkkkkwwk", "kwwwwwwwwwwk",
+                   "kkkkkkkkkkkk", "............"});
 }
 
 QIcon arrowUp() {
-    return iconOf({"............",
-                   ".....bb.....",
-                   "....bbbb....",
-                   "...bbbbbb...",
-                   "..bbbbbbbb..",
-                   ".bbbbbbbbbb.",
-                   "....bbbb....",
-                   "....bbbb....",
-                   "....bbbb....",
-                   "....bbbb....",
-                   "....bbbb....",
-                   "............"});
+    return iconOf({"............", ".....bb.....", "....bbbb....", "...bbbbbb...", "..bbbbbbbb..",
+                   ".bbbbbbbbbb.", "....bbbb....", "....bbbb....", "....bbbb....", "....bbbb....",
+                   "....bbbb....", "............"});
 }
 
 QIcon arrowDown() {
-    return iconOf({"............",
-                   "....bbbb....",
-                   "....bbbb....",
-                   "....bbbb....",
-                   "....bbbb....",
-                   "....bbbb....",
-                   ".bbbbbbbbbb.",
-                   "..bbbbbbbb..",
-                   "...bbbbbb...",
-                   "....bbbb....",
-                   ".....bb.....",
-                   "............"});
+    return iconOf({"............", "....bbbb....", "....bbbb....", "....bbbb....", "....bbbb....",
+                   "....bbbb....", ".bbbbbbbbbb.", "..bbbbbbbb..", "...bbbbbb...", "....bbbb....",
+                   ".....bb.....", "............"});
 }
 
 QIcon readme() {
-    return iconOf({"....kkkk....",
-                   "...kyyyyk...",
-                   "..kyywyyyk..",
-                   "..kywyyyyk..",
-                   "..kyyyyyyk..",
-                   "..kyyyyyyk..",
-                   "...kyyyyk...",
-                   "....kyyk....",
-                   "....llll....",
-                   "....gggg....",
-                   "....llll....",
-                   ".....gg....."});
+    return iconOf({"....kkkk....", "...kyyyyk...", "..kyywyyyk..", "..kywyyyyk..", "..kyyyyyyk..",
+                   "..kyyyyyyk..", "...kyyyyk...", "....kyyk....", "....llll....", "....gggg....",
+                   "....llll....", ".....gg....."});
 }
 
 QIcon closeCheck() {
-    return iconOf({"............",
-                   "..........rr",
-                   ".........rr.",
-                   "........rrr.",
-                   ".......rrr..",
-                   "rr....rrr...",
-                   "rrr..rrr....",
-                   ".rrrrrr.....",
-                   "..rrrr......",
-                   "...rr.......",
-                   "............",
-                   "............"});
+    return iconOf({"............", "..........rr", ".........rr.", "........rrr.", ".......rrr..",
+                   "rr....rrr...", "rrr..rrr....", ".rrrrrr.....", "..rrrr......", "...rr.......",
+                   "............", "............"});
 }
 
 QIcon ok() {
-    return iconOf({"............",
-                   "..........GG",
-                   ".........GG.",
-                   "........GGG.",
-                   ".......GGG..",
-                   "GG....GGG...",
-                   "GGG..GGG....",
-                   ".GGGGGG.....",
-                   "..GGGG......",
-                   "...GG.......",
-                   "............",
-                   "............"});
+    return iconOf({"............", "..........GG", ".........GG.", "........GGG.", ".......GGG..",
+                   "GG....GGG...", "GGG..GGG....", ".GGGGGG.....", "..GGGG......", "...GG.......",
+                   "............", "............"});
 }
 
 QIcon cancel() {
-    return iconOf({"............",
-                   ".rr......rr.",
-                   ".rrr....rrr.",
-                   "..rrr..rrr..",
-                   "...rrrrrr...",
-                   "....rrrr....",
-                   "....rrrr....",
-                   "...rrrrrr...",
-                   "..rrr..rrr..",
-                   ".rrr....rrr.",
-                   ".rr......rr.",
-                   "............"});
+    return iconOf({"............", ".rr......rr.", ".rrr....rrr.", "..rrr..rrr..", "...rrrrrr...",
+                   "....rrrr....", "....rrrr....", "...rrrrrr...", "..rrr..rrr..", ".rrr....rrr.",
+                   ".rr......rr.", "............"});
 }
 
 QIcon deleteItem() {
-    return iconOf({"....kkkk....",
-                   ".kkkkkkkkkk.",
-                   ".kllllllllk.",
-                   ".kkkkkkkkkk.",
-                   "..klglglgk..",
-                   "..klglglgk..",
-                   "..klglglgk..",
-                   "..klglglgk..",
-                   "..klglglgk..",
-                   "..klglglgk..",
-                   "..kkkkkkkk..",
-                   "............"});
+    return iconOf({"....kkkk....", ".kkkkkkkkkk.", ".kllllllllk.", ".kkkkkkkkkk.", "..klglglgk..",
+                   "..klglglgk..", "..klglglgk..", "..klglglgk..", "..klglglgk..", "..klglglgk..",
+                   "..kkkkkkkk..", "............"});
 }
 
 }  // namespace quorvel::pictures

@@ -37,17 +37,17 @@ QIcon appIcon();
 QPixmap appIconAt(int side);
 
 // Small button pictures, 12 x 12.
-QIcon add();        // a green plus
-QIcon remove();     // a red minus
-QIcon clear();      // a sheet struck out in red
-QIcon about();      // a blue "i"
-QIcon minimize();   // a window lowered to its bar
-QIcon arrowUp();    // a blue arrow up
-QIcon arrowDown();  // a blue arrow down
-QIcon readme();     // a light bulb
-QIcon closeCheck(); // a red check mark
-QIcon ok();         // a green check mark
-QIcon cancel();     // a red cross
-QIcon deleteItem(); // a waste bin
+QIcon add();         // a green plus
+QIcon remove();      // a red minus
+QIcon clear();       // a sheet struck out in red
+QIcon about();       // a blue "i"
+QIcon minimize();    // a window lowered to its bar
+QIcon arrowUp();     // a blue arrow up
+QIcon arrowDown();   // a blue arrow down
+QIcon readme();      // a light bulb
+QIcon closeCheck();  // a red check mark
+QIcon ok();          // a green check mark
+QIcon cancel();      // a red cross
+QIcon deleteItem();  // a waste bin
 
 }  // namespace quorvel::pictures

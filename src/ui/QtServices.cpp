@@ -16,13 +16,15 @@ namespace {
 
 QString notStarted() { return QString::fromStdString(failureText({FailureCode::ScreenSaverNotStarted})); }
 
-void runWatched(const ScreenSaverStart& start, QObject* context, const std::function<void(const QString&)>& tell) {
+void runWatched(const ScreenSaverStart& start, QObject* context,
+                const std::function<void(const QString&)>& tell) {
     if (start.command.empty()) {
         if (start.failure) tell(QString::fromStdString(failureText(start.failure)));
         return;
     }
     QStringList arguments;
-    for (std::size_t i = 1; i < start.command.size(); ++i) arguments << QString::fromStdString(start.command[i]);
+    for (std::size_t i = 1; i < start.command.size(); ++i)
+        arguments << QString::fromStdString(start.command[i]);
     auto* process = new QProcess(context);
     process->setProgram(QString::fromStdString(start.command.front()));
     process->setArguments(arguments);
@@ -31,11 +33,12 @@ void runWatched(const ScreenSaverStart& start, QObject* context, const std::func
     // One of the two signals ends the watch: a process that did not start, or its exit.
     // The message box waits for the event loop, outside the process object's signal.
     const auto failed = [context, tell] { QTimer::singleShot(0, context, [tell] { tell(notStarted()); }); };
-    QObject::connect(process, &QProcess::errorOccurred, context, [process, failed](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart) return;
-        process->deleteLater();
-        failed();
-    });
+    QObject::connect(process, &QProcess::errorOccurred, context,
+                     [process, failed](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart) return;
+                         process->deleteLater();
+                         failed();
+                     });
     QObject::connect(process, &QProcess::finished, context,
                      [process, failed](int exitCode, QProcess::ExitStatus status) {
                          process->deleteLater();
@@ -57,9 +60,9 @@ QChar localeTimeSeparator() {
             continue;
         }
         if (quoted) continue;
-        if (c == QLatin1Char('h') || c == QLatin1Char('H') || c == QLatin1Char('m') || c == QLatin1Char('s') ||
-            c == QLatin1Char('z') || c == QLatin1Char('a') || c == QLatin1Char('A') || c == QLatin1Char('t') ||
-            c.isSpace())
+        if (c == QLatin1Char('h') || c == QLatin1Char('H') || c == QLatin1Char('m') ||
+            c == QLatin1Char('s') || c == QLatin1Char('z') || c == QLatin1Char('a') ||
+            c == QLatin1Char('A') || c == QLatin1Char('t') || c.isSpace())
             continue;
         return c;
     }

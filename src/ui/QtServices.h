@@ -13,7 +13,6 @@ class QObject;
 
 namespace quorvel {
 
-
 // The time separator of the user's long time format (':' when the locale gives none).
 QChar localeTimeSeparator();
 

@@ -36,7 +36,8 @@ TEST(IconResource, HoldsThePaintedIconAtEverySide) {
 #ifdef QUORVEL_ICON_DIR
 TEST(InstalledIconFiles, HoldThePaintedIconAtEverySide) {
     for (int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        const QString file = QStringLiteral(QUORVEL_ICON_DIR "/hicolor/%1x%1/apps/org.example.Quorvel.png").arg(side);
+        const QString file =
+            QStringLiteral(QUORVEL_ICON_DIR "/hicolor/%1x%1/apps/org.example.Quorvel.png").arg(side);
         const QImage installed(file);
         ASSERT_EQ(installed.size(), QSize(side, side)) << file.toStdString();
         EXPECT_EQ(installed.convertToFormat(QImage::Format_ARGB32),

@@ -9,9 +9,9 @@
 #include <QStyle>
 
 using quorvel::Picture;
-using quorvel::test::child;
 using quorvel::pictures::menuPicture;
 using quorvel::pictures::onWhiteSquare;
+using quorvel::test::child;
 
 namespace {
 
@@ -27,7 +27,8 @@ void expectPicture(const QAction* action, Picture picture) {
     ASSERT_FALSE(action->icon().isNull());
     const QImage shown = action->icon().pixmap(side, side).toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(shown.size(), QSize(side, side));
-    EXPECT_EQ(shown, onWhiteSquare(menuPicture(picture), side).toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(shown,
+              onWhiteSquare(menuPicture(picture), side).toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 struct Expected {
@@ -163,8 +164,9 @@ TEST(MenuPictureSquare, CutOrPaddedWithWhiteNeverScaled) {
     const QImage picture = menuPicture(Picture::Application).toImage().convertToFormat(QImage::Format_ARGB32);
     for (int side : {8, 12, 16, 20}) {
         SCOPED_TRACE(side);
-        const QImage square =
-            onWhiteSquare(menuPicture(Picture::Application), side).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage square = onWhiteSquare(menuPicture(Picture::Application), side)
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB32);
         ASSERT_EQ(square.size(), QSize(side, side));
         for (int y = 0; y < side; ++y)
             for (int x = 0; x < side; ++x) {
@@ -190,18 +192,19 @@ TEST(MenuPictures, NineDistinctTwelveByTwelvePictures) {
 TEST_F(AppFixture, EveryLaunchItemOpensItsOwnEntryWhateverItsBytes) {
     // A Latin-1 alias, the alias that its replacement character would turn it into,
     // and two spellings of one letter that look the same.
-    start("[taskdir]\nnombre=4\n"
-          "menu0=Donn\351es\npath0=/srv/documents\n"
-          "menu1=Donn\357\277\275es\npath1=/srv/run-me.sh\n"
-          "menu2=\xC3\x81rea\npath2=/srv/composed\n"
-          "menu3=A\xCC\x81rea\npath3=/srv/decomposed\n");
+    start(
+        "[taskdir]\nnombre=4\n"
+        "menu0=Donn\351es\npath0=/srv/documents\n"
+        "menu1=Donn\357\277\275es\npath1=/srv/run-me.sh\n"
+        "menu2=\xC3\x81rea\npath2=/srv/composed\n"
+        "menu3=A\xCC\x81rea\npath3=/srv/decomposed\n");
     const QList<QAction*> actions = child<QMenu>(Form1, "PopupMenu1")->actions();
     ASSERT_EQ(actions.size(), 10);
     EXPECT_EQ(actions[0]->text(), QString::fromUtf8("Donn\303\251es"));
     EXPECT_EQ(actions[1]->text(), QString::fromUtf8("Donn\357\277\275es"));
     for (int i : {3, 2, 1, 0}) actions[i]->trigger();
-    EXPECT_EQ(fake.openedEntries,
-              (std::vector<std::string>{"/srv/decomposed", "/srv/composed", "/srv/run-me.sh", "/srv/documents"}));
+    EXPECT_EQ(fake.openedEntries, (std::vector<std::string>{"/srv/decomposed", "/srv/composed",
+                                                            "/srv/run-me.sh", "/srv/documents"}));
 }
 
 TEST_F(AppFixture, StartAtLoginTickFollowsTheSystemAndChoosingSwitchesIt) {
@@ -230,7 +233,8 @@ TEST_F(AppFixture, StartAtLoginTickFollowsTheSystemAndChoosingSwitchesIt) {
 }
 
 TEST(MenuPictures, AtTwiceThePixelsEachPixelBecomesABlockOfFour) {
-    const QImage once = onWhiteSquare(menuPicture(Picture::Directory), 16).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage once =
+        onWhiteSquare(menuPicture(Picture::Directory), 16).toImage().convertToFormat(QImage::Format_RGB32);
     const QPixmap twice = onWhiteSquare(menuPicture(Picture::Directory), 16, 2);
     EXPECT_EQ(twice.deviceIndependentSize(), QSizeF(16, 16));
     const QImage pixels = twice.toImage().convertToFormat(QImage::Format_RGB32);

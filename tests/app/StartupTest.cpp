@@ -51,7 +51,8 @@ TEST_F(AppFixture, SplashClosesAfterFiveTicksAndTheIconComesOnOnce) {
     EXPECT_TRUE(Form4->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(Form4->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(child<QLabel>(Form4, "Label1")->text(), QStringLiteral("    Quorvel 1.0"));
-    EXPECT_EQ(child<QLabel>(Form4, "Label2")->text(), QStringLiteral("Retrieving directories, Please wait  ..."));
+    EXPECT_EQ(child<QLabel>(Form4, "Label2")->text(),
+              QStringLiteral("Retrieving directories, Please wait  ..."));
     EXPECT_EQ(child<QProgressBar>(Form4, "pg1")->minimum(), 1);
     EXPECT_EQ(child<QProgressBar>(Form4, "pg1")->maximum(), 6);
     EXPECT_EQ(child<QTimer>(Form4, "Timer1")->interval(), 150);
@@ -145,7 +146,8 @@ TEST(MessageBoxes, ErrorBoxAndPlainMessage) {
     EXPECT_EQ(error.icon, QMessageBox::Critical);
     EXPECT_EQ(error.buttons, QStringList{QStringLiteral("OK")});
 
-    const BoxSeen plain = run([] { quorvel::ui::showPlainMessage(QStringLiteral("Please choose an entry")); });
+    const BoxSeen plain =
+        run([] { quorvel::ui::showPlainMessage(QStringLiteral("Please choose an entry")); });
     EXPECT_EQ(plain.title, QStringLiteral("Quorvel 1.0"));
     EXPECT_EQ(plain.text, QStringLiteral("Please choose an entry"));
     EXPECT_EQ(plain.icon, QMessageBox::NoIcon);

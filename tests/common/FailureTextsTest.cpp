@@ -21,7 +21,8 @@ TEST(FailureTexts, EveryReportReadsAsTheUserSeesIt) {
         {{FailureCode::InputOutput, 21}, "Erreur E/S 21"},
         {{FailureCode::InputOutput, 4294967295ul}, "Erreur E/S 4294967295"},
         {{FailureCode::WrongRecentValueType}, "Type de données incorrect pour 'Recent'"},
-        {{FailureCode::NoScreenSaverProgram}, "No screen saver can be started: xdg-screensaver is not installed."},
+        {{FailureCode::NoScreenSaverProgram},
+         "No screen saver can be started: xdg-screensaver is not installed."},
         {{FailureCode::NoScreenSaverRegistered}, "No valid Screen Saver registered in \"system.ini\"."},
         {{FailureCode::ScreenSaverNotStarted}, "The screen saver could not be started."},
     };

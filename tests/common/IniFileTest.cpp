@@ -34,7 +34,8 @@ std::string joinLines(const std::vector<std::string>& lines, const std::string& 
 }
 
 // What the launch-list save hands over: the section written anew.
-std::string saveSection(const std::string& file, const std::vector<std::pair<std::string, std::string>>& keys) {
+std::string saveSection(const std::string& file,
+                        const std::vector<std::pair<std::string, std::string>>& keys) {
     IniDocument doc = IniDocument::parse(file);
     doc.replaceSection("TASKDIR", keys);
     return doc.serialize();
@@ -86,8 +87,20 @@ TEST(IniDocument, AbsentKeyGivesTheDefaultAndEmptyValueGivesEmpty) {
 
 TEST(IniDocument, WrittenValuesReadBackUnchanged) {
     const std::vector<std::string> values = {
-        "", "plain", "  leading", "trailing  ", "\ttabs\t", "\"quoted\"", "'single'", "\"half", "x\"",
-        "a=b", "; not a comment", "[not a header]", "C:\\Program Files\\Tool\\tool.exe", "\xC3\xA9t\xC3\xA9",
+        "",
+        "plain",
+        "  leading",
+        "trailing  ",
+        "\ttabs\t",
+        "\"quoted\"",
+        "'single'",
+        "\"half",
+        "x\"",
+        "a=b",
+        "; not a comment",
+        "[not a header]",
+        "C:\\Program Files\\Tool\\tool.exe",
+        "\xC3\xA9t\xC3\xA9",
         std::string(5000, 'p'),  // read whole, no cut
     };
     std::vector<std::pair<std::string, std::string>> keys;
@@ -106,14 +119,37 @@ TEST(IniDocument, LineBreaksInAValueBecomeBlanksAndCannotAddLines) {
 
 TEST(IniDocument, SaveKeepsEverythingElseByteForByte) {
     const std::vector<std::string> before = {
-        "; Quorvel settings", "[Reminder]", "Nombre=1", "Heure0=12:00", "",
-        "; launch list below", "[taskdir]", "nombre=1", "; hand-written note", "menu0=old", "path0=C:\\old",
-        "", "; about the next section", "[Other]", "key = value  ;kept",
+        "; Quorvel settings",
+        "[Reminder]",
+        "Nombre=1",
+        "Heure0=12:00",
+        "",
+        "; launch list below",
+        "[taskdir]",
+        "nombre=1",
+        "; hand-written note",
+        "menu0=old",
+        "path0=C:\\old",
+        "",
+        "; about the next section",
+        "[Other]",
+        "key = value  ;kept",
     };
     const std::vector<std::string> after = {
-        "; Quorvel settings", "[Reminder]", "Nombre=1", "Heure0=12:00", "",
-        "; launch list below", "[TASKDIR]", "Nombre=1", "menu0=new", "Path0=/new",
-        "", "; about the next section", "[Other]", "key = value  ;kept",
+        "; Quorvel settings",
+        "[Reminder]",
+        "Nombre=1",
+        "Heure0=12:00",
+        "",
+        "; launch list below",
+        "[TASKDIR]",
+        "Nombre=1",
+        "menu0=new",
+        "Path0=/new",
+        "",
+        "; about the next section",
+        "[Other]",
+        "key = value  ;kept",
     };
     struct Variant {
         const char* what;
@@ -146,8 +182,8 @@ TEST(IniDocument, NewSectionGoesAtTheEndInTheFilesLineEnds) {
 }
 
 TEST(IniDocument, SaveErasesEverySectionOfTheName) {
-    std::string saved = saveSection("[taskdir]\nnombre=1\nmenu0=a\n[x]\nk=1\n[TaskDir]\nmenu5=stale\n",
-                                    {{"Nombre", "0"}});
+    std::string saved =
+        saveSection("[taskdir]\nnombre=1\nmenu0=a\n[x]\nk=1\n[TaskDir]\nmenu5=stale\n", {{"Nombre", "0"}});
     EXPECT_EQ(saved, "[TASKDIR]\nNombre=0\n[x]\nk=1\n");
 }
 

@@ -72,9 +72,18 @@ TEST(Integer, IndexOfAKeyNamedAfterAWord) {
         std::optional<std::uint64_t> index;
     };
     const std::vector<Case> cases = {
-        {"menu0", 0},     {"MENU12", 12},  {"Menu9999", 9999}, {"menu", std::nullopt},  {"menu01", std::nullopt},
-        {"menu00", std::nullopt}, {"menu+1", std::nullopt}, {"menu1a", std::nullopt}, {"menux", std::nullopt},
-        {"path1", std::nullopt},  {"men1", std::nullopt},   {"menu99999", std::nullopt},
+        {"menu0", 0},
+        {"MENU12", 12},
+        {"Menu9999", 9999},
+        {"menu", std::nullopt},
+        {"menu01", std::nullopt},
+        {"menu00", std::nullopt},
+        {"menu+1", std::nullopt},
+        {"menu1a", std::nullopt},
+        {"menux", std::nullopt},
+        {"path1", std::nullopt},
+        {"men1", std::nullopt},
+        {"menu99999", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(keyIndex(c.key, "menu", 9999), c.index) << c.key;
 }

@@ -110,7 +110,7 @@ TEST(ReplaceFile, FailureWhileWritingLeavesTheOldFileIntact) {
     TempFolder folder;
     const std::string path = folder.file("quorvel.ini");
     writeBytes(path, kOld);
-    rlimit saved {};
+    rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     auto previous = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = saved;
@@ -124,7 +124,8 @@ TEST(ReplaceFile, FailureWhileWritingLeavesTheOldFileIntact) {
 }
 
 TEST(ReplaceFile, ReadOnlyFolderLeavesTheOldFileIntact) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only folder; the other failure cases cover it";
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes into a read-only folder; the other failure cases cover it";
     TempFolder folder;
     const std::string path = folder.file("quorvel.ini");
     writeBytes(path, kOld);
@@ -186,7 +187,8 @@ TEST(ReplaceFile, KeepsAclAndExtendedAttributesWithoutWideningTheGroup) {
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     constexpr std::uint32_t kAny = 0xffffffff;
     // Owner rw, one named user rw, owning group r, mask rw: the mode shows the mask.
-    const std::string acl = aclBytes({{0x01, 6, kAny}, {0x02, 6, 12345}, {0x04, 4, kAny}, {0x10, 6, kAny}, {0x20, 0, kAny}});
+    const std::string acl =
+        aclBytes({{0x01, 6, kAny}, {0x02, 6, 12345}, {0x04, 4, kAny}, {0x10, 6, kAny}, {0x20, 0, kAny}});
     if (::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||
         ::setxattr(path.c_str(), "user.origin", "hand", 4, 0) != 0)
         GTEST_SKIP() << "no ACL or user attributes on this file system";

@@ -16,14 +16,14 @@ TEST(StoredText, Utf8StaysAndAnythingElseIsReadAsWindows1252) {
     const Case cases[] = {
         {"Plain ASCII", true, "Plain ASCII"},
         {"Donn\303\251es", true, "Donn\303\251es"},
-        {"Donn\357\277\275es", true, "Donn\357\277\275es"},      // U+FFFD itself is text
-        {"Donn\351es", false, "Donn\303\251es"},                  // Latin-1 é
-        {"\x80 \x9F \x8A", false, "\xE2\x82\xAC \xC5\xB8 \xC5\xA0"},    // € Ÿ Š
+        {"Donn\357\277\275es", true, "Donn\357\277\275es"},                           // U+FFFD itself is text
+        {"Donn\351es", false, "Donn\303\251es"},                                      // Latin-1 é
+        {"\x80 \x9F \x8A", false, "\xE2\x82\xAC \xC5\xB8 \xC5\xA0"},                  // € Ÿ Š
         {"\x81\x8D\x8F\x90\x9D", false, "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"},  // undefined: controls
-        {"\xC0\xAF", false, "\xC3\x80\xC2\xAF"},                        // overlong "/"
-        {"\xED\xA0\x80", false, "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},        // a surrogate
-        {"\xF4\x90\x80\x80", false, "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},  // beyond U+10FFFF
-        {"\xC3", false, "\xC3\x83"},                                    // cut short
+        {"\xC0\xAF", false, "\xC3\x80\xC2\xAF"},                                      // overlong "/"
+        {"\xED\xA0\x80", false, "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},                      // a surrogate
+        {"\xF4\x90\x80\x80", false, "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC"},      // beyond U+10FFFF
+        {"\xC3", false, "\xC3\x83"},                                                  // cut short
         {"\xF0\x9F\x98\x80", true, "\xF0\x9F\x98\x80"},
     };
     for (const Case& c : cases) {

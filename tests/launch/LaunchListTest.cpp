@@ -30,12 +30,16 @@ TEST(LaunchList, WhatTheSaveWritesReadsBackThroughLowerCaseNames) {
     TempFolder folder;
     SettingsFile file(folder.file("quorvel.ini"));
     const std::vector<LaunchEntry> list = {
-        {"Windows", "C:\\WINDOWS"}, {"", "/home/u/empty alias"}, {"Tool", "C:\\Program Files\\Tool\\tool.exe"},
+        {"Windows", "C:\\WINDOWS"},
+        {"", "/home/u/empty alias"},
+        {"Tool", "C:\\Program Files\\Tool\\tool.exe"},
         {"Tool", "/second/same alias"},
     };
     writeLaunchList(file, list);
     const std::string written = readBytes(file.path());
-    EXPECT_EQ(written.rfind("[TASKDIR]\r\nNombre=4\r\nmenu0=Windows\r\nPath0=C:\\WINDOWS\r\nmenu1=\r\n", 0), 0u) << written;
+    EXPECT_EQ(written.rfind("[TASKDIR]\r\nNombre=4\r\nmenu0=Windows\r\nPath0=C:\\WINDOWS\r\nmenu1=\r\n", 0),
+              0u)
+        << written;
     IniDocument doc = file.read();
     EXPECT_EQ(doc.value("taskdir", "nombre"), "4");
     EXPECT_EQ(doc.value("taskdir", "path2"), "C:\\Program Files\\Tool\\tool.exe");
@@ -44,7 +48,8 @@ TEST(LaunchList, WhatTheSaveWritesReadsBackThroughLowerCaseNames) {
 
 TEST(LaunchList, ReadingSkipsGapsAndTheWordERREUR) {
     // nombre=4 with keys for 0 and 3 only: index 0, then index 3.
-    auto stored = readStoredEntries(IniDocument::parse("[taskdir]\nnombre=4\nmenu0=a\npath0=/a\nmenu3=d\npath3=/d\n"));
+    auto stored =
+        readStoredEntries(IniDocument::parse("[taskdir]\nnombre=4\nmenu0=a\npath0=/a\nmenu3=d\npath3=/d\n"));
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(stored[0].index, 0);
     EXPECT_EQ(stored[0].entry, (LaunchEntry{"a", "/a"}));
@@ -67,9 +72,9 @@ TEST(LaunchList, StoredCounts) {
         std::string count;  // the nombre line, empty for none
         size_t entries;
     };
-    for (const Case& c : {Case{"", 0}, Case{"nombre=250\n", 0}, Case{"nombre=251\n", 2}, Case{"nombre=0\n", 0},
-                          Case{"nombre=-1\n", 0}, Case{"nombre=2\n", 2}, Case{"nombre=+2\n", 2},
-                          Case{"nombre = 2 \n", 2}, Case{"nombre=2147483647\n", 2}})
+    for (const Case& c : {Case{"", 0}, Case{"nombre=250\n", 0}, Case{"nombre=251\n", 2},
+                          Case{"nombre=0\n", 0}, Case{"nombre=-1\n", 0}, Case{"nombre=2\n", 2},
+                          Case{"nombre=+2\n", 2}, Case{"nombre = 2 \n", 2}, Case{"nombre=2147483647\n", 2}})
         EXPECT_EQ(listOf("[taskdir]\n" + c.count + twoStored).size(), c.entries) << c.count;
 }
 
@@ -107,7 +112,8 @@ TEST(LaunchList, ListOf250IsSavedAs251AndReadsBackWhole) {
 }
 
 TEST(LaunchList, HugeCountCostsOnlyTheKeysPresent) {
-    std::string file = "[taskdir]\nnombre=2147483647\nmenu7=a\npath7=/a\nmenu2000000000=b\npath2000000000=/b\n";
+    std::string file =
+        "[taskdir]\nnombre=2147483647\nmenu7=a\npath7=/a\nmenu2000000000=b\npath2000000000=/b\n";
     const IniDocument doc = IniDocument::parse(file);
     auto stored = readStoredEntries(doc);
     ASSERT_EQ(stored.size(), 2u);
@@ -128,15 +134,13 @@ TEST(EntryKind, TableOfPaths) {
         const char* path;
         EntryKind kind;
     };
-    for (const Case& c : {Case{"C:\\WINDOWS", EntryKind::Directory}, Case{"C:\\", EntryKind::Directory},
-                          Case{"D:", EntryKind::Directory},
-                          Case{"C:\\WINDOWS\\NOTEPAD.EXE", EntryKind::Application},
-                          Case{"C:\\My.Files", EntryKind::Application},
-                          Case{"C:\\Data.old\\readme", EntryKind::Directory},
-                          Case{"C:\\Data\\.", EntryKind::Application}, Case{"a.b:c", EntryKind::Directory},
-                          Case{"", EntryKind::Directory}, Case{"ERREUR", EntryKind::Directory},
-                          Case{"/usr/bin/tool.sh", EntryKind::Application},
-                          Case{"/home/u/v1.2/docs", EntryKind::Directory}})
+    for (const Case& c :
+         {Case{"C:\\WINDOWS", EntryKind::Directory}, Case{"C:\\", EntryKind::Directory},
+          Case{"D:", EntryKind::Directory}, Case{"C:\\WINDOWS\\NOTEPAD.EXE", EntryKind::Application},
+          Case{"C:\\My.Files", EntryKind::Application}, Case{"C:\\Data.old\\readme", EntryKind::Directory},
+          Case{"C:\\Data\\.", EntryKind::Application}, Case{"a.b:c", EntryKind::Directory},
+          Case{"", EntryKind::Directory}, Case{"ERREUR", EntryKind::Directory},
+          Case{"/usr/bin/tool.sh", EntryKind::Application}, Case{"/home/u/v1.2/docs", EntryKind::Directory}})
         EXPECT_EQ(entryKind(c.path), c.kind) << c.path;
     EXPECT_EQ(extensionOf("C:\\WINDOWS\\NOTEPAD.EXE"), ".EXE");
     EXPECT_EQ(extensionOf("C:\\Data\\."), ".");

@@ -29,7 +29,7 @@ TEST(LaunchPath, FindsTheHighestMatchingIndex) {
     EXPECT_EQ(pathFor(file, "Tool", 3), "C:\\Program Files\\Tool\\tool.exe");
     EXPECT_EQ(pathFor(file, "dup", 3), "/two");
     EXPECT_EQ(pathFor(file, "tool", 3), "");  // exact comparison; no match opens the default view
-    EXPECT_EQ(pathFor("", "Tool", 3), "");     // the file removed since the menu was built
+    EXPECT_EQ(pathFor("", "Tool", 3), "");    // the file removed since the menu was built
 }
 
 TEST(LaunchPath, ScanReachesEntriesStoredAfterAGap) {
@@ -57,10 +57,10 @@ TEST(LaunchPath, CaptionERREURMatchesTheLastIndexWithoutAlias) {
 TEST(LaunchPath, OnePassAgreesWithTheTable) {
     const std::vector<std::string> files = {
         "[TASKDIR]\r\nNombre=3\r\nmenu0=a\r\nPath0=/a\r\nmenu1=b\r\nPath1=/b\r\nmenu2=a\r\nPath2=/a2\r\n",
-        "\xEF\xBB\xBF[taskdir]\nPath0=/before\nmenu0=a\nmenu1=b\npath1=/b\n",         // paths first
-        "[taskdir]\nnombre=2\nmenu1=b\npath1=/b\nmenu0=a\npath0=/a\nmenu1=a\n",          // out of order
-        "[taskdir]\nnombre=2\nmenu0=a\npath0=/a\npath0=/second\nmenu1=a\n",              // a path twice, one missing
-        "[taskdir]\nmenu0=a\npath0=/a\nmenu7=a\npath7=/far\nnombre=7\n",                 // beyond the count, count last
+        "\xEF\xBB\xBF[taskdir]\nPath0=/before\nmenu0=a\nmenu1=b\npath1=/b\n",    // paths first
+        "[taskdir]\nnombre=2\nmenu1=b\npath1=/b\nmenu0=a\npath0=/a\nmenu1=a\n",  // out of order
+        "[taskdir]\nnombre=2\nmenu0=a\npath0=/a\npath0=/second\nmenu1=a\n",      // a path twice, one missing
+        "[taskdir]\nmenu0=a\npath0=/a\nmenu7=a\npath7=/far\nnombre=7\n",  // beyond the count, count last
         "[other]\nmenu0=a\n[taskdir]\nnombre=1\n; menu0=a\n menu0 = \"a\" \npath0=/q\n[taskdir]\nmenu0=x\n",
         "[taskdir]\nnombre=x\nmenu0=a\npath0=/a\nMENU3=a\nPATH3=/3\n",
         "[taskdir]\nnombre=2\nmenu0=a\nmenu01=a\npath01=/lead\n",

@@ -26,19 +26,19 @@ TEST(LocalPictures, ExistingPathsShowWhatTheyAreMissingOnesGoByTheirText) {
         std::string path;
         Picture picture;
     } cases[] = {
-        {folder.file("v1.2"), kDirectoryPicture},             // a folder with a dot in its name
-        {folder.file("xdotool"), kApplicationPicture},        // a program without an extension
-        {folder.file("README"), kApplicationPicture},         // a plain file: opened, not browsed
-        {folder.file("missing.exe"), kApplicationPicture},    // not there: by its extension
-        {folder.file("missing folder"), kDirectoryPicture},   // not there, no extension
+        {folder.file("v1.2"), kDirectoryPicture},            // a folder with a dot in its name
+        {folder.file("xdotool"), kApplicationPicture},       // a program without an extension
+        {folder.file("README"), kApplicationPicture},        // a plain file: opened, not browsed
+        {folder.file("missing.exe"), kApplicationPicture},   // not there: by its extension
+        {folder.file("missing folder"), kDirectoryPicture},  // not there, no extension
     };
     PosixPlatform platform;
     std::vector<LaunchEntry> entries;
     std::string ini = "[taskdir]\r\nnombre=" + std::to_string(std::size(cases)) + "\r\n";
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         entries.push_back({"Entry " + std::to_string(i), cases[i].path});
-        ini += "menu" + std::to_string(i) + "=Entry " + std::to_string(i) + "\r\npath" + std::to_string(i) + "=" +
-               cases[i].path + "\r\n";
+        ini += "menu" + std::to_string(i) + "=Entry " + std::to_string(i) + "\r\npath" + std::to_string(i) +
+               "=" + cases[i].path + "\r\n";
     }
     MenuModel startup, rebuilt;
     for (MenuModel* menu : {&startup, &rebuilt})

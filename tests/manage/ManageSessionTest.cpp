@@ -59,7 +59,8 @@ std::vector<std::string> launchIdentifiers(const MenuModel& menu) {
 }
 
 const char* const kThreeEntries =
-    "[taskdir]\nnombre=3\nmenu0=Home\npath0=/home/ann\nmenu1=Tools\npath1=/opt/tools\nmenu2=Home\npath2=/srv/home\n";
+    "[taskdir]\nnombre=3\nmenu0=Home\npath0=/home/ann\nmenu1=Tools\npath1=/opt/tools\nmenu2=Home\npath2=/srv/"
+    "home\n";
 
 class ManageSessionTest : public ::testing::Test {
 protected:
@@ -79,8 +80,9 @@ protected:
 };
 
 TEST_F(ManageSessionTest, LoadKeepsStoredOrderAndSkipsEntriesWithoutAlias) {
-    open("[taskdir]\nnombre=5\nmenu0=A\nPath0=/a\nmenu1=ERREUR\npath1=/skipped\nmenu3=\npath3=/empty-alias\n"
-         "menu4=NoPath\n");
+    open(
+        "[taskdir]\nnombre=5\nmenu0=A\nPath0=/a\nmenu1=ERREUR\npath1=/skipped\nmenu3=\npath3=/empty-alias\n"
+        "menu4=NoPath\n");
     EXPECT_EQ(session.list().aliases(), (std::vector<std::string>{"A", "", "NoPath"}));
     EXPECT_EQ(session.list().paths(), (std::vector<std::string>{"/a", "/empty-alias", "ERREUR"}));
     EXPECT_EQ(session.list().current(), -1);
@@ -128,7 +130,8 @@ TEST_F(ManageSessionTest, AddAppendsTheChosenFolderUnderTheTypedOrUnchangedAlias
     EXPECT_EQ(dialogs.aliasRequests[0].editText, "/OPT/TOOLS");
     EXPECT_EQ(dialogs.aliasRequests[0].prompt, "Enter an alias for the directory /OPT/TOOLS");
     EXPECT_EQ(dialogs.aliasRequests[0].buttonCaption, "&add");
-    EXPECT_EQ(session.list().aliases(), (std::vector<std::string>{"Home", "Tools", "Home", "Big tools", "/data"}));
+    EXPECT_EQ(session.list().aliases(),
+              (std::vector<std::string>{"Home", "Tools", "Home", "Big tools", "/data"}));
     EXPECT_EQ(session.list().paths().back(), "/data");
     EXPECT_EQ(session.list().current(), 1);
     EXPECT_EQ(menu.launchCount(), 3u) << "Add leaves the tray menu alone";
@@ -193,7 +196,8 @@ TEST_F(ManageSessionTest, MovesKeepTheMovedEntryCurrentAndStopAtTheEnds) {
         EXPECT_EQ(session.list().current(), c.current) << c.from;
         // The paths move with their aliases.
         for (std::size_t i = 0; i < 3; ++i)
-            EXPECT_EQ(session.list().paths()[i], "/" + std::string(1, char(session.list().aliases()[i][0] + 32)));
+            EXPECT_EQ(session.list().paths()[i],
+                      "/" + std::string(1, char(session.list().aliases()[i][0] + 32)));
     }
 }
 
@@ -210,8 +214,9 @@ TEST_F(ManageSessionTest, RepeatedMoveUpWalksAnEntryToTheTop) {
 }
 
 TEST_F(ManageSessionTest, AliasEditPromptsByTheExactExtensionAndClearsTheCurrentEntry) {
-    open("[taskdir]\nnombre=4\nmenu0=Edit\npath0=C:\\WINDOWS\\NOTEPAD.exe\nmenu1=Caps\npath1=C:\\GAME.EXE\n"
-         "menu2=Dir\npath2=/opt/my.exe/bin\nmenu3=Home\npath3=/home\n");
+    open(
+        "[taskdir]\nnombre=4\nmenu0=Edit\npath0=C:\\WINDOWS\\NOTEPAD.exe\nmenu1=Caps\npath1=C:\\GAME.EXE\n"
+        "menu2=Dir\npath2=/opt/my.exe/bin\nmenu3=Home\npath3=/home\n");
     const std::vector<std::string> prompts = {
         "Alias for the application C:\\WINDOWS\\NOTEPAD.exe",
         "Alias for the directory C:\\GAME.EXE",
@@ -237,7 +242,8 @@ TEST_F(ManageSessionTest, AliasEditPromptsByTheExactExtensionAndClearsTheCurrent
 TEST(AliasRules, RefusesOnlyTheEmptyAliasAndTheAbsentMarker) {
     EXPECT_EQ(aliasRefusal(""), std::optional<std::string>("You must specify an alias !"));
     EXPECT_EQ(aliasRefusal("ERREUR"), std::optional<std::string>("\"ERREUR\" cannot be used as an alias !"));
-    for (const char* accepted : {" ", "erreur", "ERREUR ", "Home"}) EXPECT_EQ(aliasRefusal(accepted), std::nullopt);
+    for (const char* accepted : {" ", "erreur", "ERREUR ", "Home"})
+        EXPECT_EQ(aliasRefusal(accepted), std::nullopt);
 }
 
 // --- the save --------------------------------------------------------------------
@@ -265,9 +271,10 @@ TEST_F(ManageSaveTest, WritesTheSectionInItsOrderAndKeepsOtherSections) {
     session.add();
     session.add();
     session.save(file);
-    EXPECT_EQ(readBytes(file.path()),
-              "[Reminder]\nnombre=1\n\n[TASKDIR]\nNombre=3\nmenu0=Old\nPath0=/old\nmenu1=a=b\nPath1=/srv/app.bin\n"
-              "menu2=Ann\nPath2=/home/ann\n");
+    EXPECT_EQ(
+        readBytes(file.path()),
+        "[Reminder]\nnombre=1\n\n[TASKDIR]\nNombre=3\nmenu0=Old\nPath0=/old\nmenu1=a=b\nPath1=/srv/app.bin\n"
+        "menu2=Ann\nPath2=/home/ann\n");
     EXPECT_EQ(launchCaptions(menu), (std::vector<std::string>{"Old", "a=b", "Ann"}));
     EXPECT_EQ(menu.at(1).picture, kApplicationPicture);
     EXPECT_EQ(menu.at(2).picture, kDirectoryPicture);
@@ -283,7 +290,8 @@ TEST_F(ManageSaveTest, AShorterListLeavesNoOldKeysAndAnEmptyOneIsCountedZero) {
     openFile();
     selectAndRun(0, &ManageSession::remove);
     session.save(file);
-    EXPECT_EQ(test::distinctKeys(file.read(), "taskdir"), (std::vector<std::string>{"Nombre", "menu0", "Path0", "menu1", "Path1"}));
+    EXPECT_EQ(test::distinctKeys(file.read(), "taskdir"),
+              (std::vector<std::string>{"Nombre", "menu0", "Path0", "menu1", "Path1"}));
     session.clearList();
     session.save(file);
     EXPECT_EQ(readBytes(file.path()), "[TASKDIR]\nNombre=0\n");
@@ -330,7 +338,8 @@ TEST_F(ManageSaveTest, AFailedWriteKeepsTheFileAndTheListAndARetrySucceeds) {
         } catch (const Failure& e) {
             EXPECT_EQ(std::string(e.what()), "Ne peut écrire dans " + unwritable);
         }
-        EXPECT_EQ(launchCaptions(menu), (std::vector<std::string>{"Old", "/new"})) << "the menu is rebuilt first";
+        EXPECT_EQ(launchCaptions(menu), (std::vector<std::string>{"Old", "/new"}))
+            << "the menu is rebuilt first";
         EXPECT_EQ(menu.at(menu.count() - 1).picture, Picture::Exit);
     }
     EXPECT_FALSE(std::filesystem::exists(folder.file("missing")));

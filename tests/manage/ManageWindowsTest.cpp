@@ -59,7 +59,8 @@ void whenReady(std::function<bool()> ready, std::function<void()> action) {
 void pressAccelerator(QWidget* window, Qt::Key letter, QAbstractButton* button) {
     // The offscreen platform leaves the focus with a box that was closed.
     window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([window] { return QGuiApplication::focusWindow() == window->windowHandle(); }));
     QSignalSpy clicks(button, &QAbstractButton::clicked);
     QTest::keyClick(window, letter, Qt::AltModifier);
     EXPECT_TRUE(clicks.count() == 1 || clicks.wait(5000)) << "no click from the accelerator";
@@ -93,7 +94,8 @@ void clickRow(QListWidget* list, int row, bool twice = false) {
 }
 
 const char* const kThreeEntries =
-    "[taskdir]\nnombre=3\nmenu0=Home\npath0=/home/ann\nmenu1=Tools\npath1=/opt/tools\nmenu2=Home\npath2=/srv/home\n";
+    "[taskdir]\nnombre=3\nmenu0=Home\npath0=/home/ann\nmenu1=Tools\npath1=/opt/tools\nmenu2=Home\npath2=/srv/"
+    "home\n";
 
 class ManageWindows : public ::testing::Test {
 protected:
@@ -130,12 +132,13 @@ protected:
 
     // Answers the next alias dialog: optionally types an alias, then presses its button.
     void answerAlias(std::optional<QString> typed = std::nullopt) {
-        whenReady([] { return Form6->isVisible(); }, [this, typed] {
-            aliasPrompts << child<QLabel>(Form6, "Label1")->text();
-            aliasButtons << child<QToolButton>(Form6, "Button1")->text();
-            if (typed) child<QLineEdit>(Form6, "Edit1")->setText(*typed);
-            child<QToolButton>(Form6, "Button1")->click();
-        });
+        whenReady([] { return Form6->isVisible(); },
+                  [this, typed] {
+                      aliasPrompts << child<QLabel>(Form6, "Label1")->text();
+                      aliasButtons << child<QToolButton>(Form6, "Button1")->text();
+                      if (typed) child<QLineEdit>(Form6, "Edit1")->setText(*typed);
+                      child<QToolButton>(Form6, "Button1")->click();
+                  });
     }
 
     void answerClear(QMessageBox::StandardButton answer) {
@@ -200,10 +203,11 @@ TEST_F(ManageWindows, FolderPickerGivesTheFolderInTheSystemsSeparators) {
     std::optional<QString> picked;
     manage([&] {
         auto* picker = child<QFileDialog>(Form2, "bddlg1");
-        whenReady([picker] { return picker->isVisible(); }, [picker, pictures] {
-            picker->selectFile(pictures);
-            QMetaObject::invokeMethod(picker, "accept");
-        });
+        whenReady([picker] { return picker->isVisible(); },
+                  [picker, pictures] {
+                      picker->selectFile(pictures);
+                      QMetaObject::invokeMethod(picker, "accept");
+                  });
         picked = Form2->pickFolder();
     });
     ASSERT_TRUE(picked);
@@ -232,7 +236,7 @@ TEST_F(ManageWindows, AddRefusesAListedFolderAndTakesItInAnotherLetterCase) {
 TEST_F(ManageWindows, AddConfirmedUnchangedUsesThePathAndACancelledPickerAddsNothing) {
     start("");
     manage([&] {
-        clickRow(child<QListWidget>(Form2, "lb1"), 0);  // nothing to click: the list is empty
+        clickRow(child<QListWidget>(Form2, "lb1"), 0);       // nothing to click: the list is empty
         child<QToolButton>(Form2, "SpeedButton4")->click();  // the picker is cancelled
         EXPECT_EQ(pickerRuns, 1);
         EXPECT_FALSE(Form6->isVisible());
@@ -248,8 +252,9 @@ TEST_F(ManageWindows, AddConfirmedUnchangedUsesThePathAndACancelledPickerAddsNot
         EXPECT_TRUE(launchCaptions().isEmpty()) << "Add leaves the tray menu until the save";
         child<QToolButton>(Form2, "SpeedButton2")->click();
     });
-    EXPECT_EQ(readLaunchList(SettingsFile(settings).read()),
-              (std::vector<LaunchEntry>{{"/data/pictures", "/data/pictures"}, {"/data/music", "/data/music"}}));
+    EXPECT_EQ(
+        readLaunchList(SettingsFile(settings).read()),
+        (std::vector<LaunchEntry>{{"/data/pictures", "/data/pictures"}, {"/data/music", "/data/music"}}));
     EXPECT_EQ(launchCaptions(), QStringList({"/data/pictures", "/data/music"}));
 }
 
@@ -291,7 +296,8 @@ TEST_F(ManageWindows, ClearListAsksAndEmptiesListAndLaunchItemsOnlyOnYes) {
 }
 
 TEST_F(ManageWindows, ArrowsMoveTheSelectedEntryAndStopAtTheEnds) {
-    start("[taskdir]\nnombre=4\nmenu0=A\npath0=/a\nmenu1=B\npath1=/b\nmenu2=C\npath2=/c\nmenu3=D\npath3=/d\n");
+    start(
+        "[taskdir]\nnombre=4\nmenu0=A\npath0=/a\nmenu1=B\npath1=/b\nmenu2=C\npath2=/c\nmenu3=D\npath3=/d\n");
     manage([&] {
         clickRow(child<QListWidget>(Form2, "lb1"), 0);
         child<QToolButton>(Form2, "SpeedButton7")->click();  // the first entry cannot go up
@@ -312,7 +318,8 @@ TEST_F(ManageWindows, ArrowsMoveTheSelectedEntryAndStopAtTheEnds) {
 }
 
 TEST_F(ManageWindows, DoubleClickEditsTheAliasWithTheApplicationPromptOnlyForLowerCaseExe) {
-    start("[taskdir]\nnombre=2\nmenu0=Edit\npath0=C:\\WINDOWS\\NOTEPAD.exe\nmenu1=Game\npath1=C:\\GAME.EXE\n");
+    start(
+        "[taskdir]\nnombre=2\nmenu0=Edit\npath0=C:\\WINDOWS\\NOTEPAD.exe\nmenu1=Game\npath1=C:\\GAME.EXE\n");
     manage([&] {
         answerAlias("Notepad");
         clickRow(child<QListWidget>(Form2, "lb1"), 0, true);
@@ -337,7 +344,8 @@ TEST_F(ManageWindows, AliasesKeepTheirBytesWhenConfirmedUnchangedAndHaveNoLength
         const QStringList shown = rows(child<QListWidget>(Form2, "lb1"));
         ASSERT_EQ(shown.size(), 3);
         EXPECT_EQ(shown[0], QString::fromUtf8("Donn\303\251es"));
-        EXPECT_TRUE(shown[1].startsWith("xxxx") && shown[1].endsWith(QChar(0x2026)));  // wider than the screen
+        EXPECT_TRUE(shown[1].startsWith("xxxx") &&
+                    shown[1].endsWith(QChar(0x2026)));  // wider than the screen
         EXPECT_EQ(shown[2], "Other");
         answerAlias();
         clickRow(child<QListWidget>(Form2, "lb1"), 0, true);
@@ -360,10 +368,11 @@ TEST_F(ManageWindows, AboutShowsTheAboutWindowOverTheOpenDialog) {
     bool aboutShown = false;
     manage([&] {
         clickRow(child<QListWidget>(Form2, "lb1"), 1);
-        whenReady([] { return Form3->isVisible(); }, [&] {
-            aboutShown = true;
-            child<QToolButton>(Form3, "SpeedButton1")->click();
-        });
+        whenReady([] { return Form3->isVisible(); },
+                  [&] {
+                      aboutShown = true;
+                      child<QToolButton>(Form3, "SpeedButton1")->click();
+                  });
         pressAccelerator(Form2, Qt::Key_B, child<QToolButton>(Form2, "SpeedButton5"));
         EXPECT_TRUE(Form2->isVisible());
         EXPECT_FALSE(Form1->trayIconActive());
@@ -417,8 +426,9 @@ TEST_F(ManageWindows, TheSaveWritesTheSectionAndNewIdentifiersEachTime) {
         child<QToolButton>(Form2, "SpeedButton4")->click();
         child<QToolButton>(Form2, "SpeedButton2")->click();
     });
-    EXPECT_EQ(readBytes(settings), "[TASKDIR]\nNombre=3\nmenu0=Home\nPath0=/home/ann\nmenu1=Home\nPath1=/srv/home\n"
-                                  "menu2=x=y\nPath2=/srv/a=b\n");
+    EXPECT_EQ(readBytes(settings),
+              "[TASKDIR]\nNombre=3\nmenu0=Home\nPath0=/home/ann\nmenu1=Home\nPath1=/srv/home\n"
+              "menu2=x=y\nPath2=/srv/a=b\n");
     firstIds = ids();
     manage([&] { child<QToolButton>(Form2, "SpeedButton2")->click(); });
     secondIds = ids();
@@ -429,7 +439,8 @@ TEST_F(ManageWindows, TheSaveWritesTheSectionAndNewIdentifiersEachTime) {
 
 TEST_F(ManageWindows, AnAliasWiderThanTheScreenIsShownShortenedAndKeptWhole) {
     const std::string alias = "Long & wide " + std::string(20000, 'w') + " end";
-    const std::string ini = "[TASKDIR]\nNombre=2\nmenu0=" + alias + "\nPath0=/srv/long\nmenu1=Short\nPath1=/srv/short\n";
+    const std::string ini =
+        "[TASKDIR]\nNombre=2\nmenu0=" + alias + "\nPath0=/srv/long\nmenu1=Short\nPath1=/srv/short\n";
     start(ini);
     const int screenWidth = QGuiApplication::primaryScreen()->geometry().width();
     auto expectShortened = [&](const QString& shown, const QFont& font) {
@@ -456,7 +467,8 @@ TEST_F(ManageWindows, AnAliasWiderThanTheScreenIsShownShortenedAndKeptWhole) {
 TEST_F(ManageWindows, AFailedSaveKeepsTheFileTheListAndTheDialogAndARetrySucceeds) {
     start(kThreeEntries);
     const std::string old = readBytes(settings);
-    std::filesystem::permissions(settings, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    std::filesystem::permissions(settings,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     bool openAfterFailure = false, iconAfterFailure = true;
     manage([&] {
         clickRow(child<QListWidget>(Form2, "lb1"), 0);
@@ -466,7 +478,8 @@ TEST_F(ManageWindows, AFailedSaveKeepsTheFileTheListAndTheDialogAndARetrySucceed
         iconAfterFailure = Form1->trayIconActive();
         EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Tools", "Home"}));
         EXPECT_EQ(readBytes(settings), old);
-        std::filesystem::permissions(settings, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+        std::filesystem::permissions(settings, std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add);
         child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     ASSERT_EQ(messages.size(), 1u);

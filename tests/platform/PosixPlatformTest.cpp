@@ -27,7 +27,8 @@ namespace {
 // Records how it was started: its $0, then each argument ended by a NUL byte.
 const char* kRecorder =
     "#!/bin/sh\n"
-    "{ printf '%s\\n' \"$0\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } > \"$QUORVEL_TEST_RECORD.part\"\n"
+    "{ printf '%s\\n' \"$0\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } > "
+    "\"$QUORVEL_TEST_RECORD.part\"\n"
     "mv \"$QUORVEL_TEST_RECORD.part\" \"$QUORVEL_TEST_RECORD\"\n";
 
 struct Started {
@@ -86,11 +87,12 @@ TEST_F(Opener, PathGoesToTheOpenerAsExactlyOneArgument) {
         std::string path;
         std::string argument;
     };
-    for (const Case& c : {Case{"a b; rm -rf ~", "a b; rm -rf ~"}, Case{"$(touch x) `id` * > y", "$(touch x) `id` * > y"},
-                          Case{"C:\\Program Files\\Tool\\tool.exe", "C:\\Program Files\\Tool\\tool.exe"},
-                          Case{plain, plain}, Case{folder.file("bin"), folder.file("bin")},  // a folder, not run
-                          Case{"-v", "./-v"},  // never read as an option
-                          Case{"", home}}) {    // no match: the default view
+    for (const Case& c :
+         {Case{"a b; rm -rf ~", "a b; rm -rf ~"}, Case{"$(touch x) `id` * > y", "$(touch x) `id` * > y"},
+          Case{"C:\\Program Files\\Tool\\tool.exe", "C:\\Program Files\\Tool\\tool.exe"}, Case{plain, plain},
+          Case{folder.file("bin"), folder.file("bin")},  // a folder, not run
+          Case{"-v", "./-v"},                            // never read as an option
+          Case{"", home}}) {                             // no match: the default view
         platform.openEntry(c.path);
         Started s = started();
         EXPECT_EQ(s.program, folder.file("bin/xdg-open")) << c.path;
@@ -186,14 +188,21 @@ TEST(SettingsFilePlacement, BesideOnlyTheUsersOwnFileInAFolderNoOneElseCanWrite)
         const std::string beside = exeDir + "quorvel.ini", mine = folder.file("mine.ini");
         writeBytes(mine, "[taskdir]\n");
         switch (c.beside) {
-        case Beside::None: break;
-        case Beside::Own: writeBytes(beside, "[taskdir]\n"); break;
+        case Beside::None:
+            break;
+        case Beside::Own:
+            writeBytes(beside, "[taskdir]\n");
+            break;
         case Beside::Others:
             writeBytes(beside, "[taskdir]\n");
             ASSERT_EQ(::chown(beside.c_str(), other, other), 0);
             break;
-        case Beside::OwnLinkToOwn: std::filesystem::create_symlink(mine, beside); break;
-        case Beside::OwnLinkToNothing: std::filesystem::create_symlink(folder.file("none.ini"), beside); break;
+        case Beside::OwnLinkToOwn:
+            std::filesystem::create_symlink(mine, beside);
+            break;
+        case Beside::OwnLinkToNothing:
+            std::filesystem::create_symlink(folder.file("none.ini"), beside);
+            break;
         case Beside::OthersLink:
             std::filesystem::create_symlink(mine, beside);
             ASSERT_EQ(::lchown(beside.c_str(), other, other), 0);
@@ -203,7 +212,8 @@ TEST(SettingsFilePlacement, BesideOnlyTheUsersOwnFileInAFolderNoOneElseCanWrite)
         const quorvel::test::ScopedVariable config("XDG_CONFIG_HOME", folder.file("config/nested"));
         const std::string configured = folder.file("config/nested") + "/quorvel/quorvel.ini";
         EXPECT_EQ(settingsFilePathFor(exeDir), c.besideExpected ? beside : configured) << c.name;
-        if (!c.besideExpected) EXPECT_TRUE(std::filesystem::is_directory(folder.file("config/nested/quorvel"))) << c.name;
+        if (!c.besideExpected)
+            EXPECT_TRUE(std::filesystem::is_directory(folder.file("config/nested/quorvel"))) << c.name;
     }
 }
 
@@ -213,7 +223,8 @@ TEST(SettingsFilePlacement, RelativeFreedesktopFoldersAreIgnored) {
     for (const char* relative : {"relative/config", "./here", ""}) {
         const quorvel::test::ScopedVariable config("XDG_CONFIG_HOME", relative);
         const quorvel::test::ScopedVariable data("XDG_DATA_HOME", relative);
-        EXPECT_EQ(settingsFilePathFor(folder.file("app") + "/"), folder.file(".config/quorvel/quorvel.ini")) << relative;
+        EXPECT_EQ(settingsFilePathFor(folder.file("app") + "/"), folder.file(".config/quorvel/quorvel.ini"))
+            << relative;
         EXPECT_EQ(dataHome(), folder.file(".local/share")) << relative;
     }
     const quorvel::test::ScopedVariable data("XDG_DATA_HOME", folder.file("data"));

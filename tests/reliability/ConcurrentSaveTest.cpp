@@ -69,14 +69,16 @@ TEST(ConcurrentSave, EveryReadIsOneWholeSaveOfOneProcess) {
             if (!done[p]) done[p] = ::waitpid(savers[p], &status[p], WNOHANG) == savers[p];
     }
     for (int p = 0; p < 2; ++p)
-        EXPECT_TRUE(WIFEXITED(status[p]) && WEXITSTATUS(status[p]) == 0) << "saver " << p + 1 << ": " << status[p];
+        EXPECT_TRUE(WIFEXITED(status[p]) && WEXITSTATUS(status[p]) == 0)
+            << "saver " << p + 1 << ": " << status[p];
     std::optional<int> last = launchGenerationOf(readLaunchList(file.read()), kBase);
     ASSERT_TRUE(last);
-    EXPECT_TRUE(*last == 2 * kSavesEach - 1 || *last == 2 * kSavesEach) << "the last save of neither: " << *last;
+    EXPECT_TRUE(*last == 2 * kSavesEach - 1 || *last == 2 * kSavesEach)
+        << "the last save of neither: " << *last;
     EXPECT_EQ(strayFiles(folder.path(), "quorvel.ini"), std::vector<std::string>{});
     recordFigure("concurrent saves: 2 x " + std::to_string(kSavesEach) + " saves, " + std::to_string(reads) +
-                 " reads in between, each one whole save (" + std::to_string(seenFromEach[0]) + " of process 1, " +
-                 std::to_string(seenFromEach[1]) + " of process 2)");
+                 " reads in between, each one whole save (" + std::to_string(seenFromEach[0]) +
+                 " of process 1, " + std::to_string(seenFromEach[1]) + " of process 2)");
 }
 
 }  // namespace

@@ -51,10 +51,12 @@ KillFigures killSavesRepeatedly(const std::string& path, const std::function<voi
     // Kill moments spread over about two saves, measured here.
     auto t0 = std::chrono::steady_clock::now();
     save(1);
-    const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
+    const auto saveTime =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
     const long window = std::max<long>(200, 2 * saveTime.count());
 
-    void* shared = ::mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* shared =
+        ::mmap(nullptr, sizeof(Progress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (shared == MAP_FAILED) {
         ADD_FAILURE() << "no shared memory for the saver's progress";
         return {};
@@ -91,7 +93,8 @@ KillFigures killSavesRepeatedly(const std::string& path, const std::function<voi
         const IniDocument doc = file.read();
         const std::optional<int> found = identify(doc);
         if (!found || (*found != finished && *found != finished + 1)) {
-            ADD_FAILURE() << "kill " << round << ": the file holds no whole save (last finished " << finished << ")";
+            ADD_FAILURE() << "kill " << round << ": the file holds no whole save (last finished " << finished
+                          << ")";
             break;
         }
         if (outside(doc) != before) {
@@ -112,8 +115,9 @@ KillFigures killSavesRepeatedly(const std::string& path, const std::function<voi
 
 std::string describe(const KillFigures& f) {
     return std::to_string(f.kills) + " kills survived (" + std::to_string(f.foundOld) + " old, " +
-           std::to_string(f.foundNew) + " new), " + std::to_string(f.savesFinished) + " whole saves between them, " +
-           std::to_string(f.strayTemporaries) + " temporary files left by killed saves";
+           std::to_string(f.foundNew) + " new), " + std::to_string(f.savesFinished) +
+           " whole saves between them, " + std::to_string(f.strayTemporaries) +
+           " temporary files left by killed saves";
 }
 
 const char* kOtherSections =

@@ -134,9 +134,7 @@ TEST(ForeignFile, HugeSparseFileIsRefusedByEveryReaderAndNeverReplaced) {
     TempFolder folder;
     const std::string path = folder.file("quorvel.ini");
     for (off_t size : {off_t{100} << 30, static_cast<off_t>(fs::kMaxFileSize) + 1}) {
-        {
-            std::ofstream(path, std::ios::trunc) << "[taskdir]\nnombre=1\nmenu0=A\npath0=/a\n";
-        }
+        { std::ofstream(path, std::ios::trunc) << "[taskdir]\nnombre=1\nmenu0=A\npath0=/a\n"; }
         ASSERT_EQ(::truncate(path.c_str(), size), 0);
         SettingsFile file(path);
         const std::string tooLarge = tooLargeText(path);

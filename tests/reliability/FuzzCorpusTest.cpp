@@ -43,7 +43,9 @@ TEST_P(FuzzCorpus, EveryInputKeepsTheProperties) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, testing::ValuesIn(kTargets),
-                         [](const testing::TestParamInfo<Target>& info) { return std::string(info.param.folder); });
+                         [](const testing::TestParamInfo<Target>& info) {
+                             return std::string(info.param.folder);
+                         });
 
 }  // namespace
 }  // namespace quorvel::test

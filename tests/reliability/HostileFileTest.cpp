@@ -50,8 +50,9 @@ std::string millionSections() {
 }
 
 using namespace std::string_literals;
-const std::string kNul = "[taskdir]\nnombre=2\nmenu0=Nul\0Alias\npath0=/a\0b\nmenu1=Two\npath1=/two\n"
-                         "\0\0\0\n[Reminder]\nnombre=1\nTime0=09:05\nEvent0=x\0y\n"s;
+const std::string kNul =
+    "[taskdir]\nnombre=2\nmenu0=Nul\0Alias\npath0=/a\0b\nmenu1=Two\npath1=/two\n"
+    "\0\0\0\n[Reminder]\nnombre=1\nTime0=09:05\nEvent0=x\0y\n"s;
 
 const Hostile kHostile[] = {
     {"Random100MB", Kind::File, [] { return randomBytes(100u << 20); }, 0, "", true},
@@ -60,20 +61,23 @@ const Hostile kHostile[] = {
      [] { return "[taskdir]\nnombre=1\nmenu0=" + std::string(50u << 20, 'a') + "\npath0=/tmp\n"; }, 1, ""},
     {"NulBytes", Kind::File, [] { return kNul; }, 2, ""},
     {"InvalidUtf8", Kind::File,
-     [] { return std::string("[taskdir]\nnombre=1\nmenu0=\xff\xfe\xc3\x28 bad\npath0=/tmp/\xe2\x82\n"); }, 1, ""},
+     [] { return std::string("[taskdir]\nnombre=1\nmenu0=\xff\xfe\xc3\x28 bad\npath0=/tmp/\xe2\x82\n"); }, 1,
+     ""},
     {"OnlyCarriageReturns", Kind::File,
      [] { return std::string("[taskdir]\rnombre=1\rmenu0=Home\rpath0=/home\r\r; old editor\r"); }, 1, ""},
     {"MillionSections", Kind::File, millionSections, 1, ""},
     {"CountOfInt32Max", Kind::File,
      [] {
-         return std::string("[taskdir]\nnombre=2147483647\nmenu0=A\npath0=/a\nmenu7=B\npath7=/b.exe\n"
-                            "[Reminder]\nnombre=2147483647\nTime0=01:00\nEvent0=x\n");
+         return std::string(
+             "[taskdir]\nnombre=2147483647\nmenu0=A\npath0=/a\nmenu7=B\npath7=/b.exe\n"
+             "[Reminder]\nnombre=2147483647\nTime0=01:00\nEvent0=x\n");
      },
      2, ""},
     {"CountBeyondInt64", Kind::File,
      [] {
-         return std::string("[taskdir]\nnombre=99999999999999999999\nmenu0=A\npath0=/a\n"
-                            "[Reminder]\nnombre=99999999999999999999\nTime0=01:00\nEvent0=x\n");
+         return std::string(
+             "[taskdir]\nnombre=99999999999999999999\nmenu0=A\npath0=/a\n"
+             "[Reminder]\nnombre=99999999999999999999\nTime0=01:00\nEvent0=x\n");
      },
      0, "'99999999999999999999' n'est pas une valeur entière correcte"},
     {"Folder", Kind::Folder, nullptr, 0, ""},
@@ -106,15 +110,25 @@ protected:
         path_ = folder_.file("quorvel.ini");
         target_ = folder_.file("real.ini");
         switch (h.kind) {
-        case Kind::File: writeBytes(path_, h.bytes()); break;
-        case Kind::Folder: std::filesystem::create_directory(path_); break;
-        case Kind::Fifo: ASSERT_EQ(::mkfifo(path_.c_str(), 0644), 0); break;
+        case Kind::File:
+            writeBytes(path_, h.bytes());
+            break;
+        case Kind::Folder:
+            std::filesystem::create_directory(path_);
+            break;
+        case Kind::Fifo:
+            ASSERT_EQ(::mkfifo(path_.c_str(), 0644), 0);
+            break;
         case Kind::LinkToFile:
             writeBytes(target_, h.bytes());
             std::filesystem::create_symlink("real.ini", path_);
             break;
-        case Kind::DanglingLink: std::filesystem::create_symlink("real.ini", path_); break;
-        case Kind::LinkLoop: std::filesystem::create_symlink("quorvel.ini", path_); break;
+        case Kind::DanglingLink:
+            std::filesystem::create_symlink("real.ini", path_);
+            break;
+        case Kind::LinkLoop:
+            std::filesystem::create_symlink("quorvel.ini", path_);
+            break;
         }
         if (h.kind == Kind::File || h.kind == Kind::LinkToFile) before_ = readBytes(path_);
     }
@@ -210,7 +224,8 @@ TEST_P(HostileFile, ReadersEndCleanlyAndSavesKeepWhatTheyCouldNotRead) {
     back.load(after);
     EXPECT_EQ(back.storedKeys(), events.storedKeys());
     if (h.keptVerbatim) {
-        EXPECT_EQ(readBytes(path_).compare(0, before_.size(), before_), 0) << "the unreadable content was altered";
+        EXPECT_EQ(readBytes(path_).compare(0, before_.size(), before_), 0)
+            << "the unreadable content was altered";
     } else if (!before_.empty()) {
         EXPECT_EQ(textOutside(after, {"taskdir", "Reminder"}),
                   textOutside(IniDocument::parse(before_), {"taskdir", "Reminder"}));
@@ -220,12 +235,14 @@ TEST_P(HostileFile, ReadersEndCleanlyAndSavesKeepWhatTheyCouldNotRead) {
         EXPECT_EQ(readBytes(target_), readBytes(path_));
     }
     EXPECT_EQ(strayFiles(folder_.path(), "quorvel.ini").size(), h.kind == Kind::File ? 0u : 1u);
-    recordFigure(std::string("hostile file ") + h.name + ": readers " + std::to_string(readMs) + " ms, saves " +
-                 std::to_string(saveMs) + " ms");
+    recordFigure(std::string("hostile file ") + h.name + ": readers " + std::to_string(readMs) +
+                 " ms, saves " + std::to_string(saveMs) + " ms");
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileFile, testing::ValuesIn(kHostile),
-                         [](const testing::TestParamInfo<Hostile>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Hostile>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace quorvel::test

@@ -38,13 +38,14 @@ std::string randomBytes(std::size_t size) {
 TEST_F(AppFixture, StartUpOnHostileFilesBuildsTheMenuOrSaysWhy) {
     std::vector<StartCase> cases = {
         {"random 20 MB", Make::Content, randomBytes(20u << 20), 0, nullptr},
-        {"alias of 50 MB", Make::Content, "[taskdir]\nnombre=1\nmenu0=" + std::string(50u << 20, 'a') + "\npath0=/big\n",
-         1, nullptr},
+        {"alias of 50 MB", Make::Content,
+         "[taskdir]\nnombre=1\nmenu0=" + std::string(50u << 20, 'a') + "\npath0=/big\n", 1, nullptr},
         {"NUL bytes", Make::Content, "[taskdir]\nnombre=1\nmenu0=a\0b\npath0=/nul\0path\n"s, 1, nullptr},
-        {"invalid UTF-8", Make::Content, "[taskdir]\nnombre=1\nmenu0=\xff\xc3\x28\npath0=/bad\xe2\x82\n", 1, nullptr},
+        {"invalid UTF-8", Make::Content, "[taskdir]\nnombre=1\nmenu0=\xff\xc3\x28\npath0=/bad\xe2\x82\n", 1,
+         nullptr},
         {"only CR line ends", Make::Content, "[taskdir]\rnombre=1\rmenu0=A\rpath0=/a\r", 1, nullptr},
-        {"count beyond 64 bits", Make::Content, "[taskdir]\nnombre=99999999999999999999\nmenu0=A\npath0=/a\n", 0,
-         "'99999999999999999999' n'est pas une valeur entière correcte."},
+        {"count beyond 64 bits", Make::Content, "[taskdir]\nnombre=99999999999999999999\nmenu0=A\npath0=/a\n",
+         0, "'99999999999999999999' n'est pas une valeur entière correcte."},
         {"a folder", Make::Folder, "", 0, nullptr},
         {"a FIFO", Make::Fifo, "", 0, nullptr},
         {"a link to itself", Make::LinkToItself, "", 0, nullptr},
@@ -57,7 +58,9 @@ TEST_F(AppFixture, StartUpOnHostileFilesBuildsTheMenuOrSaysWhy) {
         messages.clear();
         fake.openedEntries.clear();
         switch (c.make) {
-        case Make::Content: start(c.content); break;
+        case Make::Content:
+            start(c.content);
+            break;
         case Make::Folder:
             std::filesystem::create_directory(path);
             start(std::nullopt);

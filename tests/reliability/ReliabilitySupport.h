@@ -78,12 +78,16 @@ inline std::string textOutside(const IniDocument& doc, const std::vector<std::st
     for (const std::string& s : sections) {
         const std::string header = "[" + s + "]";
         for (std::size_t at = text.find(header); at != std::string::npos; at = text.find(header, at + 1)) {
-            const bool lineStart = at == 0 || text[at - 1] == '\n' || (at == 3 && text.starts_with("\xEF\xBB\xBF"));
+            const bool lineStart =
+                at == 0 || text[at - 1] == '\n' || (at == 3 && text.starts_with("\xEF\xBB\xBF"));
             if (!lineStart) continue;
             std::size_t end = at + header.size();
-            if (text.compare(end, 2, "\r\n") == 0) end += 2;
-            else if (end < text.size() && text[end] == '\n') ++end;
-            else if (end != text.size()) continue;
+            if (text.compare(end, 2, "\r\n") == 0)
+                end += 2;
+            else if (end < text.size() && text[end] == '\n')
+                ++end;
+            else if (end != text.size())
+                continue;
             text.erase(at, end - at);
             break;
         }

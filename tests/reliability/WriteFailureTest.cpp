@@ -21,9 +21,12 @@ enum class Cause { ReadOnlyFile, ReadOnlyFolder, FullDisk };
 
 std::string causeName(const testing::TestParamInfo<Cause>& info) {
     switch (info.param) {
-    case Cause::ReadOnlyFile: return "ReadOnlyFile";
-    case Cause::ReadOnlyFolder: return "ReadOnlyFolder";
-    case Cause::FullDisk: return "FullDisk";
+    case Cause::ReadOnlyFile:
+        return "ReadOnlyFile";
+    case Cause::ReadOnlyFolder:
+        return "ReadOnlyFolder";
+    case Cause::FullDisk:
+        return "FullDisk";
     }
     return "?";
 }
@@ -79,12 +82,16 @@ protected:
 
     void removeCause() {
         switch (GetParam()) {
-        case Cause::ReadOnlyFile: ::chmod(path_.c_str(), 0644); break;
+        case Cause::ReadOnlyFile:
+            ::chmod(path_.c_str(), 0644);
+            break;
         case Cause::ReadOnlyFolder:
             mount_.undo();
             ::chmod(folder_.path().c_str(), 0755);
             break;
-        case Cause::FullDisk: std::filesystem::remove(folder_.file("filler")); break;
+        case Cause::FullDisk:
+            std::filesystem::remove(folder_.file("filler"));
+            break;
         }
     }
 
@@ -143,7 +150,8 @@ TEST_P(WriteFailure, SaveFailsWithTheWriteErrorKeepsTheFileAndSucceedsOnRetry) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, WriteFailure,
-                         testing::Values(Cause::ReadOnlyFile, Cause::ReadOnlyFolder, Cause::FullDisk), causeName);
+                         testing::Values(Cause::ReadOnlyFile, Cause::ReadOnlyFolder, Cause::FullDisk),
+                         causeName);
 
 }  // namespace
 }  // namespace quorvel::test

@@ -28,7 +28,8 @@ protected:
     std::vector<std::string> shown;
     std::function<void(const std::string&)> whileOpen;
     int depth = 0, deepest = 0;
-    DueCheck check{[this] { return now; }, [this](const std::string& message) {
+    DueCheck check{[this] { return now; },
+                   [this](const std::string& message) {
                        shown.push_back(message);
                        deepest = std::max(deepest, ++depth);
                        if (whileOpen) whileOpen(message);
@@ -95,7 +96,8 @@ TEST_F(DueCheckTest, TickDuringAnOpenPopUpQueuesItsRowsUntilItCloses) {
     check.tick(list);
     EXPECT_EQ(nested, 1);  // nothing was shown over the open pop-up
     EXPECT_EQ(deepest, 1);
-    EXPECT_EQ(shown, (std::vector<std::string>{"09:05 --> Dentist", "09:06 --> Call back", "09:06 --> Train"}));
+    EXPECT_EQ(shown,
+              (std::vector<std::string>{"09:05 --> Dentist", "09:06 --> Call back", "09:06 --> Train"}));
     EXPECT_FALSE(check.popUpOpen());
 }
 

@@ -34,9 +34,7 @@ struct LoadCase {
 
 class EventListLoad : public ::testing::TestWithParam<LoadCase> {};
 
-TEST_P(EventListLoad, GivesTheRowsOfTheStore) {
-    EXPECT_EQ(rowsOf(loaded(GetParam().ini)), GetParam().rows);
-}
+TEST_P(EventListLoad, GivesTheRowsOfTheStore) { EXPECT_EQ(rowsOf(loaded(GetParam().ini)), GetParam().rows); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EventListLoad,
@@ -44,30 +42,48 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"TwoEventsAndATrailingEmptyRow",
                  "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=\"  :  \"\nEvent1=Call back\nnombre=2\n",
                  {{"09:05", "Dentist"}, {"  :  ", "Call back"}, {}}},
-        LoadCase{"GapKeptInPlace", "[Reminder]\nTime0=a\nEvent0=A\nTime2=c\nEvent2=C\nnombre=2\n",
+        LoadCase{"GapKeptInPlace",
+                 "[Reminder]\nTime0=a\nEvent0=A\nTime2=c\nEvent2=C\nnombre=2\n",
                  {{"a", "A"}, {}, {"c", "C"}}},
-        LoadCase{"SuffixAboveTheCountNotRead", "[Reminder]\nTime0=a\nEvent0=A\nTime3=d\nEvent3=D\nnombre=2\n",
+        LoadCase{"SuffixAboveTheCountNotRead",
+                 "[Reminder]\nTime0=a\nEvent0=A\nTime3=d\nEvent3=D\nnombre=2\n",
                  {{"a", "A"}, {}, {}}},
         LoadCase{"NegativeCount", "[Reminder]\nTime0=a\nEvent0=A\nnombre=-1\n", {{}}},
         LoadCase{"NoSection", "[taskdir]\nnombre=3\n", {{}}},
-        LoadCase{"CountNotANumberReadsPositionZero", "[Reminder]\nTime0=a\nEvent0=A\nTime1=b\nEvent1=B\nnombre=two\n",
+        LoadCase{"CountNotANumberReadsPositionZero",
+                 "[Reminder]\nTime0=a\nEvent0=A\nTime1=b\nEvent1=B\nnombre=two\n",
                  {{"a", "A"}}},
-        LoadCase{"CountHexadecimal", "[Reminder]\nEvent0=A\nEvent1=B\nnombre=0X2\n", {{"", "A"}, {"", "B"}, {}}},
+        LoadCase{
+            "CountHexadecimal", "[Reminder]\nEvent0=A\nEvent1=B\nnombre=0X2\n", {{"", "A"}, {"", "B"}, {}}},
         LoadCase{"CountReadRegardlessOfCase", "[REMINDER]\nEVENT0=A\nTIME0=t\nNOMBRE=1\n", {{"t", "A"}, {}}},
         LoadCase{"MissingTimeGivesEmptyTime", "[Reminder]\nEvent0=A\nnombre=1\n", {{"", "A"}, {}}},
-        LoadCase{"HugeCountClampedToTheHighestEvent", "[Reminder]\nTime0=a\nEvent0=A\nnombre=2147483647\n",
+        LoadCase{"HugeCountClampedToTheHighestEvent",
+                 "[Reminder]\nTime0=a\nEvent0=A\nnombre=2147483647\n",
                  {{"a", "A"}, {}}},
-        LoadCase{"CountAboveTheKeysStillReachesTheHighestEvent", "[Reminder]\nTime4=e\nEvent4=E\nnombre=5\n",
+        LoadCase{"CountAboveTheKeysStillReachesTheHighestEvent",
+                 "[Reminder]\nTime4=e\nEvent4=E\nnombre=5\n",
                  {{}, {}, {}, {}, {"e", "E"}, {}}},
         LoadCase{"OnlyEventKeysSetTheHighestPosition",
-                 "[Reminder]\nTime9=x\nEvent09=y\nEventual3=z\nEvent1=B\nnombre=50\n", {{}, {"", "B"}, {}}}),
+                 "[Reminder]\nTime9=x\nEvent09=y\nEventual3=z\nEvent1=B\nnombre=50\n",
+                 {{}, {"", "B"}, {}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReminderCount, ReadsDecimalAndHexadecimalElseZero) {
     const std::vector<std::pair<std::string, std::int32_t>> cases = {
-        {"12", 12},         {"+3", 3},        {"-4", -4},       {"0x1f", 31},  {"0XFF", 255},
-        {"0xFFFFFFFF", -1}, {"0x100000000", 0}, {"2147483648", 0}, {"-2147483648", INT32_MIN},
-        {"", 0},            {"0x", 0},        {"12a", 0},       {"- 1", 0},    {"1.5", 0},
+        {"12", 12},
+        {"+3", 3},
+        {"-4", -4},
+        {"0x1f", 31},
+        {"0XFF", 255},
+        {"0xFFFFFFFF", -1},
+        {"0x100000000", 0},
+        {"2147483648", 0},
+        {"-2147483648", INT32_MIN},
+        {"", 0},
+        {"0x", 0},
+        {"12a", 0},
+        {"- 1", 0},
+        {"1.5", 0},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(reminderCount(IniDocument::parse("[Reminder]\nnombre=" + text + "\n")), expected) << text;
@@ -88,7 +104,8 @@ TEST(EventList, SaveWritesEventsByPositionAndTheCountLast) {
 
     // Empty rows are skipped without renumbering.
     EventList gap = loaded("[Reminder]\nTime0=a\nEvent0=A\nTime2=c\nEvent2=C\nnombre=2\n");
-    EXPECT_EQ(gap.storedKeys(), (Keys{{"Time0", "a"}, {"Event0", "A"}, {"Time2", "c"}, {"Event2", "C"}, {"nombre", "2"}}));
+    EXPECT_EQ(gap.storedKeys(),
+              (Keys{{"Time0", "a"}, {"Event0", "A"}, {"Time2", "c"}, {"Event2", "C"}, {"nombre", "2"}}));
 
     EventList empty;
     EXPECT_EQ(empty.storedKeys(), (Keys{{"nombre", "0"}}));
@@ -133,15 +150,18 @@ protected:
 };
 
 TEST_F(EventListFile, SaveReplacesOnlyTheReminderSectionAndRoundTrips) {
-    writeFile("[taskdir]\nnombre=1\n[Reminder]\nTime0=a\nEvent0=Old\nTime7=z\nEvent7=Stale\nnombre=1\n[Other]\nk=v\n");
+    writeFile(
+        "[taskdir]\nnombre=1\n[Reminder]\nTime0=a\nEvent0=Old\nTime7=z\nEvent7=Stale\nnombre=1\n[Other]\nk="
+        "v\n");
     SettingsFile file(path);
     EventList list;
     list.load(file);
     list.addEvent("  :  ", "Call back");
     list.save(file);
-    EXPECT_EQ(readFile(),
-              "[taskdir]\nnombre=1\n[Reminder]\nTime0=a\nEvent0=Old\nTime1=\"  :  \"\nEvent1=Call back\nnombre=2\n"
-              "[Other]\nk=v\n");
+    EXPECT_EQ(
+        readFile(),
+        "[taskdir]\nnombre=1\n[Reminder]\nTime0=a\nEvent0=Old\nTime1=\"  :  \"\nEvent1=Call back\nnombre=2\n"
+        "[Other]\nk=v\n");
     EventList again;
     again.load(file);
     EXPECT_EQ(rowsOf(again), (Rows{{"a", "Old"}, {"  :  ", "Call back"}, {}}));

@@ -20,14 +20,17 @@ TEST(EventRules, TheEditorIsPreparedPerFlow) {
     expectRequest(editEventRequest({"09:05", "Dentist"}),
                   {"Edit an event", "Event : ", "&Save", "Dentist", true, "09:05"});
     // A note stored without a time still opens ticked, with the blank time.
-    expectRequest(editEventRequest({"  :  ", "Call"}), {"Edit an event", "Event : ", "&Save", "Call", true, "  :  "});
+    expectRequest(editEventRequest({"  :  ", "Call"}),
+                  {"Edit an event", "Event : ", "&Save", "Call", true, "  :  "});
     // The empty row: unticked, its time field empty.
-    expectRequest(editEventRequest({"10:00", ""}), {"Edit an event", "Event : ", "&Save", "", false, "10:00"});
+    expectRequest(editEventRequest({"10:00", ""}),
+                  {"Edit an event", "Event : ", "&Save", "", false, "10:00"});
 }
 
 TEST(EventRules, OnlyAnEmptyNoteIsRefused) {
     EXPECT_EQ(noteRefusal(""), std::optional<std::string>("You must specify a note to add !"));
-    for (const char* accepted : {" ", "Lunch", "-"}) EXPECT_EQ(noteRefusal(accepted), std::nullopt) << accepted;
+    for (const char* accepted : {" ", "Lunch", "-"})
+        EXPECT_EQ(noteRefusal(accepted), std::nullopt) << accepted;
 }
 
 }  // namespace

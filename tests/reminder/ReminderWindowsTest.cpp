@@ -76,16 +76,15 @@ QTableWidget* grid() { return child<QTableWidget>(Form7, "StringGrid1"); }
 void doubleClickAt(QPoint at) {
     QTest::mouseDClick(Form7->windowHandle(), Qt::LeftButton, {}, grid()->viewport()->mapTo(Form7, at));
 }
-void doubleClickRow(int row) {
-    doubleClickAt(grid()->visualRect(grid()->model()->index(row, 1)).center());
-}
+void doubleClickRow(int row) { doubleClickAt(grid()->visualRect(grid()->model()->index(row, 1)).center()); }
 
 class ReminderWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         fsys::remove_all(settingsPath);
-        writeSettings("[taskdir]\nnombre=0\n[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=\"  :  \"\n"
-                      "Event1=Call back\nnombre=2\n");
+        writeSettings(
+            "[taskdir]\nnombre=0\n[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=\"  :  \"\n"
+            "Event1=Call back\nnombre=2\n");
         quorvel::setLocalTimeSource([] { return QTime(13, 5, 12); });
         Form1->setTrayIconActive(true);
     }
@@ -95,8 +94,9 @@ protected:
 };
 
 TEST_F(ReminderWindows, OpensWithTheStoredEventsAndSavesOnClose) {
-    writeSettings("[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime2=10:00\nEvent2=Train\nTime5=x\nEvent5=Dropped\n"
-                  "nombre=2\n");
+    writeSettings(
+        "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime2=10:00\nEvent2=Train\nTime5=x\nEvent5=Dropped\n"
+        "nombre=2\n");
     bool iconWhileOpen = true;
     withList([&] {
         iconWhileOpen = Form1->trayIconActive();
@@ -105,13 +105,16 @@ TEST_F(ReminderWindows, OpensWithTheStoredEventsAndSavesOnClose) {
         EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->currentRow(), 0);
         EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->columnWidth(0), 64);
         EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->columnWidth(1), 219);
-        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->editTriggers(), QAbstractItemView::NoEditTriggers);
-        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->selectionBehavior(), QAbstractItemView::SelectRows);
+        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->editTriggers(),
+                  QAbstractItemView::NoEditTriggers);
+        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->selectionBehavior(),
+                  QAbstractItemView::SelectRows);
     });
     EXPECT_FALSE(iconWhileOpen);
     EXPECT_TRUE(Form1->trayIconActive());
     EXPECT_FALSE(Form7->isVisible());
-    EXPECT_EQ(readSettings(), "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime2=10:00\nEvent2=Train\nnombre=2\n");
+    EXPECT_EQ(readSettings(),
+              "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime2=10:00\nEvent2=Train\nnombre=2\n");
 }
 
 TEST_F(ReminderWindows, AddFillsTheEmptyLastRowThenAppends) {
@@ -133,13 +136,15 @@ TEST_F(ReminderWindows, AddFillsTheEmptyLastRowThenAppends) {
         child<QToolButton>(Form7, "SpeedButton1")->click();
         // Unticked: stored with the blank time.
         soon([] {
-            EXPECT_TRUE(child<QLineEdit>(Form8, "Edit1")->text().isEmpty());  // nothing stays from the last use
+            EXPECT_TRUE(
+                child<QLineEdit>(Form8, "Edit1")->text().isEmpty());  // nothing stays from the last use
             EXPECT_FALSE(child<QCheckBox>(Form8, "CheckBox1")->isChecked());
             child<QLineEdit>(Form8, "Edit1")->setText("Someday");
             child<QToolButton>(Form8, "SpeedButton1")->click();
         });
         child<QToolButton>(Form7, "SpeedButton1")->click();
-        EXPECT_EQ(gridRows(), (QStringList{"09:05|Dentist", "  :  |Call back", "13:05|Lunch", "  :  |Someday"}));
+        EXPECT_EQ(gridRows(),
+                  (QStringList{"09:05|Dentist", "  :  |Call back", "13:05|Lunch", "  :  |Someday"}));
         EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->currentRow(), 0);
         // Cancelled: nothing changes.
         soon([] {
@@ -149,9 +154,10 @@ TEST_F(ReminderWindows, AddFillsTheEmptyLastRowThenAppends) {
         child<QToolButton>(Form7, "SpeedButton1")->click();
         EXPECT_EQ(gridRows().size(), 4);
     });
-    EXPECT_EQ(readSettings(),
-              "[taskdir]\nnombre=0\n[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=\"  :  \"\nEvent1=Call back\n"
-              "Time2=13:05\nEvent2=Lunch\nTime3=\"  :  \"\nEvent3=Someday\nnombre=4\n");
+    EXPECT_EQ(
+        readSettings(),
+        "[taskdir]\nnombre=0\n[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=\"  :  \"\nEvent1=Call back\n"
+        "Time2=13:05\nEvent2=Lunch\nTime3=\"  :  \"\nEvent3=Someday\nnombre=4\n");
 }
 
 TEST_F(ReminderWindows, EditTickedUntickedAndCancelled) {
@@ -226,7 +232,8 @@ TEST_F(ReminderWindows, NotesConfirmedUnchangedKeepTheirBytesAndTheirLength) {
         });
         doubleClickRow(2);
     });
-    EXPECT_EQ(readSettings(), "[Reminder]\nTime0=09:05\nEvent0=" + latin1 + "\nTime1=10:00\nEvent1=" + longNote +
+    EXPECT_EQ(readSettings(), "[Reminder]\nTime0=09:05\nEvent0=" + latin1 +
+                                  "\nTime1=10:00\nEvent1=" + longNote +
                                   "\nTime2=11:00\nEvent2=" + std::string(199, 'n') + "\nnombre=3\n");
     // A note typed anew is held to 150 characters again.
     withList([] {
@@ -309,7 +316,8 @@ TEST_F(ReminderWindows, IncompleteTimeKeepsTheFocusAndEscapeRestoresIt) {
     });
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, quorvel::ui::MessageKind::Error);
-    EXPECT_EQ(messages[0].text, "Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications.");
+    EXPECT_EQ(messages[0].text,
+              "Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications.");
 }
 
 TEST_F(ReminderWindows, LabelTogglesTheTimeBoxAndTickingPrefillsAnew) {
@@ -347,7 +355,8 @@ TEST_F(ReminderWindows, CloseRequestIsCancelInTheEditorAndCloseInTheList) {
         EXPECT_FALSE(Form7->isVisible());
     });
     EXPECT_TRUE(Form1->trayIconActive());
-    EXPECT_EQ(readSettings(), "[taskdir]\nnombre=0\n[Reminder]\nTime0=\"  :  \"\nEvent0=Call back\nnombre=1\n");
+    EXPECT_EQ(readSettings(),
+              "[taskdir]\nnombre=0\n[Reminder]\nTime0=\"  :  \"\nEvent0=Call back\nnombre=1\n");
 }
 
 TEST_F(ReminderWindows, FailedSaveKeepsTheWindowOpenAndCloseRetries) {
@@ -418,8 +427,10 @@ private:
 TEST_F(ReminderWindows, DueRowsArePoppedUpOnTopOneAfterAnother) {
     quorvel::setLocalTimeSource([] { return QTime(7, 42, 3); });
     Form7->liveEvents() = quorvel::EventList();
-    Form7->liveEvents().addEvent("07:42", "Dentist, then the long way home past the station, the bakery and the river, "
-                                    "where the message has to wrap onto several lines of the pop-up");
+    Form7->liveEvents().addEvent(
+        "07:42",
+        "Dentist, then the long way home past the station, the bakery and the river, "
+        "where the message has to wrap onto several lines of the pop-up");
     Form7->liveEvents().addEvent(" 7:42", "Never: a blank first hour digit");
     Form7->liveEvents().addEvent("07:42", "Call back");
     QuickTicks ticks;
@@ -466,7 +477,7 @@ TEST_F(ReminderWindows, TicksGoOnWhileAPopUpIsOpenAndLaterMinutesFollowInOrder) 
 TEST(TimeMaskEdit, YieldsAndAcceptsFiveCharacterTexts) {
     TimeMaskEdit field(nullptr, QLatin1Char('.'));
     const std::vector<std::pair<QString, QString>> cases = {
-        {"09.05", "09.05"}, {"", "  .  "},     {"  .  ", "  .  "}, {" 9.05", " 9.05"},
+        {"09.05", "09.05"}, {"", "  .  "},      {"  .  ", "  .  "}, {" 9.05", " 9.05"},
         {"1 .  ", "1 .  "}, {"  . 5", "  . 5"}, {"24.99", "24.99"}, {"ab.cd", "  .  "},
     };
     for (const auto& [given, yielded] : cases) {
@@ -482,7 +493,8 @@ TEST(TimeMaskEdit, YieldsAndAcceptsFiveCharacterTexts) {
 }
 
 TEST(MinuteStampInLocale, TwentyFourHourInATwelveHourLocale) {
-    ASSERT_TRUE(QLocale::system().timeFormat(QLocale::LongFormat).contains(QLatin1String("AP"), Qt::CaseInsensitive))
+    ASSERT_TRUE(
+        QLocale::system().timeFormat(QLocale::LongFormat).contains(QLatin1String("AP"), Qt::CaseInsensitive))
         << "the test runs in a 12-hour locale";
     quorvel::setLocalTimeSource([] { return QTime(13, 5, 30); });
     EXPECT_EQ(quorvel::currentMinuteStamp(), "13:05");

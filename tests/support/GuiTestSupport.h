@@ -28,8 +28,8 @@ template <class T>
 T* child(const QObject* window, const char* name) {
     T* found = window ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
     if (!found) {
-        std::cerr << "no " << name << " in " << (window ? window->objectName().toStdString() : "a window not made")
-                  << std::endl;
+        std::cerr << "no " << name << " in "
+                  << (window ? window->objectName().toStdString() : "a window not made") << std::endl;
         std::abort();
     }
     return found;
@@ -57,7 +57,9 @@ class MessageRecorder {
 public:
     explicit MessageRecorder(std::vector<RecordedMessage>& into) {
         into.clear();
-        ui::setMessageHook([&into](ui::MessageKind kind, const QString& text) { into.push_back({kind, text}); });
+        ui::setMessageHook([&into](ui::MessageKind kind, const QString& text) {
+            into.push_back({kind, text});
+        });
     }
     ~MessageRecorder() { ui::setMessageHook({}); }
     MessageRecorder(const MessageRecorder&) = delete;
@@ -81,7 +83,8 @@ public:
 
 // Registers the windows for the run; used at namespace scope, so before the tests run.
 inline FormsForTheRun& formsForTheRun() {
-    static auto* forms = static_cast<FormsForTheRun*>(::testing::AddGlobalTestEnvironment(new FormsForTheRun));
+    static auto* forms =
+        static_cast<FormsForTheRun*>(::testing::AddGlobalTestEnvironment(new FormsForTheRun));
     return *forms;
 }
 

@@ -95,7 +95,8 @@ TEST(AboutWindowTest, OpensFromTheTrayMenuCentredWithItsDesign) {
         EXPECT_EQ(child<QLabel>(Form3, link)->cursor().shape(), Qt::PointingHandCursor);
     EXPECT_EQ(child<QToolButton>(Form3, "SpeedButton1")->shortcut(), QKeySequence(QStringLiteral("Alt+C")));
     EXPECT_TRUE(Form3->windowFlags() & Qt::FramelessWindowHint);
-    for (QWidget* part : child<QFrame>(Form3, "Panel1")->findChildren<QWidget*>())  // nothing runs under the bevel
+    for (QWidget* part :
+         child<QFrame>(Form3, "Panel1")->findChildren<QWidget*>())  // nothing runs under the bevel
         EXPECT_LE(part->geometry().right(), 281 - 8) << part->objectName().toStdString();
 }
 
@@ -153,8 +154,8 @@ TEST(AboutWindowTest, LinksOpenTheirAddressesAndAreWhiteAfterAClickAndAtEachOpen
     EXPECT_EQ(leftPressed, QColor(Qt::red));
     EXPECT_EQ(atReopening1, QColor(Qt::white));
     EXPECT_EQ(atReopening2, QColor(Qt::white));
-    EXPECT_EQ(recorder.opened,
-              (QStringList{QStringLiteral("mailto:quorvel@example.org"), QStringLiteral("https://example.org/quorvel")}));
+    EXPECT_EQ(recorder.opened, (QStringList{QStringLiteral("mailto:quorvel@example.org"),
+                                            QStringLiteral("https://example.org/quorvel")}));
 }
 
 TEST(AboutWindowTest, OpensFromTheManageDialogWhichStaysOpen) {
@@ -217,7 +218,8 @@ TEST_F(UtilsMenuTest, ScreenSaverStartsOrTellsWhyNot) {
     fake->screenSaverFailure = {};
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, quorvel::ui::MessageKind::Plain);
-    EXPECT_EQ(messages[0].text, QStringLiteral("No screen saver can be started: xdg-screensaver is not installed."));
+    EXPECT_EQ(messages[0].text,
+              QStringLiteral("No screen saver can be started: xdg-screensaver is not installed."));
 }
 
 // Notes that an object got a child (the watched process), however short its life.

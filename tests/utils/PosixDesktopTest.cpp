@@ -120,12 +120,15 @@ protected:
     // A program that writes its arguments, one a line, to <bin>/<name>.args.
     void recording(const std::string& name) {
         const stdfs::path script = bin / name;
-        write(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\" && /bin/mv \"$0.tmp\" \"$0.args\"\n");
+        write(script,
+              "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\" && /bin/mv \"$0.tmp\" "
+              "\"$0.args\"\n");
         stdfs::permissions(script, stdfs::perms::owner_all);
     }
     std::string argsOf(const std::string& name) {
         const stdfs::path args = bin / (name + ".args");
-        for (int i = 0; i < 500 && !stdfs::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 500 && !stdfs::exists(args); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return read(args);
     }
     PosixPlatform platform;
@@ -135,7 +138,8 @@ TEST_F(PosixProgramsTest, ScreenSaverIsTheSessionsOrXdgScreensaverWatched) {
     const ScreenSaverStart missing = platform.startScreenSaver();
     EXPECT_TRUE(missing.askSession);
     EXPECT_TRUE(missing.command.empty());
-    EXPECT_EQ(failureText(missing.failure), "No screen saver can be started: xdg-screensaver is not installed.");
+    EXPECT_EQ(failureText(missing.failure),
+              "No screen saver can be started: xdg-screensaver is not installed.");
     recording("xdg-screensaver");
     const ScreenSaverStart found = platform.startScreenSaver();
     EXPECT_TRUE(found.askSession);

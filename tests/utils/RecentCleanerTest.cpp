@@ -29,9 +29,9 @@ TEST_F(RecentCleanerTest, DeletesOnlyPlainFilesFromLastNameToFirstIgnoringCase) 
     system.system = true;
     DirEntry readOnlyLink = file("link to notes.lnk");  // read-only and links are plain files
     readOnlyLink.symlink = true;
-    platform.folders[recent] = {file("beta.txt"),  folder("sub"),        hidden,
-                                file("Alpha.doc"), file("my report.v2.final.odt"), system,
-                                readOnlyLink,      file("ZETA")};
+    platform.folders[recent] = {
+        file("beta.txt"), folder("sub"), hidden,      file("Alpha.doc"), file("my report.v2.final.odt"),
+        system,           readOnlyLink,  file("ZETA")};
     clearRecentFolder(platform);
     EXPECT_EQ(platform.deleted, (std::vector<std::string>{
                                     recent + "/ZETA",

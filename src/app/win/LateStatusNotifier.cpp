@@ -26,6 +26,8 @@ QAction* LateStatusNotifier::actionOf(int) const { return nullptr; }
 
 void LateStatusNotifier::noteMenu(QMenu*) {}
 
-bool LateStatusNotifier::eventFilter(QObject* watched, QEvent* event) { return QObject::eventFilter(watched, event); }
+bool LateStatusNotifier::eventFilter(QObject* watched, QEvent* event) {
+    return QObject::eventFilter(watched, event);
+}
 
 }  // namespace quorvel

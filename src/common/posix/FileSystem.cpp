@@ -151,7 +151,8 @@ constexpr size_t kTempStem = 24;
 std::string tempPrefix(const std::string& base) { return "." + base.substr(0, kTempStem) + "."; }
 
 bool isTempName(const std::string& name, const std::string& prefix) {
-    if (name.size() != prefix.size() + kTempRandom || name.compare(0, prefix.size(), prefix) != 0) return false;
+    if (name.size() != prefix.size() + kTempRandom || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
     for (size_t i = prefix.size(); i < name.size(); ++i)
         if (std::string_view(kTempAlphabet).find(name[i]) == std::string_view::npos) return false;
     return true;
@@ -177,7 +178,8 @@ Fd createTemp(int folder, const std::string& base, std::string& name) {
 bool copyAttributes(int from, int to) {
     std::vector<char> names(1024);
     ssize_t n;
-    while ((n = ::flistxattr(from, names.data(), names.size())) < 0 && errno == ERANGE) names.resize(names.size() * 4);
+    while ((n = ::flistxattr(from, names.data(), names.size())) < 0 && errno == ERANGE)
+        names.resize(names.size() * 4);
     if (n < 0) return errno == ENOTSUP;  // a file system without them
     std::vector<char> value(4096);
     for (ssize_t at = 0; at < n;) {
@@ -203,7 +205,8 @@ ReadStatus readWholeFile(const std::string& path, std::string& content, FileIden
     if (at.status != ReadStatus::Ok) return at.status;
     if (!S_ISREG(at.st.st_mode)) return ReadStatus::NotAFile;  // never opened: a FIFO could block
     // O_NOFOLLOW: a link put in the file's place since it was looked at is not followed.
-    Fd fd(::openat(at.folder.get(), at.base.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    Fd fd(::openat(at.folder.get(), at.base.c_str(),
+                   O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid()) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Error;
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return ReadStatus::Error;
@@ -226,12 +229,14 @@ ReadStatus readWholeFile(const std::string& path, std::string& content, FileIden
             return ReadStatus::TooLarge;
         }
     }
-    if (identity) *identity = FileIdentity{at.resolved, true, static_cast<std::uint64_t>(st.st_dev),
-                                           static_cast<std::uint64_t>(st.st_ino)};
+    if (identity)
+        *identity = FileIdentity{at.resolved, true, static_cast<std::uint64_t>(st.st_dev),
+                                 static_cast<std::uint64_t>(st.st_ino)};
     return ReadStatus::Ok;
 }
 
-bool replaceFileAtomically(const std::string& path, const std::string& content, const FileIdentity* expected) {
+bool replaceFileAtomically(const std::string& path, const std::string& content,
+                           const FileIdentity* expected) {
     if (content.size() > kMaxFileSize) return false;  // it could never be read back
     Located at = expected ? locateExactly(expected->resolved) : locate(path);
     if (at.status != ReadStatus::Ok && at.status != ReadStatus::Missing) return false;
@@ -243,15 +248,18 @@ bool replaceFileAtomically(const std::string& path, const std::string& content, 
     struct stat oldSt {};
     if (exists) {
         if (!S_ISREG(at.st.st_mode)) return false;  // never replace a folder, a FIFO or a planted link
-        old = Fd(::openat(at.folder.get(), at.base.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+        old = Fd(::openat(at.folder.get(), at.base.c_str(),
+                          O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
         if (!old.valid() || ::fstat(old.get(), &oldSt) != 0 || !S_ISREG(oldSt.st_mode)) return false;
-        if (!sameFile(oldSt, static_cast<std::uint64_t>(at.st.st_dev), static_cast<std::uint64_t>(at.st.st_ino)))
+        if (!sameFile(oldSt, static_cast<std::uint64_t>(at.st.st_dev),
+                      static_cast<std::uint64_t>(at.st.st_ino)))
             return false;
         if (expected && !sameFile(oldSt, expected->device, expected->inode)) return false;
         if (at.viaLink && oldSt.st_uid != ::geteuid()) return false;
         if (static_cast<std::uint64_t>(oldSt.st_size) > kMaxFileSize) return false;
         // A read-only file stays as it is, even for root, which the rename would not stop.
-        if ((oldSt.st_mode & 0222) == 0 || ::faccessat(at.folder.get(), at.base.c_str(), W_OK, AT_EACCESS) != 0)
+        if ((oldSt.st_mode & 0222) == 0 ||
+            ::faccessat(at.folder.get(), at.base.c_str(), W_OK, AT_EACCESS) != 0)
             return false;
     }
 
@@ -299,8 +307,9 @@ void removeLeftoverTemporaries(const std::string& path) {
     while (dirent* e = ::readdir(dir)) {
         std::string name = e->d_name;
         struct stat st {};
-        if (isTempName(name, prefix) && ::fstatat(at.folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+        if (isTempName(name, prefix) &&
+            ::fstatat(at.folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid())
             leftovers.push_back(std::move(name));
     }
     ::closedir(dir);

@@ -78,8 +78,8 @@ bool identityOf(HANDLE file, std::uint64_t& device, std::uint64_t& inode) {
 
 // Whether the name now leads to the file that was read (or still to none).
 bool stillTheFileRead(const std::string& target, const FileIdentity& expected) {
-    Handle file(CreateFileA(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(CreateFileA(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return !expected.exists && isMissingCode(GetLastError());
     std::uint64_t device = 0, inode = 0;
     return expected.exists && identityOf(file.get(), device, inode) && device == expected.device &&
@@ -93,9 +93,11 @@ ReadStatus readWholeFile(const std::string& path, std::string& content, FileIden
     if (identity) *identity = FileIdentity{path, false, 0, 0};
     DWORD attributes = GetFileAttributesA(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES && isMissingCode(GetLastError())) return ReadStatus::Missing;
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return ReadStatus::NotAFile;
-    Handle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return ReadStatus::NotAFile;
+    Handle file(CreateFileA(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return isMissingCode(GetLastError()) ? ReadStatus::Missing : ReadStatus::Error;
     // Devices and pipes ("CON", "\\.\pipe\...") are never read: reading could block.
     if (GetFileType(file.get()) != FILE_TYPE_DISK) return ReadStatus::NotAFile;
@@ -124,7 +126,8 @@ ReadStatus readWholeFile(const std::string& path, std::string& content, FileIden
     return ReadStatus::Ok;
 }
 
-bool replaceFileAtomically(const std::string& path, const std::string& content, const FileIdentity* expected) {
+bool replaceFileAtomically(const std::string& path, const std::string& content,
+                           const FileIdentity* expected) {
     if (content.size() > kMaxFileSize) return false;  // it could never be read back
     const std::string target = resolveLinks(expected ? expected->resolved : path);
     if (expected && !stillTheFileRead(target, *expected)) return false;
@@ -135,7 +138,8 @@ bool replaceFileAtomically(const std::string& path, const std::string& content, 
     if (exists) {
         WIN32_FILE_ATTRIBUTE_DATA data{};
         if (!GetFileAttributesExA(target.c_str(), GetFileExInfoStandard, &data)) return false;
-        if (((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) > kMaxFileSize) return false;
+        if (((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) > kMaxFileSize)
+            return false;
     }
 
     auto sep = target.find_last_of("\\/");
@@ -145,7 +149,8 @@ bool replaceFileAtomically(const std::string& path, const std::string& content, 
 
     bool ok = false;
     {
-        Handle file(CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        Handle file(
+            CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         ok = file.valid() && writeAll(file.get(), content) && FlushFileBuffers(file.get());
         if (file.valid()) ok = file.close() && ok;
     }
@@ -172,7 +177,8 @@ void removeLeftoverTemporaries(const std::string& path) {
     HANDLE search = FindFirstFileA((folder + "qvl*.tmp").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
     do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((folder + found.cFileName).c_str());
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            DeleteFileA((folder + found.cFileName).c_str());
     } while (FindNextFileA(search, &found));
     FindClose(search);
 }

@@ -43,7 +43,9 @@ public:
         if (!chosen) return std::nullopt;
         return chosen->toStdString();
     }
-    void plainMessage(const std::string& text) override { ui::showPlainMessage(QString::fromStdString(text)); }
+    void plainMessage(const std::string& text) override {
+        ui::showPlainMessage(QString::fromStdString(text));
+    }
     std::string askAlias(const AliasRequest& request) override { return Form6->askAlias(request); }
     int confirmClear() override { return form_.confirmClear(); }
 

@@ -21,9 +21,9 @@ bool FakePlatform::deleteFile(const std::string& fullPath) {
         if (fullPath.rfind(folder, 0) != 0) continue;
         std::string rest = fullPath.substr(folder.size());
         if (!rest.empty() && (rest[0] == '/' || rest[0] == '\\')) rest.erase(0, 1);
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [&](const DirEntry& d) { return d.name == rest; }),
-                      entries.end());
+        entries.erase(
+            std::remove_if(entries.begin(), entries.end(), [&](const DirEntry& d) { return d.name == rest; }),
+            entries.end());
     }
     return true;
 }

@@ -22,14 +22,14 @@ public:
     std::set<std::string> undeletable;                     // full paths whose deletion fails
     SystemFailure screenSaverFailure;                      // none: the start succeeds
     bool screenSaverAsksSession = false;
-    std::vector<std::string> screenSaverCommand;           // run by the caller when set
-    std::map<std::string, LocalPath> localPaths;           // absent: LocalPath::Unknown
+    std::vector<std::string> screenSaverCommand;  // run by the caller when set
+    std::map<std::string, LocalPath> localPaths;  // absent: LocalPath::Unknown
     bool startAtLogin = false;
-    SystemFailure startAtLoginFailure;                     // none: switching succeeds
+    SystemFailure startAtLoginFailure;  // none: switching succeeds
 
     // Recorded.
     std::vector<std::string> openedEntries;
-    std::vector<std::string> deleted;           // full paths, in deletion order
+    std::vector<std::string> deleted;  // full paths, in deletion order
     int sharedRecentListClears = 0;
     int screenSaverStarts = 0;
     int readmeOpens = 0;

@@ -36,7 +36,9 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool isExecutableFile(const std::string& path) { return isRegularFile(path) && ::access(path.c_str(), X_OK) == 0; }
+bool isExecutableFile(const std::string& path) {
+    return isRegularFile(path) && ::access(path.c_str(), X_OK) == 0;
+}
 
 // Creates a folder and the folders above it that are missing (mode 0700).
 void makeFolders(const std::string& folder) {
@@ -50,12 +52,16 @@ void makeFolders(const std::string& folder) {
 SystemFailure listingFailure(int code) {
     switch (code) {
     case EACCES:
-    case EPERM: return {FailureCode::AccessDenied};
+    case EPERM:
+        return {FailureCode::AccessDenied};
     case EMFILE:
-    case ENFILE: return {FailureCode::TooManyOpenFiles};
+    case ENFILE:
+        return {FailureCode::TooManyOpenFiles};
     case ENAMETOOLONG:
-    case ELOOP: return {FailureCode::BadFileName};
-    default: return {FailureCode::InputOutput, static_cast<unsigned long>(code)};
+    case ELOOP:
+        return {FailureCode::BadFileName};
+    default:
+        return {FailureCode::InputOutput, static_cast<unsigned long>(code)};
     }
 }
 
@@ -63,7 +69,8 @@ SystemFailure listingFailure(int code) {
 
 std::string dataHome() {
     const std::string data = envOr("XDG_DATA_HOME", "");
-    return data.empty() || data.front() != '/' ? home() + "/.local/share" : data;  // relative ones are ignored
+    return data.empty() || data.front() != '/' ? home() + "/.local/share"
+                                               : data;  // relative ones are ignored
 }
 
 std::string configHome() {
@@ -139,13 +146,15 @@ std::string PosixPlatform::executableDir() { return folderOf(executablePath(), "
 std::string settingsFilePathFor(const std::string& executableDir) {
     const std::string beside = executableDir + "quorvel.ini";
     const uid_t me = ::geteuid();
-    struct stat name {}, file {}, folder {};
+    struct stat name {
+    }, file{}, folder{};
     // No other user can have put the file there or can swap it: it is the user's (and
     // so is the file a link of the user's leads to), in a folder only the user (or
     // root, who can write anywhere) owns and that neither group nor others may write.
     const bool own = ::lstat(beside.c_str(), &name) == 0 && name.st_uid == me &&
                      ::stat(beside.c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_uid == me;
-    const bool closed = ::stat(executableDir.c_str(), &folder) == 0 && (folder.st_uid == me || folder.st_uid == 0) &&
+    const bool closed = ::stat(executableDir.c_str(), &folder) == 0 &&
+                        (folder.st_uid == me || folder.st_uid == 0) &&
                         (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
     if (own && closed) return beside;
     const std::string folderPath = configHome() + "/quorvel";
@@ -202,7 +211,8 @@ FolderListing PosixPlatform::listFolder(const std::string& path) {
 bool PosixPlatform::deleteFile(const std::string& fullPath) {
     // A read-only file stays, as it does where deleting it is refused by the system.
     struct stat st {};
-    if (::lstat(fullPath.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0) return false;
+    if (::lstat(fullPath.c_str(), &st) == 0 && !S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0)
+        return false;
     return ::unlink(fullPath.c_str()) == 0;
 }
 
@@ -210,13 +220,14 @@ void PosixPlatform::clearSharedRecentList() {
     const std::string xbel = dataHome() + "/recently-used.xbel";
     struct stat st {};
     if (::stat(xbel.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
-    fs::replaceFileAtomically(xbel,
-                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                              "<xbel version=\"1.0\"\n"
-                              "      xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\"\n"
-                              "      xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\"\n"
-                              ">\n"
-                              "</xbel>\n");
+    fs::replaceFileAtomically(
+        xbel,
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<xbel version=\"1.0\"\n"
+        "      xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\"\n"
+        "      xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\"\n"
+        ">\n"
+        "</xbel>\n");
 }
 
 ScreenSaverStart PosixPlatform::startScreenSaver() {
@@ -260,11 +271,20 @@ std::string desktopExecArgument(const std::string& argument) {
     std::string value;
     for (char c : quoted) {
         switch (c) {
-        case '\\': value += "\\\\"; break;
-        case '\n': value += "\\n"; break;
-        case '\t': value += "\\t"; break;
-        case '\r': value += "\\r"; break;
-        default: value += c;
+        case '\\':
+            value += "\\\\";
+            break;
+        case '\n':
+            value += "\\n";
+            break;
+        case '\t':
+            value += "\\t";
+            break;
+        case '\r':
+            value += "\\r";
+            break;
+        default:
+            value += c;
         }
     }
     return value;

@@ -49,8 +49,8 @@ void askForTitleBarOnly(const std::string& windowSystem, std::uintptr_t nativeWi
     // Checked, so that the property is set before the toolkit, on its own connection,
     // maps the window.
     xcb_generic_error_t* error = xcb_request_check(
-        x.link, xcb_change_property_checked(x.link, XCB_PROP_MODE_REPLACE, window, x.hintsAtom, x.hintsAtom, 32,
-                                            sizeof(hints) / 4, &hints));
+        x.link, xcb_change_property_checked(x.link, XCB_PROP_MODE_REPLACE, window, x.hintsAtom, x.hintsAtom,
+                                            32, sizeof(hints) / 4, &hints));
     std::free(error);
 }
 

@@ -30,8 +30,8 @@ bool startCommandLine(const std::string& commandLine, const std::string& program
     startup.wShowWindow = SW_SHOW;
     PROCESS_INFORMATION process{};
     std::string buffer = commandLine;  // CreateProcessA may write into it
-    if (!CreateProcessA(program.empty() ? nullptr : program.c_str(), buffer.data(), nullptr, nullptr, FALSE, 0,
-                        nullptr, nullptr, &startup, &process))
+    if (!CreateProcessA(program.empty() ? nullptr : program.c_str(), buffer.data(), nullptr, nullptr, FALSE,
+                        0, nullptr, nullptr, &startup, &process))
         return false;
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
@@ -40,17 +40,23 @@ bool startCommandLine(const std::string& commandLine, const std::string& program
 
 SystemFailure folderFailure(unsigned long code) {
     switch (code) {
-    case ERROR_FILE_NOT_FOUND: return {FailureCode::FileNotFound};
-    case ERROR_PATH_NOT_FOUND: return {FailureCode::BadFileName};
-    case ERROR_TOO_MANY_OPEN_FILES: return {FailureCode::TooManyOpenFiles};
-    case ERROR_ACCESS_DENIED: return {FailureCode::AccessDenied};
-    default: return {FailureCode::InputOutput, code};
+    case ERROR_FILE_NOT_FOUND:
+        return {FailureCode::FileNotFound};
+    case ERROR_PATH_NOT_FOUND:
+        return {FailureCode::BadFileName};
+    case ERROR_TOO_MANY_OPEN_FILES:
+        return {FailureCode::TooManyOpenFiles};
+    case ERROR_ACCESS_DENIED:
+        return {FailureCode::AccessDenied};
+    default:
+        return {FailureCode::InputOutput, code};
     }
 }
 
 RecentFolder readRecentFolderValue() {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, kShellFoldersKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return {};
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kShellFoldersKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return {};
     RecentFolder result;
     DWORD type = 0;
     DWORD size = 0;
@@ -61,8 +67,9 @@ RecentFolder readRecentFolderValue() {
         } else {
             std::string value(size, '\0');
             // The value may grow between the two calls: ask again with the new size.
-            while ((status = RegQueryValueExA(key, "Recent", nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
-                                              &size)) == ERROR_MORE_DATA)
+            while ((status = RegQueryValueExA(key, "Recent", nullptr, &type,
+                                              reinterpret_cast<BYTE*>(value.data()), &size)) ==
+                   ERROR_MORE_DATA)
                 value.resize(size);
             if (status == ERROR_SUCCESS) {
                 value.resize(size);
@@ -125,7 +132,8 @@ FolderListing WinPlatform::listFolder(const std::string& path) {
     if (search == INVALID_HANDLE_VALUE) {
         DWORD code = GetLastError();
         // An empty drive root has nothing to list.
-        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_NO_MORE_FILES) listing.failure = folderFailure(code);
+        if (code != ERROR_FILE_NOT_FOUND && code != ERROR_NO_MORE_FILES)
+            listing.failure = folderFailure(code);
         return listing;
     }
     do {
@@ -162,13 +170,15 @@ void WinPlatform::openReadme() {
 }
 
 bool WinPlatform::startsAtLogin() {
-    return RegGetValueA(HKEY_CURRENT_USER, kRunKey, kRunValue, RRF_RT_ANY, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    return RegGetValueA(HKEY_CURRENT_USER, kRunKey, kRunValue, RRF_RT_ANY, nullptr, nullptr, nullptr) ==
+           ERROR_SUCCESS;
 }
 
 SystemFailure WinPlatform::setStartAtLogin(bool on) {
     HKEY key = nullptr;
-    LSTATUS status = on ? RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr)
-                        : RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, &key);
+    LSTATUS status =
+        on ? RegCreateKeyExA(HKEY_CURRENT_USER, kRunKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr)
+           : RegOpenKeyExA(HKEY_CURRENT_USER, kRunKey, 0, KEY_SET_VALUE, &key);
     if (!on && status == ERROR_FILE_NOT_FOUND) return {};  // no key, no value
     if (status == ERROR_SUCCESS) {
         if (on) {
@@ -183,7 +193,8 @@ SystemFailure WinPlatform::setStartAtLogin(bool on) {
         RegCloseKey(key);
     }
     if (status == ERROR_SUCCESS) return {};
-    return {on ? FailureCode::StartAtLoginNotOn : FailureCode::StartAtLoginNotOff, static_cast<unsigned long>(status)};
+    return {on ? FailureCode::StartAtLoginNotOn : FailureCode::StartAtLoginNotOff,
+            static_cast<unsigned long>(status)};
 }
 
 }  // namespace quorvel

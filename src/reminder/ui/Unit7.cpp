@@ -32,7 +32,8 @@ namespace {
 class RowLineDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
         painter->save();
         painter->setPen(option.palette.color(QPalette::Mid));
@@ -69,10 +70,11 @@ TForm7::TForm7(QWidget* parent) : QDialog(parent) {
 
     SpeedButton1 = ui::flatButton(this, QStringLiteral("    &Add  "), QRect(304, 8, 89, 33), pictures::add());
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton2 = ui::flatButton(this, QStringLiteral("  &Delete"), QRect(304, 48, 89, 33), pictures::deleteItem());
+    SpeedButton2 =
+        ui::flatButton(this, QStringLiteral("  &Delete"), QRect(304, 48, 89, 33), pictures::deleteItem());
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton3 = ui::flatButton(this, QStringLiteral("&Close"), QRect(304, 168, 89, 33), pictures::closeCheck(),
-                                  ui::PictureSide::Left);
+    SpeedButton3 = ui::flatButton(this, QStringLiteral("&Close"), QRect(304, 168, 89, 33),
+                                  pictures::closeCheck(), ui::PictureSide::Left);
     SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm7::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm7::SpeedButton2Click);

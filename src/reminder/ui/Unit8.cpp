@@ -62,7 +62,8 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
 
     SpeedButton1 = ui::flatButton(this, QStringLiteral("  &Add    "), QRect(327, 10, 87, 30), pictures::ok());
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton2 = ui::flatButton(this, QStringLiteral("  &Cancel"), QRect(327, 45, 87, 30), pictures::cancel());
+    SpeedButton2 =
+        ui::flatButton(this, QStringLiteral("  &Cancel"), QRect(327, 45, 87, 30), pictures::cancel());
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm8::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm8::SpeedButton2Click);

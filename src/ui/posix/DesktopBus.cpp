@@ -40,11 +40,12 @@ void askSessionScreenSaver(QObject* context, std::function<void(bool started)> d
         QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("SetActive"));
     call << true;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kScreenSaverTimeoutMs), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [done](QDBusPendingCallWatcher* w) {
-        const QDBusPendingReply<bool> reply = *w;
-        w->deleteLater();
-        done(!reply.isError() && reply.value());
-    });
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,
+                     [done](QDBusPendingCallWatcher* w) {
+                         const QDBusPendingReply<bool> reply = *w;
+                         w->deleteLater();
+                         done(!reply.isError() && reply.value());
+                     });
 }
 
 }  // namespace quorvel

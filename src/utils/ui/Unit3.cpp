@@ -35,7 +35,8 @@ void fitInsideBevel(QLabel* label, const QFrame* panel) {
     const int inner = panel->width() - 2 * panel->lineWidth();
     QFont font = label->font();
     // The label's own margins come on top of its text.
-    const int room = inner - 8 - (label->sizeHint().width() - QFontMetrics(font).horizontalAdvance(label->text()));
+    const int room =
+        inner - 8 - (label->sizeHint().width() - QFontMetrics(font).horizontalAdvance(label->text()));
     const int fitting = quorvel::ui::fittingPixelSize(font, label->text(), room, 11);
     if (fitting != font.pixelSize()) {
         font.setPixelSize(fitting);
@@ -74,7 +75,8 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     ui::setTextColour(Label2, Qt::yellow);
     fitInsideBevel(Label2, Panel1);
 
-    URLLabel1 = linkLabel(Panel1, about::kContactMail, QPoint(59, 82), about::mailLinkAddress(about::kContactMail));
+    URLLabel1 =
+        linkLabel(Panel1, about::kContactMail, QPoint(59, 82), about::mailLinkAddress(about::kContactMail));
     URLLabel1->setObjectName(QStringLiteral("URLLabel1"));
     URLLabel1->setToolTip(QString::fromStdString(about::kMailTooltip));
 
@@ -83,11 +85,11 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 
     for (QLabel* link : {URLLabel1, URLLabel2}) link->installEventFilter(this);
 
-    SpeedButton2 = ui::flatButton(Panel1, QStringLiteral("Readme"), QRect(24, 140, 97, 33), pictures::readme(),
-                                  ui::PictureSide::Left, 16, true);
+    SpeedButton2 = ui::flatButton(Panel1, QStringLiteral("Readme"), QRect(24, 140, 97, 33),
+                                  pictures::readme(), ui::PictureSide::Left, 16, true);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton1 = ui::flatButton(Panel1, QStringLiteral("&Close"), QRect(160, 140, 97, 33), pictures::closeCheck(),
-                                  ui::PictureSide::Left, 16, true);
+    SpeedButton1 = ui::flatButton(Panel1, QStringLiteral("&Close"), QRect(160, 140, 97, 33),
+                                  pictures::closeCheck(), ui::PictureSide::Left, 16, true);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm3::SpeedButton2Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);

@@ -24,8 +24,8 @@ BOOL CALLBACK printWindow(HWND window, LPARAM) {
     GetClassNameA(window, cls, sizeof cls);
     char text[1024] = {};
     DWORD_PTR got = 0;
-    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
-                        &got);
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                        2000, &got);
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
     const bool topmost = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;

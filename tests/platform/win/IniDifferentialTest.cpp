@@ -34,12 +34,18 @@ constexpr size_t kAppBuffer = 1024;  // the size the program's reads used
 enum class Reason { WholeValues, Comment, NoEquals, EveryErased, LineBreaks, Quoted };
 const char* reasonName(Reason r) {
     switch (r) {
-    case Reason::WholeValues: return "values read whole";
-    case Reason::Comment: return "comment lines";
-    case Reason::NoEquals: return "lines without '='";
-    case Reason::EveryErased: return "every section of a name erased";
-    case Reason::LineBreaks: return "line breaks written as blanks";
-    case Reason::Quoted: return "altered values written in quotes";
+    case Reason::WholeValues:
+        return "values read whole";
+    case Reason::Comment:
+        return "comment lines";
+    case Reason::NoEquals:
+        return "lines without '='";
+    case Reason::EveryErased:
+        return "every section of a name erased";
+    case Reason::LineBreaks:
+        return "line breaks written as blanks";
+    case Reason::Quoted:
+        return "altered values written in quotes";
     }
     return "?";
 }
@@ -50,7 +56,8 @@ struct Figures {
 };
 Figures figures;
 
-std::string systemRead(const std::string& path, const std::string& section, const std::string& key, size_t size) {
+std::string systemRead(const std::string& path, const std::string& section, const std::string& key,
+                       size_t size) {
     std::string buffer(size, '\0');
     DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), kDefault, buffer.data(),
                                        static_cast<DWORD>(size), path.c_str());
@@ -58,7 +65,9 @@ std::string systemRead(const std::string& path, const std::string& section, cons
     return buffer;
 }
 
-void systemFlush(const std::string& path) { WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str()); }
+void systemFlush(const std::string& path) {
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
+}
 
 bool isBlankByte(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; }
 
@@ -71,8 +80,10 @@ std::string trimmed(const std::string& s) {
 
 std::string swapCase(std::string s) {
     for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-        else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
     }
     return s;
 }
@@ -100,7 +111,7 @@ std::optional<std::string> headerName(const std::string& line) {
 // Section and key names as the text of a file shows them, for asking both readers.
 struct Names {
     std::vector<std::pair<std::string, std::vector<std::string>>> sections;  // name, its keys
-    std::map<std::string, int> headerCount;                                    // lower-case name
+    std::map<std::string, int> headerCount;                                  // lower-case name
 };
 
 Names namesIn(const std::string& text) {
@@ -122,7 +133,8 @@ Names namesIn(const std::string& text) {
 
 // True when, in the first section of that name, a line holding only the key's name
 // (no '=') comes before the key's first line: the system then answers its default.
-bool shadowedByLineWithoutEquals(const std::string& text, const std::string& section, const std::string& key) {
+bool shadowedByLineWithoutEquals(const std::string& text, const std::string& section,
+                                 const std::string& key) {
     const std::string wantedSection = trimmed(section), wantedKey = trimmed(key);
     bool inside = wantedSection.empty(), seen = inside;
     for (const std::string& line : trimmedLines(text)) {
@@ -164,9 +176,11 @@ std::set<Query> queriesFor(const std::vector<std::string>& texts) {
                 queries.insert({section, key});
                 queries.insert({section, swapCase(key)});
             }
-            if (!keys.empty()) queries.insert({" " + section + "\t", "  " + keys.front() + " "});  // names trimmed
+            if (!keys.empty())
+                queries.insert({" " + section + "\t", "  " + keys.front() + " "});  // names trimmed
             queries.insert({section, "no such key"});
-            for (size_t k = 0; k < allKeys.size(); k += 7) queries.insert({section, allKeys[(k + i) % allKeys.size()]});
+            for (size_t k = 0; k < allKeys.size(); k += 7)
+                queries.insert({section, allKeys[(k + i) % allKeys.size()]});
         }
     }
     return queries;
@@ -202,16 +216,22 @@ std::vector<std::pair<std::string, std::string>> handMadeFiles() {
     const std::string v1023(1023, 'a'), v1024 = std::string(1023, 'b') + "c", v5000(5000, 'd');
     return {
         {"names in every case",
-         "[TASKDIR]\r\nNombre=2\r\nmenu0=Windows\r\nPath0=C:\\WINDOWS\r\nMENU1=Tools\r\npath1=C:\\Program Files\\Tool\\tool.exe\r\n"
+         "[TASKDIR]\r\nNombre=2\r\nmenu0=Windows\r\nPath0=C:\\WINDOWS\r\nMENU1=Tools\r\npath1=C:\\Program "
+         "Files\\Tool\\tool.exe\r\n"
          "[Reminder]\r\nnombre=1\r\nTime0=09:05\r\nEvent0=Dentist\r\n"},
-        {"blanks", "  [ Spaced Name ]  \r\n  key  =  value with blanks  \r\n\tTab\t=\tx\ty\t\r\n \x1a""ctrl\x1a= z\x1a\r\n"
-                   "[\tTabbed]\r\nk = \t \r\n"},
-        {"quotes", "[q]\r\nq1=\"quoted\"\r\nq2='single'\r\nq3=\"mismatch'\r\nq4=\"\r\nq5=\"\"\r\nq6=\" inner \"\r\n"
-                   "q7=\"a\"b\"\r\nq8=a\"b\"\r\nq9= \"  padded  \" \r\nq10=''\r\nq11='\r\n\"qk\"=x\r\n"},
-        {"comments", "; top comment\r\n[s]\r\n; c=1\r\n  ;indented=2\r\nk=v ; not a comment\r\n#hash=1\r\n;\r\n"
-                     "[t]\r\n;only=3\r\n"},
+        {"blanks",
+         "  [ Spaced Name ]  \r\n  key  =  value with blanks  \r\n\tTab\t=\tx\ty\t\r\n \x1a"
+         "ctrl\x1a= z\x1a\r\n"
+         "[\tTabbed]\r\nk = \t \r\n"},
+        {"quotes",
+         "[q]\r\nq1=\"quoted\"\r\nq2='single'\r\nq3=\"mismatch'\r\nq4=\"\r\nq5=\"\"\r\nq6=\" inner \"\r\n"
+         "q7=\"a\"b\"\r\nq8=a\"b\"\r\nq9= \"  padded  \" \r\nq10=''\r\nq11='\r\n\"qk\"=x\r\n"},
+        {"comments",
+         "; top comment\r\n[s]\r\n; c=1\r\n  ;indented=2\r\nk=v ; not a comment\r\n#hash=1\r\n;\r\n"
+         "[t]\r\n;only=3\r\n"},
         {"duplicate keys and sections",
-         "[a]\r\nk=1\r\nk=2\r\nK=3\r\n[A]\r\nk=4\r\nj=5\r\n[b]\r\nx=1\r\n[ a ]\r\nz=6\r\n[b]\r\nx=2\r\ny=3\r\n"},
+         "[a]\r\nk=1\r\nk=2\r\nK=3\r\n[A]\r\nk=4\r\nj=5\r\n[b]\r\nx=1\r\n[ a "
+         "]\r\nz=6\r\n[b]\r\nx=2\r\ny=3\r\n"},
         {"lines without equals", "[s]\r\nnoequals\r\nk=v\r\njust some text\r\n[t]\r\nnoequals\r\n"},
         {"LF only", "[s]\nk=v\nk2 = w \n\n[t]\nx=1\n"},
         {"mixed line ends, no final one", "[s]\r\nk=v\nk2=w\r\n[t]\nx=1"},
@@ -226,7 +246,8 @@ std::vector<std::pair<std::string, std::string>> handMadeFiles() {
         {"empty values", "[e]\r\nk=\r\nk2 =   \r\n=v\r\n  = w\r\nk3=\"\"\r\n"},
         {"keys with equals", "[k]\r\na=b=c\r\n==x\r\nk = = v\r\nurl=http://x/?a=1&b=2\r\n"},
         {"keys before any section", "top=1\r\nk=0\r\n[s]\r\nk=v\r\n"},
-        {"broken headers", "[s]\r\nk=1\r\n[broken\r\nj=2\r\n[t] trailing text\r\nx=3\r\n[u]]\r\ny=4\r\n[]\r\nz=5\r\n"},
+        {"broken headers",
+         "[s]\r\nk=1\r\n[broken\r\nj=2\r\n[t] trailing text\r\nx=3\r\n[u]]\r\ny=4\r\n[]\r\nz=5\r\n"},
         {"empty file", ""},
         {"only comments and blanks", "; a\r\n\r\n;b=c\r\n   \r\n"},
         {"separators and odd names", "[s.t]\r\na.b=1\r\n[s t]\r\na b=2\r\n[s=t]\r\nc=3\r\n[s;t]\r\nd=4\r\n"},
@@ -242,9 +263,12 @@ public:
 
     std::string casing(const std::string& name) {
         switch (pick(4)) {
-        case 0: return toLowerAscii(name);
-        case 1: return swapCase(toLowerAscii(name));
-        default: return name;
+        case 0:
+            return toLowerAscii(name);
+        case 1:
+            return swapCase(toLowerAscii(name));
+        default:
+            return name;
         }
     }
     std::string blanks() {
@@ -256,14 +280,17 @@ public:
         return casing(pool[pick(5)]);
     }
     std::string keyName() {
-        static const char* pool[] = {"nombre", "menu0", "Path0", "menu1", "path1", "Time0", "Event0", "k", "scrnsave.exe", "a b"};
+        static const char* pool[] = {"nombre", "menu0",  "Path0", "menu1",        "path1",
+                                     "Time0",  "Event0", "k",     "scrnsave.exe", "a b"};
         return casing(pool[pick(10)]);
     }
     std::string value() {
         static const std::string alphabet = "abcXYZ019 _-.:\\/;=\"'#[]()";
         if (chance(3)) return std::string(900 + pick(400), 'v');
-        static const char* pool[] = {"", "C:\\WINDOWS", "C:\\Program Files\\Tool\\tool.exe", "\"quoted\"", "'single'",
-                                     "  :  ", "09:05", "x = y", "250", "ERREUR"};
+        static const char* pool[] = {"",           "C:\\WINDOWS", "C:\\Program Files\\Tool\\tool.exe",
+                                     "\"quoted\"", "'single'",    "  :  ",
+                                     "09:05",      "x = y",       "250",
+                                     "ERREUR"};
         if (chance(50)) return pool[pick(10)];
         std::string v;
         for (size_t n = pick(12); n > 0; --n) v += alphabet[pick(alphabet.size())];
@@ -278,10 +305,17 @@ public:
             text += blanks() + "[" + blanks() + sectionName() + blanks() + "]" + blanks() + end;
             for (size_t k = pick(7); k > 0; --k) {
                 switch (pick(10)) {
-                case 0: text += "; " + keyName() + "=" + value(); break;
-                case 1: text += ""; break;
-                case 2: text += keyName(); break;
-                default: text += blanks() + keyName() + blanks() + "=" + blanks() + value() + blanks();
+                case 0:
+                    text += "; " + keyName() + "=" + value();
+                    break;
+                case 1:
+                    text += "";
+                    break;
+                case 2:
+                    text += keyName();
+                    break;
+                default:
+                    text += blanks() + keyName() + blanks() + "=" + blanks() + value() + blanks();
                 }
                 text += chance(10) ? (end[0] == '\r' ? "\n" : "\r\n") : chance(3) ? "\r" : end;
             }
@@ -307,7 +341,8 @@ protected:
 };
 
 TEST_F(IniDifferential, EveryKeyReadsTheSame) {
-    for (const auto& [what, content] : handMadeFiles()) compareReadings(freshFile(content), queriesFor({content}), what);
+    for (const auto& [what, content] : handMadeFiles())
+        compareReadings(freshFile(content), queriesFor({content}), what);
     Generator generate(20240611);
     for (int i = 0; i < 100; ++i) {
         const std::string content = generate.file();
@@ -376,8 +411,9 @@ std::optional<Reason> expectedReason(const Query& q, const std::vector<Op>& ops,
             erasedDuplicates = erasedDuplicates || duplicated;
             lastValue.reset();
         }
-        auto written = op.kind == Op::Set ? std::vector<std::pair<std::string, std::string>>{{op.key, op.value}}
-                                          : op.keyValues;
+        auto written = op.kind == Op::Set
+                           ? std::vector<std::pair<std::string, std::string>>{{op.key, op.value}}
+                           : op.keyValues;
         for (const auto& [key, value] : written) {
             lineBreak = lineBreak || hasLineBreak(value);
             if (equalsIgnoreCase(trimmed(key), trimmed(q.key))) lastValue = value;
@@ -421,8 +457,15 @@ TEST_F(IniDifferential, WriteSequencesLeaveFilesThatReadTheSame) {
     std::vector<std::pair<std::string, std::vector<Op>>> sequences = {
         // The launch list's save and the reminder's save, as the program makes them.
         {"[TASKDIR]\r\nNombre=1\r\nmenu0=old\r\nPath0=C:\\old\r\n[Reminder]\r\nnombre=0\r\n",
-         {{Op::Replace, "TASKDIR", {}, {}, {{"Nombre", "2"}, {"menu0", "Windows"}, {"Path0", "C:\\WINDOWS"},
-                                            {"menu1", "a=b"}, {"Path1", "C:\\Program Files\\x"}}},
+         {{Op::Replace,
+           "TASKDIR",
+           {},
+           {},
+           {{"Nombre", "2"},
+            {"menu0", "Windows"},
+            {"Path0", "C:\\WINDOWS"},
+            {"menu1", "a=b"},
+            {"Path1", "C:\\Program Files\\x"}}},
           {Op::Replace, "Reminder", {}, {}, {{"Time0", "  :  "}, {"Event0", "Call back"}, {"nombre", "1"}}}}},
         {"", {{Op::Set, "taskdir", "nombre", "0", {}}, {Op::Set, "TASKDIR", "Nombre", "3", {}}}},
         {"; keep me\r\n[a]\r\nk=1\r\n[b]\r\nk=2\r\n[A]\r\nk=3\r\nj=4\r\n",
@@ -480,9 +523,11 @@ TEST_F(IniDifferential, WriteSequencesLeaveFilesThatReadTheSame) {
 class FiguresPrinter : public ::testing::Environment {
 public:
     void TearDown() override {
-        std::printf("[ figures  ] settings-file differential: %zu files, %zu write sequences, %zu keys compared\n",
-                    figures.files, figures.sequences, figures.keys);
-        for (Reason r : {Reason::WholeValues, Reason::Comment, Reason::NoEquals, Reason::EveryErased, Reason::LineBreaks, Reason::Quoted})
+        std::printf(
+            "[ figures  ] settings-file differential: %zu files, %zu write sequences, %zu keys compared\n",
+            figures.files, figures.sequences, figures.keys);
+        for (Reason r : {Reason::WholeValues, Reason::Comment, Reason::NoEquals, Reason::EveryErased,
+                         Reason::LineBreaks, Reason::Quoted})
             std::printf("[ figures  ]   differences, %s: %zu\n", reasonName(r), figures.differences[r]);
     }
 };

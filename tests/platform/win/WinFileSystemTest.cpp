@@ -90,7 +90,8 @@ TEST(WinFileSystem, FileAboveTheBoundIsNeitherReadNorReplacedAndAReplacedFileIsN
     const std::string path = folder.file("quorvel.ini");
     writeBytes(path, "[taskdir]\r\nnombre=0\r\n");
     {
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(file, INVALID_HANDLE_VALUE);
         LARGE_INTEGER size{};
         size.QuadPart = static_cast<LONGLONG>(fs::kMaxFileSize) + 1;

@@ -52,8 +52,8 @@ TEST(WinPlatform, PathsOfTheExecutableAndTheSystem) {
 TEST(WinPlatform, ClearsTheRecentFolderNamedInTheRegistry) {
     RecentValueGuard keepUsersValue;
     TempFolder recent;
-    for (const char* name : {"a.lnk", "Report 2024.final.doc.lnk", "B.TXT", "read only.lnk", "hidden.lnk",
-                             "system.lnk"})
+    for (const char* name :
+         {"a.lnk", "Report 2024.final.doc.lnk", "B.TXT", "read only.lnk", "hidden.lnk", "system.lnk"})
         writeBytes(recent.file(name), "x");
     SetFileAttributesA(recent.file("read only.lnk").c_str(), FILE_ATTRIBUTE_READONLY);
     SetFileAttributesA(recent.file("hidden.lnk").c_str(), FILE_ATTRIBUTE_HIDDEN);
@@ -62,14 +62,15 @@ TEST(WinPlatform, ClearsTheRecentFolderNamedInTheRegistry) {
     writeBytes(recent.file("sub\\inner.lnk"), "x");
 
     // The value ends in a backslash: no second one may be added.
-    ASSERT_EQ(runAndWait("reg.exe add \"HKCU\\" + std::string(kShellFolders) + "\" /v Recent /t REG_SZ /d \"" +
-                         recent.path() + "\\\" /f"),
+    ASSERT_EQ(runAndWait("reg.exe add \"HKCU\\" + std::string(kShellFolders) +
+                         "\" /v Recent /t REG_SZ /d \"" + recent.path() + "\\\" /f"),
               0);
     WinPlatform platform;
     ASSERT_EQ(platform.recentFolder().path, recent.path());
 
     clearRecentFolder(platform);
-    EXPECT_EQ(namesIn(recent.path()), (std::vector<std::string>{"hidden.lnk", "read only.lnk", "sub", "system.lnk"}));
+    EXPECT_EQ(namesIn(recent.path()),
+              (std::vector<std::string>{"hidden.lnk", "read only.lnk", "sub", "system.lnk"}));
     EXPECT_TRUE(exists(recent.file("sub\\inner.lnk")));
 
     // A second use in the same run takes the files that came since.
@@ -123,7 +124,8 @@ TEST(WinPlatform, FolderThatCannotBeListed) {
     WinPlatform platform;
 
     EXPECT_EQ(failureText(platform.listFolder(folder.file("missing")).failure), "Fichier introuvable");
-    EXPECT_EQ(failureText(platform.listFolder(folder.file("missing\\deeper")).failure), "Nom de fichier incorrect");
+    EXPECT_EQ(failureText(platform.listFolder(folder.file("missing\\deeper")).failure),
+              "Nom de fichier incorrect");
 
     // An existing path that is no folder: nothing listed, nothing to report.
     writeBytes(folder.file("plain.txt"), "x");
@@ -144,8 +146,8 @@ TEST(WinPlatform, FolderThatCannotBeListed) {
     }
 
     const std::pair<unsigned long, const char*> texts[] = {
-        {2, "Fichier introuvable"}, {3, "Nom de fichier incorrect"}, {4, "Trop de fichiers ouverts"},
-        {5, "Accès au fichier refusé"}, {21, "Erreur E/S 21"}, {123, "Erreur E/S 123"}};
+        {2, "Fichier introuvable"},     {3, "Nom de fichier incorrect"}, {4, "Trop de fichiers ouverts"},
+        {5, "Accès au fichier refusé"}, {21, "Erreur E/S 21"},           {123, "Erreur E/S 123"}};
     for (const auto& [code, text] : texts) EXPECT_EQ(failureText(folderFailure(code)), text) << code;
 }
 
@@ -192,10 +194,12 @@ TEST(WinPlatform, CommandLinesArriveAsBuilt) {
         std::vector<std::string> arguments;
     };
     const Case cases[] = {
-        {explorerCommandLine(windows, "C:\\Program Files\\Tool\\tool.exe"), windows + "\\explorer.exe",
+        {explorerCommandLine(windows, "C:\\Program Files\\Tool\\tool.exe"),
+         windows + "\\explorer.exe",
          {"C:\\Program", "Files\\Tool\\tool.exe"}},
         {explorerCommandLine(windows, ""), windows + "\\explorer.exe", {}},
-        {readmeCommand(windows, "C:\\My Tools\\Quorvel\\"), windows + "\\notepad.exe",
+        {readmeCommand(windows, "C:\\My Tools\\Quorvel\\"),
+         windows + "\\notepad.exe",
          {"C:\\My", "Tools\\Quorvel\\readme.txt"}},
         // A screen saver in a folder with blanks, unquoted, found as WinExec finds it.
         {screenSaverCommand(windows + "\\explorer.exe -x"), "", {"-x", "/s"}},
@@ -224,8 +228,10 @@ TEST(WinPlatform, ScreenSaverFromSystemIni) {
         bool had;
         std::string bytes;
         ~Restore() {
-            if (had) writeBytes(path, bytes);
-            else DeleteFileA(path.c_str());
+            if (had)
+                writeBytes(path, bytes);
+            else
+                DeleteFileA(path.c_str());
         }
     } restore{systemIni, exists(systemIni), exists(systemIni) ? readBytes(systemIni) : std::string()};
     TempFolder folder;
@@ -235,7 +241,8 @@ TEST(WinPlatform, ScreenSaverFromSystemIni) {
     CreateDirectoryA((folder.path() + "Screen Savers").c_str(), nullptr);
     ASSERT_TRUE(CopyFileA(recorderPath().c_str(), saver.c_str(), FALSE));
 
-    writeBytes(systemIni, "[drivers]\r\nwave=mmdrv.dll\r\n\r\n[BOOT]\r\nSCRNSAVE.EXE=" + saver + " -extra\r\n");
+    writeBytes(systemIni,
+               "[drivers]\r\nwave=mmdrv.dll\r\n\r\n[BOOT]\r\nSCRNSAVE.EXE=" + saver + " -extra\r\n");
     EXPECT_FALSE(platform.startScreenSaver().failure);
     std::string recorded = waitForRecord(record);
     // Unquoted as registered, the program is found as WinExec finds it. Windows hands
@@ -245,7 +252,8 @@ TEST(WinPlatform, ScreenSaverFromSystemIni) {
     EXPECT_EQ(line, saver + " -extra /s");
     EXPECT_TRUE(recorded.ends_with("\n-extra\n/s\n")) << recorded;
 
-    for (const char* content : {"[boot]\r\nscrnsave.exe=\r\n", "[boot]\r\nshell=explorer.exe\r\n", "[386Enh]\r\n"}) {
+    for (const char* content :
+         {"[boot]\r\nscrnsave.exe=\r\n", "[boot]\r\nshell=explorer.exe\r\n", "[386Enh]\r\n"}) {
         writeBytes(systemIni, content);
         EXPECT_EQ(failureText(platform.startScreenSaver().failure), kNoScreenSaver) << content;
     }

@@ -17,7 +17,9 @@ namespace quorvel::wintest {
 using quorvel::test::readBytes;
 using quorvel::test::writeBytes;
 
-inline bool exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+inline bool exists(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 // A folder of its own under the temporary folder, with a trailing backslash.
 class TempFolder {
@@ -71,7 +73,8 @@ inline long runAndWait(const std::string& commandLine) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     std::string buffer = commandLine;
-    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process))
         return -1;
     WaitForSingleObject(process.hProcess, 60000);
     DWORD code = 0;
@@ -88,7 +91,8 @@ class RecentValueGuard {
 public:
     RecentValueGuard() {
         HKEY key = nullptr;
-        keyExisted_ = RegOpenKeyExA(HKEY_CURRENT_USER, kShellFolders, 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS;
+        keyExisted_ =
+            RegOpenKeyExA(HKEY_CURRENT_USER, kShellFolders, 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS;
         if (!keyExisted_) return;
         DWORD size = sizeof data_;
         valueExisted_ = RegQueryValueExA(key, "Recent", nullptr, &type_, data_, &size) == ERROR_SUCCESS;
@@ -101,7 +105,8 @@ public:
             return;
         }
         HKEY key = nullptr;
-        RegCreateKeyExA(HKEY_CURRENT_USER, kShellFolders, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr);
+        RegCreateKeyExA(HKEY_CURRENT_USER, kShellFolders, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr);
         if (valueExisted_)
             RegSetValueExA(key, "Recent", 0, type_, data_, size_);
         else
@@ -126,7 +131,8 @@ public:
     PrivateUserKey() {
         std::random_device random;
         name_ = "Software\\Quorvel tests\\" + std::to_string(random());
-        RegCreateKeyExA(HKEY_CURRENT_USER, name_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_, nullptr);
+        RegCreateKeyExA(HKEY_CURRENT_USER, name_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key_,
+                        nullptr);
         RegOverridePredefKey(HKEY_CURRENT_USER, key_);
     }
     ~PrivateUserKey() {
