@@ -212,8 +212,9 @@ TEST(SettingsFilePlacement, BesideOnlyTheUsersOwnFileInAFolderNoOneElseCanWrite)
         const quorvel::test::ScopedVariable config("XDG_CONFIG_HOME", folder.file("config/nested"));
         const std::string configured = folder.file("config/nested") + "/quorvel/quorvel.ini";
         EXPECT_EQ(settingsFilePathFor(exeDir), c.besideExpected ? beside : configured) << c.name;
-        if (!c.besideExpected)
+        if (!c.besideExpected) {
             EXPECT_TRUE(std::filesystem::is_directory(folder.file("config/nested/quorvel"))) << c.name;
+        }
     }
 }
 
