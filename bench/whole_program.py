@@ -53,22 +53,7 @@ class Display:
 
     def icon_embedded(self, pid):
         """True once a window of that process has been taken into the tray panel."""
-        lines = self.x("xwininfo", "-root", "-tree").splitlines()
-        ours = {int(w) for w in self.x("xdotool", "search", "--pid", str(pid)).split()}
-        panel_depth = None
-        for line in lines:
-            stripped = line.lstrip()
-            if not stripped.startswith("0x"):
-                continue
-            depth = len(line) - len(stripped)
-            if '"panel" "trayer"' in stripped:
-                panel_depth = depth
-            elif panel_depth is not None:
-                if depth <= panel_depth:
-                    panel_depth = None
-                elif int(stripped.split()[0], 16) in ours:
-                    return True
-        return False
+        return self.icon_window(pid) is not None
 
     def icon_window(self, pid):
         """The id of the process's window taken into the tray panel, or None."""
