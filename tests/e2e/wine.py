@@ -10,7 +10,7 @@
 Wine docks the icon as a window of its Explorer inside the tray, so the icon is found
 as the window under trayer's panel. Qt's windows carry the process id of quorvel.exe.
 inspect() lists the visible Windows windows (tooltips with the tip they show, topmost
-flags) through wininspect.exe, which QUORVEL_WININSPECT names.
+flags) through windowfacts.exe, which QUORVEL_WINDOWFACTS names.
 """
 
 import os
@@ -118,7 +118,7 @@ class Session(harness.Session):
         return result.stdout.decode("utf-8", "replace").replace("\r\n", "\n")
 
     def inspect(self, *args):
-        return self.run_windows_program(os.environ["QUORVEL_WININSPECT"], *args)
+        return self.run_windows_program(os.environ["QUORVEL_WINDOWFACTS"], *args)
 
     def windows_windows(self):
         """(pid, topmost, class, text) of every visible top-level Windows window."""

@@ -4,7 +4,7 @@ would, step by step (the tests run in the order of their names and share the run
 The run starts with an event due in the minute of the first due check (58 seconds after
 the start), so the reminder test finds its pop-up after the steps before it.
 Screenshots land in <out>/wine; QUORVEL_WIN_EXE names quorvel.exe (readme.txt beside
-it), QUORVEL_WININSPECT the inspection tool, QUORVEL_WINE_PREFIX the prefix to use.
+it), QUORVEL_WINDOWFACTS the inspection tool, QUORVEL_WINE_PREFIX the prefix to use.
 """
 
 import os
@@ -153,7 +153,7 @@ class WineTest(unittest.TestCase):
         s = self.s
         saver = s.unix_path(SAVER)
         os.makedirs(os.path.dirname(saver), exist_ok=True)
-        shutil.copy2(os.environ["QUORVEL_WININSPECT"], saver)  # records its command line
+        shutil.copy2(os.environ["QUORVEL_WINDOWFACTS"], saver)  # records its command line
         calls = saver + ".calls"
         if os.path.exists(calls):
             os.remove(calls)

@@ -49,8 +49,8 @@ std::string dataHome();
 // $XDG_CONFIG_HOME when it is an absolute path, or ~/.config.
 std::string configHome();
 
-// One argument of a desktop entry's Exec value, quoted and escaped as the desktop entry
-// specification says, so that any path comes back unchanged.
+// One argument of a desktop entry's Exec value, quoted and escaped by the desktop-entry
+// quoting rules, so that any path comes back unchanged.
 std::string desktopExecArgument(const std::string& argument);
 // The desktop entry that starts this executable at login: the installed one, its Exec
 // the executable's full path.

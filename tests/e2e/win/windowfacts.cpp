@@ -1,8 +1,8 @@
 // What the end-to-end tests under Wine ask of the system and cannot see from X:
-//   wininspect windows        every visible top-level window: pid, topmost, class, text
-//   wininspect version EXE    the product name and version of EXE's version resource
-//   wininspect icons EXE      the sides of the images of EXE's icon group MAINICON
-//   wininspect close TEXT     asks every visible top-level window of that text to close
+//   windowfacts windows        every visible top-level window: pid, topmost, class, text
+//   windowfacts version EXE    the product name and version of EXE's version resource
+//   windowfacts icons EXE      the sides of the images of EXE's icon group MAINICON
+//   windowfacts close TEXT     asks every visible top-level window of that text to close
 //   COPY.scr /s               a stand-in screen saver: adds its command line to
 //                             COPY.scr.calls beside it
 // The text of a window is asked by WM_GETTEXT, so a tooltip gives the tip it shows.
@@ -105,6 +105,6 @@ int main(int argc, char** argv) {
         closeText = argv[2];
         return EnumWindows(closeWindow, 0) ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: wininspect windows | version EXE | icons EXE | close TEXT\n");
+    std::fprintf(stderr, "usage: windowfacts windows | version EXE | icons EXE | close TEXT\n");
     return 2;
 }
