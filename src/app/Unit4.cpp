@@ -1,11 +1,13 @@
 #include "app/Unit4.h"
 
+#include "app/SplashText.h"
 #include "ui/Look.h"
 
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTimer>
@@ -13,6 +15,26 @@
 TForm4* Form4 = nullptr;
 
 using namespace quorvel;
+
+namespace {
+
+// Navy on white, filled in proportion. Painted here: the style's bar is drawn in lines
+// that start the painter's worker threads, a cost the start-up need not pay.
+class SplashBar : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        const int span = maximum() - minimum();
+        const int filled = span > 0 ? width() * (value() - minimum()) / span : 0;
+        painter.fillRect(QRect(0, 0, filled, height()), QColor(0, 0, 128));
+    }
+};
+
+}  // namespace
 
 TForm4::TForm4() {
     setObjectName(QStringLiteral("Form4"));
@@ -25,17 +47,9 @@ TForm4::TForm4() {
     Panel1->setLineWidth(6);
     Panel1->setGeometry(-1, -1, 330, 138);
 
-    Label1 = new QLabel(QStringLiteral("    Quorvel 1.0"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(16, 15, 297, 25);
-    Label1->setFont(ui::fontPx(19));
+    Label1 = new splash::PictureLabel(splash::lines()[0], this);
     Label1->setAutoFillBackground(true);  // teal ground, inherited from the window
-
-    Label2 = new QLabel(QStringLiteral("Retrieving directories, Please wait  ..."), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->move(24, 54);
-    Label2->setFont(ui::fontPx(13, true, true));
-    Label2->adjustSize();
+    Label2 = new splash::PictureLabel(splash::lines()[1], this);
 
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
@@ -46,17 +60,12 @@ TForm4::TForm4() {
     Panel2->setPalette(white);
     Panel2->setAutoFillBackground(true);
 
-    pg1 = new QProgressBar(Panel2);
+    pg1 = new SplashBar(Panel2);
     pg1->setObjectName(QStringLiteral("pg1"));
     pg1->setGeometry(0, 0, 292, 29);
     pg1->setRange(1, 6);
     pg1->setValue(1);
     pg1->setTextVisible(false);
-    QPalette bar = pg1->palette();
-    bar.setColor(QPalette::Window, Qt::white);
-    bar.setColor(QPalette::Base, Qt::white);
-    bar.setColor(QPalette::Highlight, QColor(0, 0, 128));
-    pg1->setPalette(bar);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

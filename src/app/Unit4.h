@@ -4,7 +4,9 @@
 #include <QDialog>
 
 class QFrame;
-class QLabel;
+namespace quorvel::splash {
+class PictureLabel;
+}
 class QProgressBar;
 class QTimer;
 
@@ -29,8 +31,8 @@ protected:
 
 private:
     QFrame* Panel1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
+    quorvel::splash::PictureLabel* Label1 = nullptr;
+    quorvel::splash::PictureLabel* Label2 = nullptr;
     QFrame* Panel2 = nullptr;
     QProgressBar* pg1 = nullptr;  // 1 ... 6, step 1
     QTimer* Timer1 = nullptr;     // 150 ms from creation; interval 0 once the splash is done

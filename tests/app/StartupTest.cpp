@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/SplashText.h"
 #include "common/Failure.h"
 
 #include <QAbstractButton>
@@ -80,6 +81,26 @@ TEST_F(AppFixture, SplashClosesAfterFiveTicksAndTheIconComesOnOnce) {
     Form1->FormActivate();
     EXPECT_EQ(counter.shows, 1);
     EXPECT_FALSE(Form1->trayIconActive());
+}
+
+// The splash shows its lines as pictures drawn beforehand; a line whose text changed
+// without its picture being drawn again would show the old text.
+TEST_F(AppFixture, SplashLinesArePicturesOfTheirOwnText) {
+    start(std::nullopt, true);
+    for (const char* name : {"Label1", "Label2"}) {
+        SCOPED_TRACE(name);
+        auto* line = dynamic_cast<quorvel::splash::PictureLabel*>(child<QLabel>(Form4, name));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->pictureText(), line->text());
+        const QImage shown = line->grab().toImage();
+        EXPECT_GT(line->width(), 100);
+        int white = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) white += shown.pixelColor(x, y) == Qt::white;
+        EXPECT_GT(white, 20);  // the text is there, white
+    }
+    EXPECT_EQ(child<QLabel>(Form4, "Label1")->geometry(), QRect(16, 15, 297, 25));
+    EXPECT_EQ(child<QLabel>(Form4, "Label2")->pos(), QPoint(24, 54));
 }
 
 TEST_F(AppFixture, ExitClosesAnOpenModalWindowAndEndsTheRun) {
