@@ -26,6 +26,7 @@ std::unique_ptr<quorvel::DueCheck> dueCheck;
 void connectForms() {
     QObject::connect(Form2, &TForm2::launchListChanged, Form1, &TForm1::refreshPopupMenu);
     QObject::connect(Form2, &TForm2::workingPathsShown, Form1, &TForm1::showWorkingPaths);
+    QObject::connect(Form2, &TForm2::workingPathsSpliced, Form1, &TForm1::spliceWorkingPaths);
     QObject::connect(Form2, &TForm2::trayIconWanted, Form1, &TForm1::setTrayIconActive);
     QObject::connect(Form2, &TForm2::aboutRequested, Form3, [] { Form3->exec(); });
     QObject::connect(Form7, &TForm7::trayIconWanted, Form1, &TForm1::setTrayIconActive);

@@ -115,6 +115,17 @@ void TForm1::showWorkingPaths(const QStringList& paths) {
     LBDirs->addItems(paths);
 }
 
+void TForm1::spliceWorkingPaths(int first, int removed, const QStringList& inserted) {
+    const auto count = static_cast<int>(inserted.size());
+    for (int i = 0; i < count; ++i) {
+        if (i < removed)
+            LBDirs->item(first + i)->setText(inserted[i]);
+        else
+            LBDirs->insertItem(first + i, inserted[i]);
+    }
+    for (int row = first + removed - 1; row >= first + count; --row) delete LBDirs->takeItem(row);
+}
+
 void TForm1::refreshPopupMenu() { menuView_->refresh(); }
 
 void TForm1::runMenuCommand(MenuCommand command) {

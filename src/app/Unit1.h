@@ -40,6 +40,8 @@ public slots:
     void refreshPopupMenu();
     // LBDirs takes the paths of the manage dialog's working list.
     void showWorkingPaths(const QStringList& paths);
+    // Removed rows from first on give way to inserted ones, as in the dialog's list.
+    void spliceWorkingPaths(int first, int removed, const QStringList& inserted);
 
     void FormCreate();
     void FormShow();

@@ -317,6 +317,43 @@ TEST_F(ManageWindows, ArrowsMoveTheSelectedEntryAndStopAtTheEnds) {
     EXPECT_EQ(launchCaptions(), QStringList({"A", "D", "B", "C"}));
 }
 
+// Edits change only their own rows; the list and the paths beside it stay in step with
+// the working list, as a list shown anew would be.
+TEST_F(ManageWindows, EditsKeepTheListAndItsPathsInStepRowByRow) {
+    start(
+        "[taskdir]\nnombre=4\nmenu0=A\npath0=/a\nmenu1=B\npath1=/b\nmenu2=C\npath2=/c\nmenu3=D\npath3=/d\n");
+    manage([&] {
+        QListWidget* list = child<QListWidget>(Form2, "lb1");
+        clickRow(list, 0);
+        child<QToolButton>(Form2, "SpeedButton3")->click();  // the first row goes
+        EXPECT_EQ(rows(list), QStringList({"B", "C", "D"}));
+        EXPECT_EQ(paths(), QStringList({"/b", "/c", "/d"}));
+        clickRow(list, 2);
+        child<QToolButton>(Form2, "SpeedButton7")->click();
+        EXPECT_EQ(rows(list), QStringList({"B", "D", "C"}));
+        EXPECT_EQ(paths(), QStringList({"/b", "/d", "/c"}));
+        EXPECT_EQ(selectedRow(list), 1);
+        answerAlias("Dee");
+        clickRow(list, 1, true);
+        EXPECT_EQ(rows(list), QStringList({"B", "Dee", "C"}));
+        EXPECT_EQ(selectedRow(list), -1);
+        folders = {QString("/e")};
+        answerAlias("E");
+        child<QToolButton>(Form2, "SpeedButton4")->click();
+        clickRow(list, 2);
+        child<QToolButton>(Form2, "SpeedButton3")->click();  // a middle row goes
+        EXPECT_EQ(rows(list), QStringList({"B", "Dee", "E"}));
+        EXPECT_EQ(paths(), QStringList({"/b", "/d", "/e"}));
+        clickRow(list, 2);
+        child<QToolButton>(Form2, "SpeedButton3")->click();  // the last row goes
+        EXPECT_EQ(rows(list), QStringList({"B", "Dee"}));
+        EXPECT_EQ(paths(), QStringList({"/b", "/d"}));
+        child<QToolButton>(Form2, "SpeedButton2")->click();
+    });
+    EXPECT_EQ(readLaunchList(SettingsFile(settings).read()),
+              (std::vector<LaunchEntry>{{"B", "/b"}, {"Dee", "/d"}}));
+}
+
 TEST_F(ManageWindows, DoubleClickEditsTheAliasWithTheApplicationPromptOnlyForLowerCaseExe) {
     start(
         "[taskdir]\nnombre=2\nmenu0=Edit\npath0=C:\\WINDOWS\\NOTEPAD.exe\nmenu1=Game\npath1=C:\\GAME.EXE\n");

@@ -188,12 +188,20 @@ void TForm2::FormActivate() {
 
 void TForm2::FormDeactivate() { ui::letPendingEventsRun(); }
 
+namespace {
+
+int widestCaption(const QWidget* window) {
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 1024;
+}
+
+}  // namespace
+
 void TForm2::showList() {
     showingList_ = true;
     const WorkingList& list = session_->list();
     // An alias wider than the screen is shown shortened; the list keeps it whole.
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const int widest = screen ? screen->geometry().width() : 1024;
+    const int widest = widestCaption(this);
     const QFontMetrics metrics(lb1->font());
     QStringList shown;
     shown.reserve(static_cast<qsizetype>(list.size()));
@@ -207,8 +215,40 @@ void TForm2::showList() {
     paths.reserve(static_cast<qsizetype>(list.paths().size()));
     for (const std::string& path : list.paths()) paths << ui::shownText(path);
     emit workingPathsShown(paths);
-    if (list.current() >= 0) lb1->setCurrentRow(list.current());
+    showCurrent();
     showingList_ = false;
+}
+
+void TForm2::showRows(int first, int removed, int inserted) {
+    showingList_ = true;
+    const WorkingList& list = session_->list();
+    const int widest = widestCaption(this);
+    const QFontMetrics metrics(lb1->font());
+    QStringList paths;
+    for (int row = first; row < first + inserted; ++row) {
+        const auto at = static_cast<std::size_t>(row);
+        const QString caption = ui::shownCaption(list.aliases()[at], metrics, widest);
+        if (row < first + removed)
+            lb1->item(row)->setText(caption);
+        else
+            lb1->insertItem(row, caption);
+        paths << ui::shownText(list.paths()[at]);
+    }
+    for (int row = first + removed - 1; row >= first + inserted; --row) delete lb1->takeItem(row);
+    if (QListWidgetItem* top = lb1->item(0)) top->setSizeHint(QSize(0, 16));
+    emit workingPathsSpliced(first, removed, paths);
+    showCurrent();
+    showingList_ = false;
+}
+
+// As a list shown anew: the working list's current entry, or none.
+void TForm2::showCurrent() {
+    const int current = session_->list().current();
+    lb1->clearSelection();
+    if (current >= 0)
+        lb1->setCurrentRow(current);
+    else
+        lb1->setCurrentRow(-1);
 }
 
 void TForm2::takeSelection() {
@@ -219,15 +259,17 @@ void TForm2::takeSelection() {
 
 void TForm2::SpeedButton4Click() {
     if (!session_) return;
+    const auto before = static_cast<int>(session_->list().size());
     session_->add();
-    showList();
+    if (static_cast<int>(session_->list().size()) > before) showRows(before, 0, 1);
 }
 
 void TForm2::SpeedButton3Click() {
     if (!session_) return;
+    const int at = session_->list().current();
     session_->remove();
     emit launchListChanged();
-    showList();
+    if (at >= 0) showRows(at, 1, 0);
 }
 
 void TForm2::SpeedButton1Click() {
@@ -239,20 +281,23 @@ void TForm2::SpeedButton1Click() {
 
 void TForm2::SpeedButton7Click() {
     if (!session_) return;
+    const int at = session_->list().current();
     session_->moveUp();
-    showList();
+    if (session_->list().current() != at) showRows(at - 1, 2, 2);
 }
 
 void TForm2::SpeedButton8Click() {
     if (!session_) return;
+    const int at = session_->list().current();
     session_->moveDown();
-    showList();
+    if (session_->list().current() != at) showRows(at, 2, 2);
 }
 
 void TForm2::lb1DblClick() {
     if (!session_) return;
+    const int at = session_->list().current();
     session_->editAlias();
-    showList();
+    if (at >= 0) showRows(at, 1, 1);
 }
 
 void TForm2::SpeedButton5Click() { emit aboutRequested(); }

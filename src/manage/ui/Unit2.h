@@ -44,8 +44,11 @@ signals:
     void activated();
     // The tray menu's launch items have changed (Remove, Clear List, every save).
     void launchListChanged();
-    // The paths of the working list, parallel to the aliases in lb1, after every change.
+    // The paths of the working list, parallel to the aliases in lb1: all of them when the
+    // list is shown anew, and after an edit the rows from first on that replace removed
+    // rows there.
     void workingPathsShown(const QStringList& paths);
+    void workingPathsSpliced(int first, int removed, const QStringList& inserted);
     // The save has succeeded: the tray icon comes back.
     void trayIconWanted(bool on);
     // " A&bout    ": the About window, over this dialog.
@@ -75,6 +78,10 @@ private:
     void makeChildDialogs();
     // Shows the working list in lb1 and hands its paths on.
     void showList();
+    // After an edit of the rows from first on: removed rows there give way to inserted
+    // rows of the working list; the rest of a long list is left as it is shown.
+    void showRows(int first, int removed, int inserted);
+    void showCurrent();
     void takeSelection();
     std::optional<QString> runFolderPicker();
 
