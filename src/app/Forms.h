@@ -1,7 +1,9 @@
 #pragma once
-// Every window is created once, at start-up, in this order, and lives until the run
-// ends: TForm1, TForm4, TForm2, TForm3, TForm6, TForm7, TForm8, TForm9. They are then
-// connected: what one does reaches another only through signals set up here.
+// The windows of the run. The hidden main window and the splash are made at start-up;
+// every other window the first time it is needed (a tray-menu command, a due reminder,
+// another window asking for it), then kept until the run ends. A window is connected
+// to the others when it is made: what one does reaches another only through signals
+// set up here.
 
 void createForms();
 void destroyForms();

@@ -15,8 +15,9 @@ void endRunSaving() {
     ending = true;
     // Closing the reminder list saves it; closing the manage dialog is "&Minimize".
     // A dialog above them (the alias dialog, the event editor) is left unconfirmed.
-    if (Form7 && Form7->isVisible()) Form7->saveAtEnd();
-    if (Form2 && Form2->isVisible()) Form2->saveAtEnd();
+    // A window never made is not open and holds nothing.
+    if (TForm7* list = Form7.made(); list && list->isVisible()) list->saveAtEnd();
+    if (TForm2* manage = Form2.made(); manage && manage->isVisible()) manage->saveAtEnd();
     if (Form1) Form1->endRun();
 }
 

@@ -29,7 +29,7 @@
 #include <iostream>
 #include <QToolButton>
 
-TForm2* Form2 = nullptr;
+quorvel::ui::FormSlot<TForm2> Form2;
 
 using namespace quorvel;
 

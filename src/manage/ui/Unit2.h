@@ -2,6 +2,8 @@
 // The manage dialog: edits a working copy of the launch list; "&Minimize" saves it,
 // rebuilds the tray menu's launch items and brings the tray icon back.
 
+#include "ui/FormSlot.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -104,4 +106,5 @@ private:
     bool showingList_ = false;
 };
 
-extern TForm2* Form2;
+// Made at its first use (see ui/FormSlot.h).
+extern quorvel::ui::FormSlot<TForm2> Form2;

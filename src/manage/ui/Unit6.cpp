@@ -12,7 +12,7 @@
 
 #include <limits>
 
-TForm6* Form6 = nullptr;
+quorvel::ui::FormSlot<TForm6> Form6;
 
 using namespace quorvel;
 

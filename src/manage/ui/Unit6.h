@@ -2,6 +2,8 @@
 // The alias dialog: the caller sets the field, the prompt and the button caption,
 // shows it modally and reads the field. Only its button ends it.
 
+#include "ui/FormSlot.h"
+
 #include <QDialog>
 
 #include <string>
@@ -36,4 +38,5 @@ private:
     QToolButton* Button1 = nullptr;
 };
 
-extern TForm6* Form6;
+// Made at its first use (see ui/FormSlot.h).
+extern quorvel::ui::FormSlot<TForm6> Form6;

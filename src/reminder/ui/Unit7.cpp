@@ -22,7 +22,7 @@
 #include <exception>
 #include <iostream>
 
-TForm7* Form7 = nullptr;
+quorvel::ui::FormSlot<TForm7> Form7;
 
 using namespace quorvel;
 
@@ -46,7 +46,7 @@ QString qs(const std::string& text) { return ui::shownText(text); }
 
 }  // namespace
 
-TForm7::TForm7(QWidget* parent) : QDialog(parent) {
+TForm7::TForm7(EventList& liveEvents, QWidget* parent) : QDialog(parent), events_(liveEvents) {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Quorvel's Reminder"));
     ui::applyWindowLook(this, 398, 213);

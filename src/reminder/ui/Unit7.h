@@ -1,8 +1,9 @@
 #pragma once
-// The reminder list window: shows and edits the run's one live event list, loads it
-// when it opens and saves it when it closes. The due check reads the same list.
+// The reminder list window: shows and edits the run's one live event list, which the
+// due check reads too; loads it when it opens and saves it when it closes.
 
 #include "reminder/EventList.h"
+#include "ui/FormSlot.h"
 
 #include <QDialog>
 
@@ -12,11 +13,11 @@ class QToolButton;
 class TForm7 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm7(QWidget* parent = nullptr);
+    // The list lives as long as the window.
+    explicit TForm7(quorvel::EventList& liveEvents, QWidget* parent = nullptr);
 
-    // Replaces the live list from the settings file (at start-up and on every opening).
+    // Replaces the live list from the settings file (on every opening).
     void loadEventList();
-    // The live list, which the due check reads on every tick.
     quorvel::EventList& liveEvents() { return events_; }
     // The save of closing, without a box: the session is ending. False when it failed.
     bool saveAtEnd();
@@ -53,7 +54,8 @@ private:
     QToolButton* SpeedButton2 = nullptr;  // "  &Delete"
     QToolButton* SpeedButton3 = nullptr;  // "&Close"
 
-    quorvel::EventList events_;  // the live list
+    quorvel::EventList& events_;  // the live list
 };
 
-extern TForm7* Form7;
+// Made at its first use (see ui/FormSlot.h).
+extern quorvel::ui::FormSlot<TForm7> Form7;

@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-TForm8* Form8 = nullptr;
+quorvel::ui::FormSlot<TForm8> Form8;
 
 using namespace quorvel;
 

@@ -2,6 +2,8 @@
 // The event editor: one note and, optionally, its time of day. askEvent prepares it,
 // shows it modally and gives the row it was confirmed with.
 
+#include "ui/FormSlot.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -47,4 +49,5 @@ private:
     QToolButton* SpeedButton2 = nullptr;  // "  &Cancel"
 };
 
-extern TForm8* Form8;
+// Made at its first use (see ui/FormSlot.h).
+extern quorvel::ui::FormSlot<TForm8> Form8;

@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-TForm9* Form9 = nullptr;
+quorvel::ui::FormSlot<TForm9> Form9;
 
 using namespace quorvel;
 

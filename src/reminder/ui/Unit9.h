@@ -1,6 +1,8 @@
 #pragma once
 // The reminder pop-up: always on top, one message at a time, left with OK.
 
+#include "ui/FormSlot.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -24,4 +26,5 @@ private:
     QToolButton* SpeedButton1 = nullptr;  // "  &OK"
 };
 
-extern TForm9* Form9;
+// Made at its first use (see ui/FormSlot.h).
+extern quorvel::ui::FormSlot<TForm9> Form9;

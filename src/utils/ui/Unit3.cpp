@@ -13,7 +13,7 @@
 #include <QShowEvent>
 #include <QToolButton>
 
-TForm3* Form3 = nullptr;
+quorvel::ui::FormSlot<TForm3> Form3;
 
 namespace {
 

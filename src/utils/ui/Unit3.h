@@ -1,6 +1,8 @@
 #pragma once
 // The About window: borderless, opened modally from the tray menu and the manage dialog.
 
+#include "ui/FormSlot.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -33,4 +35,5 @@ private:
     QToolButton* SpeedButton1 = nullptr;  // "&Close"
 };
 
-extern TForm3* Form3;
+// Made at its first use (see ui/FormSlot.h).
+extern quorvel::ui::FormSlot<TForm3> Form3;
