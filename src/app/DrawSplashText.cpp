@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QImage>
+#include <QSaveFile>
 
 #include <cstdio>
 
@@ -19,8 +19,10 @@ int main(int argc, char** argv) {
     for (const auto& line : quorvel::splash::lines()) {
         for (const auto& [ratio, suffix] : {std::pair{1.0, ""}, std::pair{2.0, "@2x"}}) {
             const QString name =
-                QStringLiteral("%1%2.png").arg(QLatin1String(line.pictureName), QLatin1String(suffix));
-            if (!quorvel::splash::draw(line, ratio).save(folder.filePath(name))) {
+                QStringLiteral("%1%2.pgm").arg(QLatin1String(line.pictureName), QLatin1String(suffix));
+            QSaveFile file(folder.filePath(name));
+            if (!file.open(QIODevice::WriteOnly) || file.write(quorvel::splash::draw(line, ratio)) < 0 ||
+                !file.commit()) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(folder.filePath(name)));
                 return 1;
             }

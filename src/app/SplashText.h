@@ -4,8 +4,9 @@
 // font database, which costs more than the rest of the start-up.
 // scripts/draw-splash-text draws the pictures again after a change here.
 
+#include <QByteArray>
+#include <QImage>
 #include <QLabel>
-#include <QPixmap>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -22,14 +23,23 @@ struct Line {
     int pixelHeight;
     bool bold;
     bool italic;
-    const char* pictureName;  // in the resources, without ".png"
+    const char* pictureName;  // in the resources, without ".pgm"
 };
 
 const std::vector<Line>& lines();
 
-// The line drawn with the desktop's font into a transparent picture at a pixel ratio;
-// the picture carries its text as "Text" (used to tell an outdated picture).
-QImage draw(const Line& line, qreal pixelRatio);
+// The line drawn with the desktop's font, white on nothing, at a pixel ratio: a grey
+// map of how much white each pixel takes (PGM, one byte a pixel, which needs no image
+// decoder to read), carrying its text in a "# Text: " comment to tell an outdated picture.
+QByteArray draw(const Line& line, qreal pixelRatio);
+
+// What such a picture says; an empty size when the bytes are no such picture.
+struct Picture {
+    QSize size;
+    QString text;
+    qsizetype pixelsAt = 0;
+};
+Picture readPicture(const QByteArray& bytes);
 
 // A label that holds its line's text (for whoever reads it) and shows the line's
 // picture instead of laying the text out.
@@ -44,8 +54,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap normal_;  // pixel ratio 1
-    QPixmap sharp_;   // pixel ratio 2
+    const char* name_;
+    Picture picture_;  // at pixel ratio 1
+    QImage shown_;     // the picture painted last, at its pixel ratio
 };
 
 }  // namespace quorvel::splash

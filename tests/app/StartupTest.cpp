@@ -19,6 +19,12 @@ using quorvel::test::child;
 
 namespace {
 
+// The bytes of a literal, the zero bytes in it included.
+template <std::size_t N>
+QByteArray literal(const char (&bytes)[N]) {
+    return QByteArray(bytes, N - 1);
+}
+
 // Counts how often a window is shown.
 class ShowCounter : public QObject {
 public:
@@ -101,6 +107,31 @@ TEST_F(AppFixture, SplashLinesArePicturesOfTheirOwnText) {
     }
     EXPECT_EQ(child<QLabel>(Form4, "Label1")->geometry(), QRect(16, 15, 297, 25));
     EXPECT_EQ(child<QLabel>(Form4, "Label2")->pos(), QPoint(24, 54));
+}
+
+TEST(SplashPicture, ReadsItsOwnFormAndRefusesAnyOther) {
+    const struct {
+        QByteArray bytes;
+        QSize size;
+        QString text;
+    } cases[] = {
+        {literal("P5\n# Text: A b\n2 1\n255\n\000\377"), {2, 1}, "A b"},
+        {literal("P5\n2 1\n255\n\000\377"), {2, 1}, ""},
+        {literal("P5\n2 1\n255\n\000"), {}, ""},          // short of pixels
+        {literal("P5\n2 1\n255\n\000\377\000"), {}, ""},  // one too many
+        {literal("P6\n2 1\n255\n\000\377"), {}, ""},
+        {literal("P5\n-2 1\n255\n"), {}, ""},
+        {literal("P5\n2 1\n65535\n\000\377\000\377"), {}, ""},
+        {QByteArray(), {}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        const quorvel::splash::Picture picture = quorvel::splash::readPicture(c.bytes);
+        EXPECT_EQ(picture.size, c.size);
+        if (!c.size.isEmpty()) {
+            EXPECT_EQ(picture.text, c.text);
+        }
+    }
 }
 
 TEST_F(AppFixture, ExitClosesAnOpenModalWindowAndEndsTheRun) {
