@@ -21,7 +21,7 @@ void checkFixedBlock(const MenuModel& menu) {
     const std::size_t m = menu.count();
     check(m >= kFixedItems, "the fixed block is gone");
     check(menu.at(m - 6).identifier == "N1" && menu.at(m - 5).identifier == "Utils1" &&
-              menu.at(m - 1).identifier == "Exit1" && menu.at(m - 5).submenu.size() == 3,
+              menu.at(m - 1).identifier == "Exit1" && menu.submenuAt(kSubmenuItems - 1).identifier == "NoteBook1",
           "the fixed block changed");
 }
 
@@ -50,15 +50,25 @@ void launchMenu(std::string_view data) {
     checkFixedBlock(menu);
     check(menu.launchCount() == list.size(), "the menu and the list differ in length");
 
+    std::int64_t stored = -1;
+    try {
+        stored = storedCount(doc);
+    } catch (const Failure&) {
+    }
+    // The pictures, decided when asked for, follow what the lookup over the whole list finds.
+    const AliasLookup pictures(doc, stored, "", "");
     std::unordered_set<std::string> identifiers;
     for (std::size_t i = 0; i < menu.launchCount(); ++i) {
-        const MenuItem& item = menu.at(i);
+        const MenuItem item = menu.at(i);
+        const std::string caption(item.caption);
+        check(item.picture == launchPicture(pictures.find(caption).value_or(""), LocalPath::Unknown),
+              "a launch item's picture does not follow its path");
         check(item.caption == list[i].alias, "a launch item is not its entry");
         check(item.picture == Picture::Directory || item.picture == Picture::Application,
               "a launch item without its picture");
         check(identifiers.insert(item.identifier).second, "an identifier given twice at start-up");
-        const std::string path = launchPath(doc, item.caption, menu.launchCount());
-        check(path == launchPath(data, item.caption, menu.launchCount()),
+        const std::string path = launchPath(doc, caption, menu.launchCount());
+        check(path == launchPath(data, caption, menu.launchCount()),
               "the lookup over the bytes differs");
         std::int64_t highest = static_cast<std::int64_t>(menu.launchCount());
         try {
@@ -66,7 +76,7 @@ void launchMenu(std::string_view data) {
         } catch (const Failure&) {
         }
         const AliasLookup table(doc, highest, std::string(kAbsent), std::string(kAbsent));
-        check(path == table.find(item.caption).value_or(std::string_view()), "the one-pass lookup differs");
+        check(path == table.find(caption).value_or(std::string_view()), "the one-pass lookup differs");
     }
 
     menu.rebuildLaunchItems(list);

@@ -36,6 +36,8 @@ public:
 
 constexpr int kWheelRows = 3;
 
+QString qText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
 }  // namespace
 
 TrayMenuView::TrayMenuView(QMenu* menu, QMenu* utilsMenu, const MenuModel& model, QAction* utilsExtra)
@@ -56,7 +58,11 @@ TrayMenuView::TrayMenuView(QMenu* menu, QMenu* utilsMenu, const MenuModel& model
             scrollingStyle_->setParent(menu_);
             menu_->setStyle(scrollingStyle_);
         }
-        if (captionWidth() != captionWidth_ || availableHeight() != builtHeight_) layOut();
+        // The launch rows are made at the first showing, not at start-up.
+        if (!shown_ || captionWidth() != captionWidth_ || availableHeight() != builtHeight_) {
+            shown_ = true;
+            layOut();
+        }
         scrollBy(-static_cast<std::ptrdiff_t>(first_));  // every popup starts at the top
     });
 }
@@ -93,7 +99,10 @@ void TrayMenuView::refresh() {
             icons_[p].addPixmap(pictures::onWhiteSquare(pictures::menuPicture(picture), side, ratio));
     }
     first_ = 0;
-    layOut();
+    if (shown_)
+        layOut();
+    else
+        build(0);  // the fixed block alone until the menu is first shown
 }
 
 void TrayMenuView::layOut() {
@@ -163,12 +172,13 @@ void TrayMenuView::build(std::size_t rows) {
 }
 
 void TrayMenuView::showRow(QAction* action, std::size_t position, const QFontMetrics& metrics) {
-    const MenuItem& item = model_.at(position);
+    // Its picture is decided now, when the row is shown.
+    const MenuItem item = model_.at(position);
     // Launch items are checked in the model, but the picture serves both states: the
     // action is not made checkable, which would change how the item is drawn.
     action->setSeparator(item.isSeparatorLine());
     if (item.isSeparatorLine()) return;
-    action->setText(ui::shownCaption(item.caption, metrics, captionWidth_));
+    action->setText(ui::shownCaption(std::string(item.caption), metrics, captionWidth_));
     const QIcon& icon = icons_[static_cast<std::size_t>(item.picture)];
     if (action->icon().cacheKey() != icon.cacheKey()) action->setIcon(icon);
 }
@@ -188,16 +198,15 @@ void TrayMenuView::showArrows() {
 QAction* TrayMenuView::addItem(QMenu* menu, const MenuItem& item) {
     QAction* action = nullptr;
     if (item.kind == ItemKind::Submenu) {
-        utils_->setTitle(QString::fromStdString(item.caption));
+        utils_->setTitle(qText(item.caption));
         utils_->setIcon(icons_[static_cast<std::size_t>(item.picture)]);
-        for (const MenuItem& sub : item.submenu) addItem(utils_, sub);
+        for (std::size_t k = 0; k < kSubmenuItems; ++k) addItem(utils_, model_.submenuAt(k));
         if (utilsExtra_) utils_->addAction(utilsExtra_);
         action = menu->addMenu(utils_);
     } else if (item.isSeparatorLine()) {
         action = menu->addSeparator();
     } else {
-        action = menu->addAction(icons_[static_cast<std::size_t>(item.picture)],
-                                 QString::fromStdString(item.caption));
+        action = menu->addAction(icons_[static_cast<std::size_t>(item.picture)], qText(item.caption));
         if (item.command != MenuCommand::None && item.command != MenuCommand::Launch)
             connect(action, &QAction::triggered, this,
                     [this, command = item.command] { emit commandChosen(command); });

@@ -74,6 +74,7 @@ private:
     int wheel_ = 0;  // wheel angle not yet turned into rows
     int captionWidth_ = 0;
     int builtHeight_ = 0;
+    bool shown_ = false;  // the menu has been shown: its launch rows exist
     QTimer* scrollTimer_ = nullptr;
     QStyle* scrollingStyle_ = nullptr;
 };

@@ -55,7 +55,7 @@ TForm1::TForm1() {
     // The caption's bytes as stored, not its text on screen (which may be shortened, or
     // decoded from another code page): each item finds its own entry.
     connect(menuView_, &TrayMenuView::launchChosen, this, [this](std::size_t position) {
-        if (position < menuModel_.launchCount()) Button4Click(menuModel_.at(position).caption);
+        if (position < menuModel_.launchCount()) Button4Click(std::string(menuModel_.caption(position)));
     });
     connect(menuView_, &TrayMenuView::commandChosen, this, &TForm1::runMenuCommand);
 
@@ -159,7 +159,7 @@ void TForm1::FormCreate() {
     move(-5000, y());
     ui::letPendingEventsRun();
     try {
-        menuModel_.startupBuild(settingsFile().read());
+        menuModel_.startupBuild(settingsFile());
     } catch (const std::exception& e) {
         ui::showErrorBox(e.what());
     }

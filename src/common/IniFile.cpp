@@ -5,6 +5,7 @@
 #include "common/FileSystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace quorvel {
 
@@ -95,9 +96,20 @@ namespace {
 template <class Visit>
 void splitLines(std::string_view text, std::size_t start, Visit&& visit) {
     std::size_t pos = start;
+    // The next LF, found with memchr over the rest, is kept while lines before it end
+    // in a lone CR: a search over a set of characters goes byte by byte.
+    std::size_t lf = 0;
+    bool lfKnown = false;
+    const char* data = text.data();
     while (pos < text.size()) {
-        const std::size_t nl = text.find_first_of("\r\n", pos);
-        if (nl == std::string_view::npos) {
+        if (!lfKnown || lf < pos) {
+            const void* found = std::memchr(data + pos, '\n', text.size() - pos);
+            lf = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : text.size();
+            lfKnown = true;
+        }
+        const void* cr = std::memchr(data + pos, '\r', lf - pos);
+        const std::size_t nl = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : lf;
+        if (nl == text.size()) {
             visit(pos, text.size() - pos, IniDocument::LineEnd::Lf, false);
             return;
         }

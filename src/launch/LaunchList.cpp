@@ -50,29 +50,8 @@ void sortFirstWins(std::vector<IndexedValue>& values) {
                  values.end());
 }
 
-// The section [taskdir] in one pass over its lines: the count's text and the values of
-// menu<i> and path<i>, each ascending by index. Reading every key through the
-// document's index would cost a hash entry per key.
-struct LaunchKeys {
-    std::optional<std::string_view> count;
-    std::vector<IndexedValue> aliases;
-    std::vector<IndexedValue> paths;
-};
-
-LaunchKeys launchKeys(const IniDocument& doc) {
-    LaunchKeys keys;
-    doc.forEachKey(kLaunchSection, [&](const IniDocument::KeyValue& kv) {
-        if (auto i = indexOfKey(kv.key, "menu"))
-            keys.aliases.push_back({*i, kv.value});
-        else if (auto j = indexOfKey(kv.key, "path"))
-            keys.paths.push_back({*j, kv.value});
-        else if (!keys.count && equalsIgnoreCase(kv.key, "nombre"))
-            keys.count = kv.value;
-        return true;
-    });
-    sortFirstWins(keys.aliases);
-    sortFirstWins(keys.paths);
-    return keys;
+LaunchKeys keysOf(const IniDocument& doc) {
+    return launchKeys([&](const KeyVisit& visit) { doc.forEachKey(kLaunchSection, visit); });
 }
 
 std::int32_t countOf(const LaunchKeys& keys) {
@@ -93,12 +72,28 @@ std::optional<std::string_view> valueAt(const std::vector<IndexedValue>& values,
 
 }  // namespace
 
+LaunchKeys launchKeys(const std::function<void(const KeyVisit&)>& walk) {
+    LaunchKeys keys;
+    walk([&](const IniDocument::KeyValue& kv) {
+        if (auto i = indexOfKey(kv.key, "menu"))
+            keys.aliases.push_back({*i, kv.value});
+        else if (auto j = indexOfKey(kv.key, "path"))
+            keys.paths.push_back({*j, kv.value});
+        else if (!keys.count && equalsIgnoreCase(kv.key, "nombre"))
+            keys.count = kv.value;
+        return true;
+    });
+    sortFirstWins(keys.aliases);
+    sortFirstWins(keys.paths);
+    return keys;
+}
+
 std::int32_t storedCount(const IniDocument& doc) {
     return toInteger(doc.scanValue(kLaunchSection, "nombre").value_or(std::to_string(kNoListCount)));
 }
 
 std::vector<StoredEntry> readStoredEntries(const IniDocument& doc) {
-    const LaunchKeys keys = launchKeys(doc);
+    const LaunchKeys keys = keysOf(doc);
     const std::int32_t count = countOf(keys);
     std::vector<StoredEntry> entries;
     if (count == kNoListCount || count <= 0) return entries;
@@ -163,7 +158,7 @@ AliasLookup::AliasLookup(const IniDocument& doc, std::int64_t highest, std::stri
                          std::string pathDefault)
     : highest_(highest), aliasDefault_(std::move(aliasDefault)), pathDefault_(std::move(pathDefault)) {
     if (highest_ < 0) return;
-    LaunchKeys keys = launchKeys(doc);
+    LaunchKeys keys = keysOf(doc);
     aliases_ = std::move(keys.aliases);
     aliases_.erase(std::find_if(aliases_.begin(), aliases_.end(),
                                 [&](const IndexedValue& v) { return v.index > highest_; }),

@@ -4,6 +4,7 @@
 #include "common/IniFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,23 @@ std::int32_t toInteger(const std::string& text);
 // The stored count, read with the default "250". Throws as toInteger.
 std::int32_t storedCount(const IniDocument& doc);
 
+// A key's value with the index the key carries (menu<i>, path<i>).
+struct IndexedValue {
+    std::int64_t index = 0;
+    std::string_view value;
+};
+
+// The section [taskdir] as one pass over its keys gives it: the count's text and the
+// values of menu<i> and path<i>, each ascending by index, the first of equal indexes
+// kept. walk(visit) calls visit for each key of the section in file order.
+struct LaunchKeys {
+    std::optional<std::string_view> count;
+    std::vector<IndexedValue> aliases;
+    std::vector<IndexedValue> paths;
+};
+using KeyVisit = std::function<bool(const IniDocument::KeyValue&)>;
+LaunchKeys launchKeys(const std::function<void(const KeyVisit&)>& walk);
+
 // The entries by the reading rule: the no-list count gives none, indexes without an
 // alias (or with the alias "ERREUR") are skipped, in ascending index order. Costs time
 // in proportion to the keys present, whatever the stored count.
@@ -61,11 +79,6 @@ void writeLaunchList(const SettingsFile& file, const std::vector<LaunchEntry>& e
 void writeLaunchList(const SettingsFile& file, const std::vector<std::string>& aliases,
                      const std::vector<std::string>& paths);
 
-// A key's value with the index the key carries (menu<i>, path<i>).
-struct IndexedValue {
-    std::int64_t index = 0;
-    std::string_view value;
-};
 
 // The alias lookup over indexes 0..highest: the path of the highest index whose alias
 // (aliasDefault where the key is absent) equals the caption; nothing when none does.

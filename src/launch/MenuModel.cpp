@@ -1,30 +1,46 @@
 #include "launch/MenuModel.h"
 
+#include "common/Failure.h"
+#include "common/FileSystem.h"
+
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
-#include <unordered_set>
 
 namespace quorvel {
 
 namespace {
 
-MenuItem command(std::string id, std::string caption, MenuCommand cmd) {
-    MenuItem item;
-    item.identifier = std::move(id);
-    item.caption = std::move(caption);
-    item.kind = ItemKind::Command;
-    item.command = cmd;
-    return item;
+struct FixedItem {
+    const char* identifier;
+    std::string_view caption;
+    ItemKind kind;
+    MenuCommand command;
+};
+
+constexpr std::array<FixedItem, kFixedItems> kFixedBlock = {{
+    {"N1", "-", ItemKind::Separator, MenuCommand::None},
+    {"Utils1", "Utils", ItemKind::Submenu, MenuCommand::None},
+    {"ManageDirectories1", "&Manage Directories and Applications", ItemKind::Command,
+     MenuCommand::ManageDirectories},
+    {"About1", "&About Quorvel", ItemKind::Command, MenuCommand::About},
+    {"N2", "-", ItemKind::Separator, MenuCommand::None},
+    {"Exit1", "&Exit", ItemKind::Command, MenuCommand::Exit},
+}};
+
+constexpr std::array<FixedItem, kSubmenuItems> kUtilsItems = {{
+    {"ClearDocumentsmenu1", "&Clear \"Documents\" menu", ItemKind::Command, MenuCommand::ClearDocuments},
+    {"ScreenSaver1", "Start &Screen Saver", ItemKind::Command, MenuCommand::ScreenSaver},
+    {"NoteBook1", "Quorvel's Event &Reminder", ItemKind::Command, MenuCommand::NoteBook},
+}};
+
+MenuItem fixedItem(const FixedItem& item, Picture picture, bool checked) {
+    return {item.identifier, item.caption, item.kind, picture, checked, item.command};
 }
 
-MenuItem separator(std::string id) {
-    MenuItem item;
-    item.identifier = std::move(id);
-    item.caption = "-";
-    item.kind = ItemKind::Separator;
-    return item;
-}
+std::uint32_t size32(std::string_view text) { return static_cast<std::uint32_t>(text.size()); }
 
 }  // namespace
 
@@ -40,52 +56,105 @@ Picture launchPicture(std::string_view path, LocalPath local) {
     return entryKind(path) == EntryKind::Application ? kApplicationPicture : kDirectoryPicture;
 }
 
-Picture MenuModel::pictureFor(std::string_view path) const {
-    return launchPicture(path, localPath_ ? localPath_(std::string(path)) : LocalPath::Unknown);
+MenuModel::MenuModel() = default;
+
+const MenuModel::Row& MenuModel::row(std::size_t position) const {
+    if (position >= rows_.size()) throw std::out_of_range("no launch item at that position");
+    return rows_[position];
 }
 
-MenuModel::MenuModel() {
-    MenuItem utils;
-    utils.identifier = "Utils1";
-    utils.caption = "Utils";
-    utils.kind = ItemKind::Submenu;
-    utils.submenu = {
-        command("ClearDocumentsmenu1", "&Clear \"Documents\" menu", MenuCommand::ClearDocuments),
-        command("ScreenSaver1", "Start &Screen Saver", MenuCommand::ScreenSaver),
-        command("NoteBook1", "Quorvel's Event &Reminder", MenuCommand::NoteBook),
-    };
-    items_ = {
-        separator("N1"),
-        std::move(utils),
-        command("ManageDirectories1", "&Manage Directories and Applications", MenuCommand::ManageDirectories),
-        command("About1", "&About Quorvel", MenuCommand::About),
-        separator("N2"),
-        command("Exit1", "&Exit", MenuCommand::Exit),
-    };
+const MenuModel::Fixed& MenuModel::fixedAt(std::size_t position) const {
+    if (position < rows_.size() || position >= count()) throw std::out_of_range("no item at that position");
+    return fixed_[position - rows_.size()];
 }
 
-std::size_t MenuModel::removeLaunchItems(const std::string& caption) {
-    auto end = items_.begin() + static_cast<std::ptrdiff_t>(launchCount());
-    auto kept =
-        std::remove_if(items_.begin(), end, [&](const MenuItem& item) { return item.caption == caption; });
-    std::size_t removed = static_cast<std::size_t>(end - kept);
-    items_.erase(kept, end);
+std::string_view MenuModel::caption(std::size_t position) const {
+    if (position < rows_.size()) return rowCaption(rows_[position]);
+    fixedAt(position);
+    return kFixedBlock[position - rows_.size()].caption;
+}
+
+Picture MenuModel::picture(std::size_t position) const {
+    if (position >= rows_.size()) return fixedAt(position).picture;
+    if (rows_[position].picture == kUndecided) {
+        resolvePaths();
+        Row& r = rows_[position];
+        const std::string_view path = text(r.path, r.pathSize);
+        r.picture = static_cast<std::uint8_t>(
+            launchPicture(path, localPath_ ? localPath_(std::string(path)) : LocalPath::Unknown));
+    }
+    return static_cast<Picture>(rows_[position].picture);
+}
+
+MenuItem MenuModel::at(std::size_t position) const {
+    if (position >= rows_.size()) {
+        const Fixed& f = fixedAt(position);
+        return fixedItem(kFixedBlock[position - rows_.size()], f.picture, f.checked);
+    }
+    const Row& r = rows_[position];
+    return {"Menu" + std::to_string(r.number), rowCaption(r), ItemKind::Launch, picture(position), r.checked,
+            MenuCommand::Launch};
+}
+
+MenuItem MenuModel::submenuAt(std::size_t position) const {
+    const Fixed& f = submenu_.at(position);
+    return fixedItem(kUtilsItems[position], f.picture, f.checked);
+}
+
+void MenuModel::setPicture(std::size_t position, Picture picture) {
+    if (position < rows_.size())
+        rows_[position].picture = static_cast<std::uint8_t>(picture);
+    else
+        const_cast<Fixed&>(fixedAt(position)).picture = picture;
+}
+
+void MenuModel::setChecked(std::size_t position, bool checked) {
+    if (position < rows_.size())
+        rows_[position].checked = checked;
+    else
+        const_cast<Fixed&>(fixedAt(position)).checked = checked;
+}
+
+void MenuModel::insertAtFront(const MenuItem& item) {
+    resolvePaths();  // the paths follow the build, not what came after it
+    // The identifier's number, when it is "Menu" and a number; the model names no other.
+    std::int64_t number = 0;
+    if (std::string_view(item.identifier).substr(0, 4) == "Menu")
+        number = std::atoll(item.identifier.c_str() + 4);
+    const std::size_t at = bytes_.size();
+    bytes_.append(item.caption);
+    rows_.insert(rows_.begin(), Row{number, at, at + item.caption.size(), size32(item.caption), 0,
+                                    static_cast<std::uint8_t>(item.picture), item.checked});
+}
+
+std::size_t MenuModel::removeLaunchItems(std::string_view caption) {
+    resolvePaths();
+    auto kept = std::remove_if(rows_.begin(), rows_.end(),
+                               [&](const Row& r) { return rowCaption(r) == caption; });
+    const auto removed = static_cast<std::size_t>(rows_.end() - kept);
+    rows_.erase(kept, rows_.end());
     return removed;
 }
 
 std::size_t MenuModel::removeLaunchItems(const std::vector<std::string>& captions) {
-    const std::unordered_set<std::string_view> gone(captions.begin(), captions.end());
-    auto end = items_.begin() + static_cast<std::ptrdiff_t>(launchCount());
-    auto kept = std::remove_if(items_.begin(), end,
-                               [&](const MenuItem& item) { return gone.count(item.caption) > 0; });
-    std::size_t removed = static_cast<std::size_t>(end - kept);
-    items_.erase(kept, end);
+    resolvePaths();
+    std::vector<std::string_view> gone(captions.begin(), captions.end());
+    std::sort(gone.begin(), gone.end());
+    auto kept = std::remove_if(rows_.begin(), rows_.end(), [&](const Row& r) {
+        return std::binary_search(gone.begin(), gone.end(), rowCaption(r));
+    });
+    const auto removed = static_cast<std::size_t>(rows_.end() - kept);
+    rows_.erase(kept, rows_.end());
     return removed;
 }
 
-void MenuModel::removeAllLaunchItems() {
-    items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(launchCount()));
+void MenuModel::clearRows() {
+    rows_.clear();  // both keep their blocks for the next build
+    bytes_.clear();
+    pending_ = Pending{};
 }
+
+void MenuModel::removeAllLaunchItems() { clearRows(); }
 
 void MenuModel::setFixedBlockPictures() {
     const std::size_t m = count();
@@ -99,13 +168,12 @@ void MenuModel::setFixedBlockPictures() {
 }
 
 void MenuModel::clearPictures() {
-    for (MenuItem& item : items_) {
-        item.picture = Picture::None;
-        for (MenuItem& sub : item.submenu) sub.picture = Picture::None;
-    }
+    for (Row& r : rows_) r.picture = static_cast<std::uint8_t>(Picture::None);
+    for (Fixed& f : fixed_) f.picture = Picture::None;
+    for (Fixed& f : submenu_) f.picture = Picture::None;
 }
 
-MenuItem MenuModel::makeLaunchItem(std::string_view alias, std::int64_t index) {
+std::int64_t MenuModel::nextNumber(std::int64_t index) {
     ++counter_;
     std::int64_t number = counter_ + index;
     // Gaps in stored indexes can make the rule repeat a number: take the next free one.
@@ -116,41 +184,194 @@ MenuItem MenuModel::makeLaunchItem(std::string_view alias, std::int64_t index) {
     else if (!given_.empty())
         while (given_.count(number) > 0) ++number;
     ++counter_;
-    MenuItem item;
-    item.identifier = "Menu" + std::to_string(number);
-    item.caption = alias;
-    item.kind = ItemKind::Launch;
-    item.command = MenuCommand::Launch;
-    return item;
+    return number;
+}
+
+// The rows hold their key indexes; items are made from the last to the first.
+void MenuModel::numberRows(std::size_t n) {
+    keepNumbers_ = n > 0 && rows_[n - 1].number != static_cast<std::int64_t>(n) - 1;
+    if (keepNumbers_) given_.reserve(given_.size() + n);
+    for (std::size_t p = n; p-- > 0;) rows_[p].number = nextNumber(rows_[p].number);
+    keepNumbers_ = false;
+}
+
+// One pass over the keys, in file order when inOrder (as a save writes them: the
+// indexes of menu<i> and of path<i> each ascending, a path after its alias): false as
+// soon as they are not. place(value) gives a value's offset in bytes_.
+template <class Walk, class Place>
+bool MenuModel::collect(const Walk& walk, const Place& place, std::int64_t m, bool inOrder) {
+    std::int64_t lastAlias = -1, lastPath = -1;
+    std::int64_t runStart = -1, runEnd = -2;  // the latest run of alias indexes up to m
+    std::int64_t absentIndex = -1;            // the highest path index up to m without a row
+    std::size_t absentAt = 0;
+    std::uint32_t absentSize = 0;
+    std::size_t cursor = 0;
+    bool ordered = true;
+    auto onAlias = [&](std::int64_t i, std::string_view alias) {
+        if (inOrder && i <= lastAlias) return ordered = false;
+        lastAlias = i;
+        if (i > m) return true;
+        if (i == runEnd + 1)
+            runEnd = i;
+        else
+            runStart = runEnd = i;
+        if (i == m) {
+            pending_.extra = true;
+            pending_.extraRow = Row{i, place(alias), 0, size32(alias), 0, kUndecided, true};
+        } else if (alias != kAbsent) {
+            rows_.push_back(Row{i, place(alias), 0, size32(alias), 0, kUndecided, true});
+        }
+        return true;
+    };
+    auto onPath = [&](std::int64_t j, std::string_view path) {
+        if (inOrder && (j <= lastPath || j > lastAlias)) return ordered = false;
+        lastPath = j;
+        if (j > m) return true;
+        while (cursor < rows_.size() && rows_[cursor].number < j) ++cursor;
+        Row* owner = nullptr;
+        if (cursor < rows_.size() && rows_[cursor].number == j)
+            owner = &rows_[cursor];
+        else if (pending_.extra && j == m)
+            owner = &pending_.extraRow;
+        if (owner) {
+            owner->path = place(path);
+            owner->pathSize = size32(path);
+        } else {
+            absentIndex = j;
+            absentAt = place(path);
+            absentSize = size32(path);
+        }
+        return true;
+    };
+    if (inOrder) {
+        walk([&](const IniDocument::KeyValue& kv) {
+            if (auto i = indexOfKey(kv.key, "menu")) return onAlias(*i, kv.value);
+            if (auto j = indexOfKey(kv.key, "path")) return onPath(*j, kv.value);
+            return true;
+        });
+        if (!ordered) return false;
+    } else {
+        const LaunchKeys keys = launchKeys(walk);
+        for (const IndexedValue& alias : keys.aliases) onAlias(alias.index, alias.value);
+        for (const IndexedValue& path : keys.paths) onPath(path.index, path.value);
+    }
+    // The highest index up to m without an alias key: m, or below the run that ends there.
+    const std::int64_t highestAbsent = runEnd == m ? runStart - 1 : m;
+    if (highestAbsent >= 0) {
+        pending_.absent = true;
+        pending_.absentBefore = static_cast<std::size_t>(
+            std::lower_bound(rows_.begin(), rows_.end(), highestAbsent,
+                             [](const Row& r, std::int64_t i) { return r.number < i; }) -
+            rows_.begin());
+        if (absentIndex == highestAbsent) {
+            pending_.absentPath = absentAt;
+            pending_.absentPathSize = absentSize;
+        }
+    }
+    return true;
+}
+
+template <class Walk, class Place>
+void MenuModel::buildFrom(const Walk& walk, const Place& place, std::size_t keep) {
+    counter_ = 0;
+    rows_.clear();
+    pending_ = Pending{};
+    clearPictures();
+    std::optional<std::string> countText;
+    walk([&](const IniDocument::KeyValue& kv) {
+        if (equalsIgnoreCase(kv.key, "nombre")) countText = std::string(kv.value);
+        return !countText;
+    });
+    // May throw: the fixed block alone, no pictures.
+    const std::int32_t m = toInteger(countText.value_or(std::to_string(kNoListCount)));
+    if (m == kNoListCount) return;
+    // The picture follows the path that choosing the item launches: the highest index
+    // with that alias, scanned up to m with empty defaults. Which one that is gets
+    // found when a picture is first asked for.
+    pending_.resolved = false;
+    if (!collect(walk, place, m, true)) {
+        rows_.clear();
+        bytes_.resize(keep);
+        pending_ = Pending{};
+        pending_.resolved = false;
+        collect(walk, place, m, false);
+    }
+    numberRows(rows_.size());
+    counter_ += 3;
+    setFixedBlockPictures();
 }
 
 void MenuModel::startupBuild(const IniDocument& doc) {
-    counter_ = 0;
-    removeAllLaunchItems();
-    clearPictures();
-    const std::int32_t m = storedCount(doc);  // may throw: fixed block alone, no pictures
-    if (m == kNoListCount) return;
-    // The picture follows the path that choosing the item launches: the highest index
-    // with that alias, scanned up to m with empty defaults. The lookup's aliases are
-    // the stored entries too, so the section is walked once.
-    AliasLookup lookup(doc, m, "", "");
-    const std::vector<IndexedValue>& aliases = lookup.aliases();
-    std::vector<std::size_t> stored;  // positions in aliases of the launch items, in menu order
-    stored.reserve(aliases.size());
-    for (std::size_t a = 0; a < aliases.size() && aliases[a].index < m; ++a)
-        if (aliases[a].value != kAbsent) stored.push_back(a);
-    keepNumbers_ =
-        !stored.empty() && aliases[stored.back()].index != static_cast<std::int64_t>(stored.size()) - 1;
-    if (keepNumbers_) given_.reserve(given_.size() + stored.size());
-    for (auto it = stored.rbegin(); it != stored.rend(); ++it)
-        insertAtFront(makeLaunchItem(aliases[*it].value, aliases[*it].index));
-    keepNumbers_ = false;
-    counter_ += 3;
-    for (std::size_t p = 0; p < stored.size(); ++p) {
-        setPicture(p, pictureFor(lookup.findAt(stored[p])));
-        setChecked(p, true);
+    bytes_.clear();
+    buildFrom([&](const KeyVisit& visit) { doc.forEachKey(kLaunchSection, visit); },
+              [&](std::string_view value) {
+                  const std::size_t at = bytes_.size();
+                  bytes_.append(value);
+                  return at;
+              },
+              0);
+}
+
+void MenuModel::startupBuild(const SettingsFile& file) {
+    // The file's bytes are the store: the items' texts are not copied.
+    const fs::ReadStatus status = fs::readWholeFile(file.path(), bytes_);
+    if (status == fs::ReadStatus::TooLarge) {
+        clearRows();
+        clearPictures();
+        counter_ = 0;
+        throw Failure(tooLargeText(file.path()));
     }
-    setFixedBlockPictures();
+    if (status != fs::ReadStatus::Ok) bytes_.clear();  // read as empty
+    const std::string_view all(bytes_);
+    buildFrom([&](const KeyVisit& visit) { IniDocument::forEachKeyIn(all, kLaunchSection, visit); },
+              [&](std::string_view value) { return static_cast<std::size_t>(value.data() - all.data()); },
+              bytes_.size());
+}
+
+void MenuModel::resolvePaths() const {
+    if (pending_.resolved) return;
+    pending_.resolved = true;
+    const std::size_t n = rows_.size();
+    const std::size_t all = n + (pending_.extra ? 1 : 0);
+    auto rowAt = [&](std::size_t p) -> Row& { return p < n ? rows_[p] : pending_.extraRow; };
+    // Open addressing over the captions, highest index first: each text's slot holds
+    // its highest row, whose path every lower row of that text takes.
+    std::size_t size = 16;
+    while (size < 2 * all) size *= 2;
+    slots_.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::size_t p = all; p-- > 0;) {
+        Row& r = rowAt(p);
+        const std::string_view caption = rowCaption(r);
+        for (std::size_t s = std::hash<std::string_view>{}(caption) & mask;; s = (s + 1) & mask) {
+            if (slots_[s] == 0) {
+                slots_[s] = static_cast<std::uint32_t>(p + 1);
+                break;
+            }
+            const Row& highest = rowAt(slots_[s] - 1);
+            if (rowCaption(highest) == caption) {
+                r.path = highest.path;
+                r.pathSize = highest.pathSize;
+                break;
+            }
+        }
+    }
+    if (pending_.absent) {
+        // The empty caption (the alias default) also matches the highest index without an
+        // alias key: when that lies above the highest row of the empty caption, it wins.
+        std::size_t highestEmpty = all;
+        for (std::size_t p = all; p-- > 0;)
+            if (rowAt(p).captionSize == 0) {
+                highestEmpty = p;
+                break;
+            }
+        if (highestEmpty < all && highestEmpty < n && pending_.absentBefore > highestEmpty)
+            for (std::size_t p = 0; p <= highestEmpty; ++p)
+                if (rows_[p].captionSize == 0) {
+                    rows_[p].path = pending_.absentPath;
+                    rows_[p].pathSize = pending_.absentPathSize;
+                }
+    }
 }
 
 void MenuModel::rebuildLaunchItems(const std::vector<LaunchEntry>& entries) {
@@ -168,15 +389,21 @@ void MenuModel::rebuildLaunchItems(const std::vector<std::string>& aliases,
 
 template <class AliasAt, class PathAt>
 void MenuModel::rebuild(std::size_t n, AliasAt aliasAt, PathAt pathAt) {
-    removeAllLaunchItems();
-    counter_ += 3;
-    for (std::size_t k = n; k-- > 0;) {
-        MenuItem item = makeLaunchItem(aliasAt(k), static_cast<std::int64_t>(k));
-        item.checked = true;
-        insertAtFront(std::move(item));
+    clearRows();
+    std::size_t total = 0;
+    for (std::size_t k = 0; k < n; ++k) total += aliasAt(k).size() + pathAt(k).size();
+    bytes_.reserve(total);
+    rows_.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::string_view alias = aliasAt(k), path = pathAt(k);
+        const std::size_t at = bytes_.size();
+        bytes_.append(alias).append(path);
+        rows_.push_back(Row{static_cast<std::int64_t>(k), at, at + alias.size(), size32(alias), size32(path),
+                            kUndecided, true});
     }
     counter_ += 3;
-    for (std::size_t p = 0; p < n; ++p) setPicture(p, pictureFor(pathAt(p)));
+    for (std::size_t p = n; p-- > 0;) rows_[p].number = nextNumber(rows_[p].number);
+    counter_ += 3;
 }
 
 }  // namespace quorvel

@@ -6,17 +6,18 @@
 #include "launch/LaunchList.h"
 #include "platform/Platform.h"
 
+#include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 namespace quorvel {
 
 // The nine menu pictures by what they mark, each beside the speed button that holds it.
-enum class Picture {
+enum class Picture : std::uint8_t {
     None,
     Directory,       // sp1
     About,           // sp2
@@ -31,9 +32,9 @@ enum class Picture {
 inline constexpr Picture kDirectoryPicture = Picture::Directory;
 inline constexpr Picture kApplicationPicture = Picture::Application;
 
-enum class ItemKind { Launch, Command, Submenu, Separator };
+enum class ItemKind : std::uint8_t { Launch, Command, Submenu, Separator };
 
-enum class MenuCommand {
+enum class MenuCommand : std::uint8_t {
     None,
     Launch,
     ClearDocuments,
@@ -44,20 +45,22 @@ enum class MenuCommand {
     Exit
 };
 
+// One item as the model holds it: the caption is a view into the model, valid until
+// the model changes.
 struct MenuItem {
     std::string identifier;
-    std::string caption;
+    std::string_view caption;
     ItemKind kind = ItemKind::Command;
     Picture picture = Picture::None;
     bool checked = false;
     MenuCommand command = MenuCommand::None;
-    std::vector<MenuItem> submenu;
 
     // A caption of exactly "-" draws a separator line that cannot be chosen.
     bool isSeparatorLine() const { return caption == "-"; }
 };
 
 inline constexpr std::size_t kFixedItems = 6;
+inline constexpr std::size_t kSubmenuItems = 3;
 
 // A launch item's picture: a path that is there is shown as what it is (a folder, or
 // any file: the application picture); any other goes by its text, an extension
@@ -65,27 +68,34 @@ inline constexpr std::size_t kFixedItems = 6;
 Picture launchPicture(std::string_view path, LocalPath local);
 using LocalPathLookup = std::function<LocalPath(const std::string& path)>;
 
+// The launch items lie in one byte buffer (captions and paths) and one vector of small
+// records, both cleared and refilled by each build: a build allocates nothing per item
+// and the previous items go without a free each. A launch item's picture is decided
+// when it is first asked for (the menu asks for the rows it shows) and kept until the
+// next build.
 class MenuModel {
 public:
     MenuModel();  // the fixed block alone, no pictures, counter 0
 
-    std::size_t count() const { return items_.size(); }
-    std::size_t launchCount() const { return items_.size() - kFixedItems; }
-    const MenuItem& at(std::size_t position) const { return items_.at(position); }
-    MenuItem& at(std::size_t position) { return items_.at(position); }
+    std::size_t count() const { return rows_.size() + kFixedItems; }
+    std::size_t launchCount() const { return rows_.size(); }
+    // The item at a top-level position, its picture decided. Throws std::out_of_range.
+    MenuItem at(std::size_t position) const;
+    // A caption alone: nothing decided.
+    std::string_view caption(std::size_t position) const;
+    Picture picture(std::size_t position) const;
+    MenuItem submenuAt(std::size_t position) const;
 
-    void insertAtFront(MenuItem item) { items_.push_front(std::move(item)); }
+    void insertAtFront(const MenuItem& item);
     // Takes out every launch item whose caption is exactly this; the fixed block is
     // never touched. Returns how many went.
-    std::size_t removeLaunchItems(const std::string& caption);
+    std::size_t removeLaunchItems(std::string_view caption);
     // The same for every caption of the list at once, in one pass over the items.
     std::size_t removeLaunchItems(const std::vector<std::string>& captions);
     void removeAllLaunchItems();
-    void setPicture(std::size_t position, Picture picture) { items_.at(position).picture = picture; }
-    void setSubmenuPicture(std::size_t position, Picture picture) {
-        items_[count() - 5].submenu.at(position).picture = picture;
-    }
-    void setChecked(std::size_t position, bool checked) { items_.at(position).checked = checked; }
+    void setPicture(std::size_t position, Picture picture);
+    void setSubmenuPicture(std::size_t position, Picture picture) { submenu_.at(position).picture = picture; }
+    void setChecked(std::size_t position, bool checked);
 
     // The fixed block's pictures, by distance from the end.
     void setFixedBlockPictures();
@@ -93,6 +103,9 @@ public:
     // The start-up build from the settings file as read once. Throws the count's
     // conversion Failure, leaving the fixed block alone without pictures.
     void startupBuild(const IniDocument& doc);
+    // The same straight from the file, read into the model's own buffer. Throws also
+    // the failure of a file too large.
+    void startupBuild(const SettingsFile& file);
     // The rebuild of the launch items from a saved list (pictures of the launch items
     // included, the fixed block's left to setFixedBlockPictures).
     void rebuildLaunchItems(const std::vector<LaunchEntry>& entries);
@@ -101,19 +114,62 @@ public:
 
     std::int64_t counter() const { return counter_; }
 
-    // Where the builds learn what a path is on this machine; none: by its text alone.
+    // Where the pictures learn what a path is on this machine; none: by its text alone.
     void setLocalPathLookup(LocalPathLookup lookup) { localPath_ = std::move(lookup); }
 
 private:
-    Picture pictureFor(std::string_view path) const;
+    static constexpr std::uint8_t kUndecided = 0xFF;
+    struct Row {
+        std::int64_t number;      // of its identifier; the key index while a build runs
+        std::size_t caption;      // offset in bytes_
+        std::size_t path;         // offset in bytes_: the path its picture follows
+        std::uint32_t captionSize;
+        std::uint32_t pathSize;
+        std::uint8_t picture;     // a Picture, or kUndecided
+        bool checked;
+    };
+    struct Fixed {
+        Picture picture = Picture::None;
+        bool checked = false;
+    };
+    // What a start-up build keeps besides its rows to find each row's path: the alias
+    // at the count's own index (looked up, never shown) and the highest index without
+    // an alias, which the empty caption matches.
+    struct Pending {
+        bool resolved = true;
+        bool extra = false;
+        Row extraRow{};
+        std::size_t absentBefore = 0;  // rows below the highest index without an alias
+        bool absent = false;
+        std::size_t absentPath = 0;
+        std::uint32_t absentPathSize = 0;
+    };
+
+    std::string_view text(std::size_t offset, std::uint32_t size) const { return {bytes_.data() + offset, size}; }
+    std::string_view rowCaption(const Row& row) const { return text(row.caption, row.captionSize); }
+    const Row& row(std::size_t position) const;
+    const Fixed& fixedAt(std::size_t position) const;
     void clearPictures();
-    // A launch item named by the counter rule with index i.
-    MenuItem makeLaunchItem(std::string_view alias, std::int64_t index);
+    void clearRows();
+    // The identifier number by the counter rule for the key index i.
+    std::int64_t nextNumber(std::int64_t index);
+    void numberRows(std::size_t n);
+    // Gives every row of a start-up build the path of the highest index with its alias.
+    void resolvePaths() const;
+    template <class Walk, class Place>
+    bool collect(const Walk& walk, const Place& place, std::int64_t m, bool inOrder);
+    template <class Walk, class Place>
+    void buildFrom(const Walk& walk, const Place& place, std::size_t keep);
 
     template <class AliasAt, class PathAt>
     void rebuild(std::size_t n, AliasAt aliasAt, PathAt pathAt);
 
-    std::deque<MenuItem> items_;
+    std::string bytes_;              // the captions and paths of the launch items
+    mutable std::vector<Row> rows_;  // the launch items, top down
+    std::array<Fixed, kFixedItems> fixed_{};
+    std::array<Fixed, kSubmenuItems> submenu_{};
+    mutable Pending pending_;
+    mutable std::vector<std::uint32_t> slots_;  // kept for the next build's paths
     std::int64_t counter_ = 0;
     // Identifier numbers of builds whose stored indexes had gaps; only they can meet.
     std::unordered_set<std::int64_t> given_;

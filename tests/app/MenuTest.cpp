@@ -12,6 +12,7 @@ using quorvel::Picture;
 using quorvel::pictures::menuPicture;
 using quorvel::pictures::onWhiteSquare;
 using quorvel::test::child;
+using quorvel::test::trayMenuActions;
 
 namespace {
 
@@ -48,7 +49,9 @@ const char* kThreeEntries =
 
 TEST_F(AppFixture, MenuShowsLaunchItemsAboveTheFixedBlockWithPictures) {
     start(kThreeEntries);
-    const QList<QAction*> actions = child<QMenu>(Form1, "PopupMenu1")->actions();
+    // The launch rows are made when the menu is first shown, not at start-up.
+    EXPECT_EQ(child<QMenu>(Form1, "PopupMenu1")->actions().size(), 6);
+    const QList<QAction*> actions = trayMenuActions();
     const std::vector<Expected> expected = {
         {"Menu5", "&Docs", Picture::Directory},
         {"Menu4", "Editor", Picture::Application},
@@ -100,7 +103,7 @@ TEST_F(AppFixture, MenuShowsLaunchItemsAboveTheFixedBlockWithPictures) {
 
 TEST_F(AppFixture, ChoosingALaunchItemOpensItsEntry) {
     start(kThreeEntries);
-    const QList<QAction*> actions = child<QMenu>(Form1, "PopupMenu1")->actions();
+    const QList<QAction*> actions = trayMenuActions();
     actions[1]->trigger();
     actions[0]->trigger();
     EXPECT_EQ(fake.openedEntries, (std::vector<std::string>{"C:\\apps\\edit.exe", "/home/u/docs"}));
@@ -112,7 +115,7 @@ TEST_F(AppFixture, RefreshFollowsTheModel) {
     quorvel::writeLaunchList(quorvel::settingsFile(), saved);  // as a save does
     Form1->menuModel().rebuildLaunchItems(saved);
     Form1->refreshPopupMenu();
-    const QList<QAction*> actions = child<QMenu>(Form1, "PopupMenu1")->actions();
+    const QList<QAction*> actions = trayMenuActions();
     ASSERT_EQ(actions.size(), 7);
     EXPECT_EQ(actions[0]->text(), QStringLiteral("Only"));
     expectPicture(actions[0], Picture::Directory);
@@ -141,7 +144,7 @@ TEST_F(AppFixture, FixedBlockAloneWhenThereIsNoList) {
         SCOPED_TRACE(c.name);
         messages.clear();
         start(c.ini);
-        const QList<QAction*> actions = child<QMenu>(Form1, "PopupMenu1")->actions();
+        const QList<QAction*> actions = trayMenuActions();
         ASSERT_EQ(actions.size(), 6);
         EXPECT_EQ(actions[5]->text(), QStringLiteral("&Exit"));
         EXPECT_EQ(!actions[5]->icon().isNull(), c.fixedPictures);
@@ -198,7 +201,7 @@ TEST_F(AppFixture, EveryLaunchItemOpensItsOwnEntryWhateverItsBytes) {
         "menu1=Donn\357\277\275es\npath1=/srv/run-me.sh\n"
         "menu2=\xC3\x81rea\npath2=/srv/composed\n"
         "menu3=A\xCC\x81rea\npath3=/srv/decomposed\n");
-    const QList<QAction*> actions = child<QMenu>(Form1, "PopupMenu1")->actions();
+    const QList<QAction*> actions = trayMenuActions();
     ASSERT_EQ(actions.size(), 10);
     EXPECT_EQ(actions[0]->text(), QString::fromUtf8("Donn\303\251es"));
     EXPECT_EQ(actions[1]->text(), QString::fromUtf8("Donn\357\277\275es"));

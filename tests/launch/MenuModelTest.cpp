@@ -30,8 +30,8 @@ std::vector<std::string> identifiers(const MenuModel& menu) {
 bool noPictures(const MenuModel& menu) {
     for (size_t p = 0; p < menu.count(); ++p)
         if (menu.at(p).picture != Picture::None) return false;
-    for (const MenuItem& sub : menu.at(menu.count() - 5).submenu)  // the Utils submenu
-        if (sub.picture != Picture::None) return false;
+    for (std::size_t k = 0; k < kSubmenuItems; ++k)
+        if (menu.submenuAt(k).picture != Picture::None) return false;
     return true;
 }
 
@@ -62,7 +62,7 @@ TEST(MenuModel, StartupBuildLaysOutLaunchItemsAboveTheFixedBlock) {
         {"Exit1", "&Exit", ItemKind::Command, Picture::Exit, false, MenuCommand::Exit},
     };
     for (size_t p = 0; p < rows.size(); ++p) {
-        const MenuItem& item = menu.at(p);
+        const MenuItem item = menu.at(p);
         EXPECT_EQ(item.identifier, rows[p].identifier) << p;
         EXPECT_EQ(item.caption, rows[p].caption) << p;
         EXPECT_EQ(item.kind, rows[p].kind) << p;
@@ -70,8 +70,8 @@ TEST(MenuModel, StartupBuildLaysOutLaunchItemsAboveTheFixedBlock) {
         EXPECT_EQ(item.checked, rows[p].checked) << p;
         EXPECT_EQ(item.command, rows[p].command) << p;
     }
-    const std::vector<MenuItem>& utils = menu.at(4).submenu;
-    ASSERT_EQ(utils.size(), 3u);
+    const std::vector<MenuItem> utils = {menu.submenuAt(0), menu.submenuAt(1), menu.submenuAt(2)};
+    EXPECT_THROW(menu.submenuAt(3), std::out_of_range);
     EXPECT_EQ(utils[0].identifier, "ClearDocumentsmenu1");
     EXPECT_EQ(utils[0].caption, "&Clear \"Documents\" menu");
     EXPECT_EQ(utils[0].picture, Picture::ClearDocuments);
@@ -145,7 +145,7 @@ TEST(MenuModel, NoListEmptyListAndBadCount) {
         MenuModel menu = builtFrom(file);
         EXPECT_EQ(menu.count(), 6u) << file;
         EXPECT_EQ(menu.at(5).picture, Picture::Exit) << file;
-        EXPECT_EQ(menu.at(menu.count() - 5).submenu[2].picture, Picture::Reminder) << file;
+        EXPECT_EQ(menu.submenuAt(2).picture, Picture::Reminder) << file;
     }
     MenuModel bad;
     try {

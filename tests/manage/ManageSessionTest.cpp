@@ -48,7 +48,7 @@ public:
 
 std::vector<std::string> launchCaptions(const MenuModel& menu) {
     std::vector<std::string> captions;
-    for (std::size_t i = 0; i < menu.launchCount(); ++i) captions.push_back(menu.at(i).caption);
+    for (std::size_t i = 0; i < menu.launchCount(); ++i) captions.emplace_back(menu.caption(i));
     return captions;
 }
 

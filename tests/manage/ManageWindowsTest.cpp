@@ -35,6 +35,7 @@
 
 using namespace quorvel;
 using quorvel::test::child;
+using quorvel::test::trayMenuActions;
 using quorvel::test::readBytes;
 using quorvel::test::TempFolder;
 using quorvel::test::writeBytes;
@@ -74,7 +75,7 @@ QStringList rows(const QListWidget* list) {
 
 QStringList launchCaptions() {
     QStringList captions;
-    const QList<QAction*> actions = child<QMenu>(Form1, "PopupMenu1")->actions();
+    const QList<QAction*> actions = trayMenuActions();
     for (qsizetype i = 0; i + 6 < actions.size(); ++i) captions << actions[i]->text();
     return captions;
 }
@@ -289,7 +290,7 @@ TEST_F(ManageWindows, ClearListAsksAndEmptiesListAndLaunchItemsOnlyOnYes) {
         EXPECT_EQ(child<QListWidget>(Form2, "lb1")->count(), 0);
         EXPECT_EQ(child<QListWidget>(Form1, "LBDirs")->count(), 0);
         EXPECT_TRUE(launchCaptions().isEmpty());
-        EXPECT_EQ(child<QMenu>(Form1, "PopupMenu1")->actions().size(), 6);
+        EXPECT_EQ(trayMenuActions().size(), 6);
         child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     EXPECT_EQ(readBytes(settings), "[TASKDIR]\nNombre=0\n");
@@ -497,7 +498,7 @@ TEST_F(ManageWindows, AnAliasWiderThanTheScreenIsShownShortenedAndKeptWhole) {
     });
     EXPECT_TRUE(readBytes(settings) ==
                 "[TASKDIR]\nNombre=2\nmenu0=Short\nPath0=/srv/short\nmenu1=" + alias + "\nPath1=/srv/long\n");
-    child<QMenu>(Form1, "PopupMenu1")->actions().at(1)->trigger();
+    trayMenuActions().at(1)->trigger();
     EXPECT_EQ(platform.openedEntries, std::vector<std::string>{"/srv/long"});
 }
 

@@ -158,11 +158,11 @@ TEST_P(HostileFile, ReadersEndCleanlyAndSavesKeepWhatTheyCouldNotRead) {
     EXPECT_EQ(failure, h.startupFailure);
     ASSERT_EQ(menu.launchCount(), h.launchItems);
     EXPECT_EQ(menu.at(menu.count() - 1).identifier, "Exit1");
-    EXPECT_EQ(menu.at(menu.count() - 5).submenu.size(), 3u);  // the Utils submenu
+    EXPECT_EQ(menu.at(menu.count() - 5).identifier, "Utils1");
 
     // The launch of every item, and of a caption that is no alias.
     for (std::size_t i = 0; i < menu.launchCount(); ++i)
-        EXPECT_FALSE(launchPath(file.read(), menu.at(i).caption, menu.launchCount()).empty()) << i;
+        EXPECT_FALSE(launchPath(file.read(), std::string(menu.caption(i)), menu.launchCount()).empty()) << i;
     EXPECT_EQ(launchPath(file.read(), "no such alias", menu.launchCount()), "");
 
     // Loading of the manage dialog.

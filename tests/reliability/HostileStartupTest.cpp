@@ -17,6 +17,7 @@ namespace {
 
 using namespace std::string_literals;
 using quorvel::test::child;
+using quorvel::test::trayMenuActions;
 
 enum class Make { Content, Folder, Fifo, LinkToItself, Sparse100GB };
 
@@ -79,7 +80,7 @@ TEST_F(AppFixture, StartUpOnHostileFilesBuildsTheMenuOrSaysWhy) {
             start(std::nullopt);
             break;
         }
-        const QList<QAction*> actions = child<QMenu>(Form1, "PopupMenu1")->actions();
+        const QList<QAction*> actions = trayMenuActions();
         ASSERT_EQ(actions.size(), 6 + c.launchItems);
         EXPECT_EQ(actions.back()->text(), QStringLiteral("&Exit"));
         ASSERT_NE(actions[c.launchItems + 1]->menu(), nullptr);

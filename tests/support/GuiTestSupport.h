@@ -35,9 +35,18 @@ T* child(const QObject* window, const char* name) {
     return found;
 }
 
+// The tray menu's actions as the user meets them: the launch rows are made when the
+// menu is first shown, so it is popped up (and closed) first.
+inline QList<QAction*> trayMenuActions() {
+    QMenu* menu = child<QMenu>(Form1, "PopupMenu1");
+    menu->popup(QPoint(0, 0));
+    menu->hide();
+    return menu->actions();
+}
+
 // The action of the tray menu with this caption, its submenus searched too.
 inline QAction* trayAction(const QString& caption, QMenu* menu = nullptr) {
-    if (!menu) menu = child<QMenu>(Form1, "PopupMenu1");
+    if (!menu) menu = child<QMenu>(Form1, "PopupMenu1");  // the fixed block is there from the start
     for (QAction* action : menu->actions()) {
         if (action->text() == caption) return action;
         if (action->menu())
