@@ -48,7 +48,7 @@ void StartupBuild(benchmark::State& state) {
     const SettingsFile file = makeSettingsFile(size(state), 10);
     for (auto _ : state) {
         MenuModel menu;
-        menu.startupBuild(file.read());
+        menu.startupBuild(file);
         if (menu.launchCount() != size(state)) throw std::logic_error("short menu");
         benchmark::DoNotOptimize(menu);
     }

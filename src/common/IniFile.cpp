@@ -13,6 +13,7 @@ namespace {
 
 // Ctrl-Z, the old end-of-file mark, is a blank to Windows' own reader too.
 bool isBlank(char c) {
+    if (static_cast<unsigned char>(c) > ' ') return false;  // most characters, at once
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\x1a';
 }
 

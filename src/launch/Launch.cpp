@@ -27,6 +27,42 @@ std::int64_t highestIndex(std::optional<std::string_view> countText, std::size_t
     return highest;
 }
 
+// The index of a key "<word><i>", told first by comparing the key with the one that
+// follows the last index found: a section in the order a save writes needs no number
+// read per key.
+class NextKey {
+public:
+    explicit NextKey(std::string_view word) : word_(word) {}
+    std::optional<std::int64_t> indexOf(std::string_view key) {
+        if (key.size() == word_.size() + digits_.size() && equalsIgnoreCase(key.substr(0, word_.size()), word_) &&
+            key.substr(word_.size()) == digits_)
+            return found(next_);
+        if (auto i = indexOfKey(key, word_)) return found(*i);
+        return std::nullopt;
+    }
+
+private:
+    std::int64_t found(std::int64_t index) {
+        if (index != next_) {
+            next_ = index + 1;
+            digits_ = std::to_string(next_);
+            return index;
+        }
+        ++next_;
+        // The digits counted on in place.
+        std::size_t d = digits_.size();
+        while (d > 0 && digits_[d - 1] == '9') digits_[--d] = '0';
+        if (d == 0)
+            digits_.insert(digits_.begin(), '1');
+        else
+            ++digits_[d - 1];
+        return index;
+    }
+    std::string_view word_;
+    std::string digits_ = "0";
+    std::int64_t next_ = 0;
+};
+
 // The lookup in one pass over the section's keys; nothing when the section is not in
 // the order a save writes, or the caption is the alias default (which also matches
 // indexes without an alias): the lookup's table answers those.
@@ -42,12 +78,13 @@ std::optional<std::string> onePassPath(const KeyWalk& walk, const std::string& c
         std::optional<std::string_view> path;  // when its path came after it
     };
     std::vector<Match> matches;
+    NextKey nextAlias("menu"), nextPath("path");
     walk([&](const IniDocument::KeyValue& kv) {
-        if (auto i = indexOfKey(kv.key, "menu")) {
+        if (auto i = nextAlias.indexOf(kv.key)) {
             ordered = *i > lastAlias;
             lastAlias = *i;
             if (ordered && kv.value == caption) matches.push_back({*i, std::nullopt});
-        } else if (auto j = indexOfKey(kv.key, "path")) {
+        } else if (auto j = nextPath.indexOf(kv.key)) {
             ordered = *j > lastPath;
             lastPath = *j;
             if (ordered && !matches.empty() && matches.back().index == *j) matches.back().path = kv.value;

@@ -92,26 +92,41 @@ std::int32_t storedCount(const IniDocument& doc) {
     return toInteger(doc.scanValue(kLaunchSection, "nombre").value_or(std::to_string(kNoListCount)));
 }
 
-std::vector<StoredEntry> readStoredEntries(const IniDocument& doc) {
+namespace {
+
+// Each entry by the reading rule, as emit(index, alias, path), ascending.
+template <class Emit>
+void forEachStored(const IniDocument& doc, Emit&& emit) {
     const LaunchKeys keys = keysOf(doc);
     const std::int32_t count = countOf(keys);
-    std::vector<StoredEntry> entries;
-    if (count == kNoListCount || count <= 0) return entries;
+    if (count == kNoListCount || count <= 0) return;
     auto path = keys.paths.begin();
     for (const IndexedValue& alias : keys.aliases) {
         if (alias.index >= count) break;
         if (alias.value == kAbsent) continue;
         while (path != keys.paths.end() && path->index < alias.index) ++path;
         const bool hasPath = path != keys.paths.end() && path->index == alias.index;
-        entries.push_back(
-            {alias.index, {std::string(alias.value), std::string(hasPath ? path->value : kAbsent)}});
+        emit(alias.index, alias.value, hasPath ? path->value : kAbsent, keys.aliases.size());
     }
+}
+
+}  // namespace
+
+std::vector<StoredEntry> readStoredEntries(const IniDocument& doc) {
+    std::vector<StoredEntry> entries;
+    forEachStored(doc, [&](std::int64_t index, std::string_view alias, std::string_view path, std::size_t most) {
+        if (entries.empty()) entries.reserve(most);
+        entries.push_back({index, {std::string(alias), std::string(path)}});
+    });
     return entries;
 }
 
 std::vector<LaunchEntry> readLaunchList(const IniDocument& doc) {
     std::vector<LaunchEntry> list;
-    for (StoredEntry& stored : readStoredEntries(doc)) list.push_back(std::move(stored.entry));
+    forEachStored(doc, [&](std::int64_t, std::string_view alias, std::string_view path, std::size_t most) {
+        if (list.empty()) list.reserve(most);
+        list.push_back({std::string(alias), std::string(path)});
+    });
     return list;
 }
 

@@ -15,9 +15,11 @@ void WorkingList::select(int position) {
     current_ = position >= 0 && static_cast<std::size_t>(position) < size() ? position : -1;
 }
 
-void WorkingList::assign(const std::vector<LaunchEntry>& entries) {
+void WorkingList::assign(std::vector<LaunchEntry> entries) {
     clear();
-    for (const LaunchEntry& entry : entries) append(entry.alias, entry.path);
+    aliases_.reserve(entries.size());
+    paths_.reserve(entries.size());
+    for (LaunchEntry& entry : entries) append(std::move(entry.alias), std::move(entry.path));
 }
 
 void WorkingList::clear() {

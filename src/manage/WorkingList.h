@@ -23,7 +23,7 @@ public:
     // A position outside the list makes no entry current.
     void select(int position);
 
-    void assign(const std::vector<LaunchEntry>& entries);  // no entry current
+    void assign(std::vector<LaunchEntry> entries);  // no entry current
     void clear();
     void append(std::string alias, std::string path);
     void eraseAt(std::size_t position);

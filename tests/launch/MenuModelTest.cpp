@@ -1,5 +1,7 @@
 #include "common/Failure.h"
 #include "launch/MenuModel.h"
+#include "platform/fake/FakePlatform.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -182,4 +184,92 @@ TEST(MenuModel, RemovalsAndInsertion) {
     menu.removeAllLaunchItems();
     EXPECT_EQ(menu.count(), 6u);
     EXPECT_EQ(menu.at(0).identifier, "N1");
+}
+
+namespace {
+
+// The picture a start-up item gets by the lookup over the whole list, as a launch asks it.
+Picture byLookup(const IniDocument& doc, std::string_view caption) {
+    const AliasLookup lookup(doc, storedCount(doc), "", "");
+    return launchPicture(lookup.find(std::string(caption)).value_or(""), LocalPath::Unknown);
+}
+
+}  // namespace
+
+TEST(MenuModel, StartupBuildFromTheFileMatchesTheDocumentAndTheLookup) {
+    const char* files[] = {
+        kThreeEntries,
+        "\xEF\xBB\xBF[TaskDir]\r\nNombre=3\r\nmenu0=a\r\nPath0=/a.exe\r\nmenu1=b\r\nPath1=/b\r\nmenu2=a\r\n",
+        // Keys out of the order a save writes, and an index given twice: the first wins.
+        "[taskdir]\npath1=/one.txt\nmenu1=x\nnombre=3\nmenu0=x\npath0=/zero\nmenu0=y\nmenu2=z\n",
+        // The alias at the count's own index is looked up, never shown.
+        "[taskdir]\nnombre=2\nmenu0=same\npath0=/d\nmenu1=other\nmenu2=same\npath2=/app.exe\n",
+        // An empty alias also matches the highest index without one; below it, its own.
+        "[taskdir]\nnombre=4\nmenu0=\npath0=/zero\nmenu1=b\npath2=/two.exe\nmenu3=c\n",
+        "[taskdir]\nnombre=3\nmenu0=\npath0=/zero.exe\nmenu1=\npath1=/one\nmenu2=c\npath3=/3.exe\n",
+        "[taskdir]\nnombre=3\nmenu0=ERREUR\npath0=/e.exe\nmenu1=\"quoted\"\npath1=' /p.exe '\n",
+        "[taskdir]\rnombre=2\rmenu0=cr\rpath0=/cr.exe\rmenu1=-\rpath1=/x\r",
+    };
+    test::TempFolder folder;
+    const SettingsFile file(folder.file("quorvel.ini"));
+    for (const char* bytes : files) {
+        SCOPED_TRACE(bytes);
+        test::writeBytes(file.path(), bytes);
+        const IniDocument doc = IniDocument::parse(bytes);
+        MenuModel fromDoc, fromFile;
+        fromDoc.startupBuild(doc);
+        fromFile.startupBuild(file);
+        ASSERT_EQ(fromFile.count(), fromDoc.count());
+        EXPECT_EQ(fromFile.counter(), fromDoc.counter());
+        for (std::size_t p = 0; p < fromDoc.count(); ++p) {
+            const MenuItem a = fromDoc.at(p), b = fromFile.at(p);
+            EXPECT_EQ(b.identifier, a.identifier) << p;
+            EXPECT_EQ(b.caption, a.caption) << p;
+            EXPECT_EQ(b.picture, a.picture) << p;
+            if (p < fromDoc.launchCount()) EXPECT_EQ(a.picture, byLookup(doc, a.caption)) << p;
+        }
+    }
+}
+
+TEST(MenuModel, PicturesAreDecidedWhenFirstAskedAndKeptUntilTheNextBuild) {
+    FakePlatform platform;
+    platform.localPaths = {{"/srv/tool", LocalPath::File}, {"/srv/v1.2", LocalPath::Folder}};
+    const std::string file =
+        "[taskdir]\nnombre=4\nmenu0=tool\npath0=/srv/v1.2\nmenu1=dir\npath1=/srv/v1.2\n"
+        "menu2=tool\npath2=/srv/tool\nmenu3=gone.exe\npath3=/srv/gone.exe\n";
+    MenuModel menu;
+    menu.setLocalPathLookup([&](const std::string& path) { return platform.localPath(path); });
+    menu.startupBuild(IniDocument::parse(file));
+    EXPECT_TRUE(platform.localPathsAsked.empty()) << "the build looked at a path";
+    EXPECT_EQ(menu.at(menu.count() - 1).picture, Picture::Exit);
+    EXPECT_EQ(menu.caption(0), "tool");
+    EXPECT_TRUE(platform.localPathsAsked.empty());
+
+    // Each row asks once, about the path its launch opens (the higher "tool" at index 2).
+    const struct {
+        std::size_t position;
+        Picture picture;
+        const char* asked;
+    } rows[] = {
+        {0, kApplicationPicture, "/srv/tool"},
+        {1, kDirectoryPicture, "/srv/v1.2"},
+        {0, kApplicationPicture, nullptr},
+        {3, kApplicationPicture, "/srv/gone.exe"},
+    };
+    std::vector<std::string> asked;
+    for (const auto& row : rows) {
+        EXPECT_EQ(menu.at(row.position).picture, row.picture) << row.position;
+        if (row.asked) asked.push_back(row.asked);
+        EXPECT_EQ(platform.localPathsAsked, asked) << row.position;
+    }
+
+    // After a removal, a row not yet asked still follows the path the build found for it.
+    EXPECT_EQ(menu.removeLaunchItems("dir"), 1u);
+    EXPECT_EQ(menu.picture(1), kApplicationPicture);
+    EXPECT_EQ(platform.localPathsAsked.size(), asked.size() + 1);
+
+    menu.rebuildLaunchItems({{"a", "/srv/tool"}, {"b", "/srv/v1.2"}, {"c", "/srv/c"}});
+    platform.localPathsAsked.clear();
+    EXPECT_EQ(menu.picture(2), kDirectoryPicture);
+    EXPECT_EQ(platform.localPathsAsked, std::vector<std::string>{"/srv/c"});
 }

@@ -34,6 +34,7 @@ ScreenSaverStart FakePlatform::startScreenSaver() {
 }
 
 LocalPath FakePlatform::localPath(const std::string& path) {
+    localPathsAsked.push_back(path);
     auto found = localPaths.find(path);
     return found == localPaths.end() ? LocalPath::Unknown : found->second;
 }
