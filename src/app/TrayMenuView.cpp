@@ -119,6 +119,9 @@ void TrayMenuView::layOut() {
     // A first guess from the font, then the rows as the menu lays them out.
     std::size_t rows = std::min<std::size_t>(
         launch, static_cast<std::size_t>(std::max(1, available / std::max(metrics.height(), side))));
+    // While the rows are measured they show a stand-in picture of the same size: only
+    // the rows finally shown decide theirs.
+    measuring_ = true;
     for (int round = 0;; ++round) {
         build(rows);
         if (round == 3) break;
@@ -142,6 +145,8 @@ void TrayMenuView::layOut() {
         if (want == rows) break;
         rows = want;
     }
+    measuring_ = false;
+    showSlots();
 }
 
 QAction* TrayMenuView::addArrow(const QIcon& picture) {
@@ -172,14 +177,15 @@ void TrayMenuView::build(std::size_t rows) {
 }
 
 void TrayMenuView::showRow(QAction* action, std::size_t position, const QFontMetrics& metrics) {
-    // Its picture is decided now, when the row is shown.
-    const MenuItem item = model_.at(position);
+    const std::string_view caption = model_.caption(position);
     // Launch items are checked in the model, but the picture serves both states: the
     // action is not made checkable, which would change how the item is drawn.
-    action->setSeparator(item.isSeparatorLine());
-    if (item.isSeparatorLine()) return;
-    action->setText(ui::shownCaption(std::string(item.caption), metrics, captionWidth_));
-    const QIcon& icon = icons_[static_cast<std::size_t>(item.picture)];
+    action->setSeparator(caption == "-");
+    if (caption == "-") return;
+    action->setText(ui::shownCaption(std::string(caption), metrics, captionWidth_));
+    // Its picture is decided now, when the row is shown.
+    const QIcon& icon =
+        icons_[static_cast<std::size_t>(measuring_ ? Picture::Directory : model_.picture(position))];
     if (action->icon().cacheKey() != icon.cacheKey()) action->setIcon(icon);
 }
 

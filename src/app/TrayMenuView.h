@@ -75,6 +75,7 @@ private:
     int captionWidth_ = 0;
     int builtHeight_ = 0;
     bool shown_ = false;  // the menu has been shown: its launch rows exist
+    bool measuring_ = false;  // rows being measured: no picture decided
     QTimer* scrollTimer_ = nullptr;
     QStyle* scrollingStyle_ = nullptr;
 };

@@ -101,6 +101,34 @@ TEST_F(AppFixture, MenuShowsLaunchItemsAboveTheFixedBlockWithPictures) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(AppFixture, PicturesAreLookedUpForTheRowsShownOnly) {
+    // Each path is there as the opposite of what its text says: a folder with a dot in
+    // its name, a program without an extension.
+    std::string ini = "[taskdir]\nnombre=400\n";
+    fake.localPaths.clear();
+    for (int i = 0; i < 400; ++i) {
+        const std::string path = i % 2 == 0 ? "/srv/folder" + std::to_string(i) + ".d" : "/srv/run" + std::to_string(i);
+        fake.localPaths[path] = i % 2 == 0 ? quorvel::LocalPath::Folder : quorvel::LocalPath::File;
+        ini += "menu" + std::to_string(i) + "=Entry " + std::to_string(i) + "\npath" + std::to_string(i) + "=" + path + "\n";
+    }
+    fake.localPathsAsked.clear();
+    start(ini);
+    EXPECT_TRUE(fake.localPathsAsked.empty()) << "a path was looked at before the menu was shown";
+    const QList<QAction*> actions = trayMenuActions();
+    const qsizetype rows = actions.size() - 6 - 2;  // the fixed block and the two arrows
+    ASSERT_GT(rows, 2);
+    ASSERT_LT(rows, 400);
+    EXPECT_EQ(fake.localPathsAsked.size(), static_cast<std::size_t>(rows));
+    for (qsizetype r = 0; r < rows; ++r) {
+        QAction* row = actions[r + 1];  // below the up arrow
+        EXPECT_EQ(row->text(), QString("Entry %1").arg(r));
+        expectPicture(row, r % 2 == 0 ? Picture::Directory : Picture::Application);
+    }
+    trayMenuActions();  // shown again: nothing looked up anew
+    EXPECT_EQ(fake.localPathsAsked.size(), static_cast<std::size_t>(rows));
+    fake.localPaths.clear();
+}
+
 TEST_F(AppFixture, ChoosingALaunchItemOpensItsEntry) {
     start(kThreeEntries);
     const QList<QAction*> actions = trayMenuActions();
