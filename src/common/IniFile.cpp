@@ -1,4 +1,5 @@
 #include "common/IniFile.h"
+#include "common/IniLines.h"
 
 #include "common/Failure.h"
 #include "common/FailureTexts.h"
@@ -9,52 +10,7 @@
 
 namespace quorvel {
 
-namespace {
-
-// Ctrl-Z, the old end-of-file mark, is a blank to Windows' own reader too.
-bool isBlank(char c) {
-    if (static_cast<unsigned char>(c) > ' ') return false;  // most characters, at once
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\x1a';
-}
-
-std::string_view trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && isBlank(s[b])) ++b;
-    while (e > b && isBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// The name of a section header line, or nothing when the line is no header.
-std::optional<std::string_view> headerName(std::string_view line) {
-    std::string_view t = trim(line);
-    if (t.empty() || t.front() != '[') return std::nullopt;
-    t.remove_prefix(1);
-    // Without its closing bracket the line opens no section, as in Windows' reader.
-    auto close = t.rfind(']');
-    if (close == std::string_view::npos) return std::nullopt;
-    return trim(t.substr(0, close));
-}
-
-struct KeyLine {
-    std::string_view key;
-    std::string_view value;
-};
-
-// A key line inside a section: "key = value". Comments and lines without "=" are none.
-std::optional<KeyLine> keyLine(std::string_view line) {
-    std::string_view t = trim(line);
-    if (t.empty() || t.front() == ';') return std::nullopt;
-    auto eq = t.find('=');
-    if (eq == std::string_view::npos) return std::nullopt;
-    std::string_view value = trim(t.substr(eq + 1));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
-        value = value.substr(1, value.size() - 2);
-    return KeyLine{trim(t.substr(0, eq)), value};
-}
-
-}  // namespace
+using namespace ini_lines;
 
 std::string tooLargeText(const std::string& path) {
     return formatText("The settings file %s is larger than 256 MiB; it is not read and not saved", path);
@@ -89,71 +45,6 @@ IniDocument IniDocument::parseTaking(std::string&& bytes) {
     return doc;
 }
 
-namespace {
-
-// Splits text from start into lines: LF, CRLF and a lone CR (old Mac files) each end a
-// line, as in Windows' reader. visit(offset, length, end, ended) for each line, ended
-// false for a last line without an end, until it returns false.
-template <class Visit>
-void splitLines(std::string_view text, std::size_t start, Visit&& visit) {
-    std::size_t pos = start;
-    // The next LF, found with memchr over the rest, is kept while lines before it end
-    // in a lone CR: a search over a set of characters goes byte by byte.
-    std::size_t lf = 0;
-    bool lfKnown = false;
-    const char* data = text.data();
-    while (pos < text.size()) {
-        if (!lfKnown || lf < pos) {
-            const void* found = std::memchr(data + pos, '\n', text.size() - pos);
-            lf = found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : text.size();
-            lfKnown = true;
-        }
-        const void* cr = std::memchr(data + pos, '\r', lf - pos);
-        const std::size_t nl = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : lf;
-        if (nl == text.size()) {
-            visit(pos, text.size() - pos, IniDocument::LineEnd::Lf, false);
-            return;
-        }
-        IniDocument::LineEnd end = IniDocument::LineEnd::Lf;
-        std::size_t next = nl + 1;
-        if (text[nl] == '\r') {
-            end = next < text.size() && text[next] == '\n' ? IniDocument::LineEnd::CrLf
-                                                           : IniDocument::LineEnd::Cr;
-            if (end == IniDocument::LineEnd::CrLf) ++next;
-        }
-        if (!visit(pos, nl - pos, end, true)) return;
-        pos = next;
-    }
-}
-
-// Every line of a file's text (its BOM left out) without its line end, split as
-// IniDocument's line table splits it, until visit returns false.
-template <class Visit>
-void walkLines(std::string_view text, Visit&& visit) {
-    const std::size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-    splitLines(text, start, [&](std::size_t offset, std::size_t length, IniDocument::LineEnd, bool) {
-        return visit(text.substr(offset, length));
-    });
-}
-
-// The keys of the first section of that name, as IniDocument::forEachKey gives them.
-template <class Lines, class Visit>
-void walkKeys(std::string_view section, Visit&& visit, Lines&& lines) {
-    const std::string_view wanted = trim(section);
-    bool inside = wanted.empty();  // the keys before the first header, as value() reads them
-    lines([&](std::string_view line) {
-        if (auto name = headerName(line)) {
-            if (inside) return false;  // later sections of a name are not read
-            inside = !wanted.empty() && equalsIgnoreCase(*name, wanted);
-            return true;
-        }
-        if (!inside) return true;
-        if (auto kv = keyLine(line)) return visit(IniDocument::KeyValue{kv->key, kv->value});
-        return true;
-    });
-}
-
-}  // namespace
 
 template <class Visit>
 void IniDocument::forEachLine(Visit&& visit) const {

@@ -2,9 +2,11 @@
 
 #include "common/Failure.h"
 #include "common/FileSystem.h"
+#include "common/IniLines.h"
 #include "launch/LaunchList.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -13,8 +15,6 @@ namespace quorvel {
 
 namespace {
 
-using KeyVisit = std::function<bool(const IniDocument::KeyValue&)>;
-using KeyWalk = std::function<void(const KeyVisit&)>;
 
 std::int64_t highestIndex(std::optional<std::string_view> countText, std::size_t launchItemCount) {
     std::int64_t highest = static_cast<std::int64_t>(launchItemCount);
@@ -34,8 +34,12 @@ class NextKey {
 public:
     explicit NextKey(std::string_view word) : word_(word) {}
     std::optional<std::int64_t> indexOf(std::string_view key) {
-        if (key.size() == word_.size() + digits_.size() && equalsIgnoreCase(key.substr(0, word_.size()), word_) &&
-            key.substr(word_.size()) == digits_)
+        if (key.size() <= word_.size()) return std::nullopt;
+        // The word is in lower-case letters: a letter of the key matches it in either case.
+        for (std::size_t k = 0; k < word_.size(); ++k)
+            if ((key[k] | 0x20) != word_[k]) return std::nullopt;
+        if (key.size() == word_.size() + digits_.size() &&
+            std::memcmp(key.data() + word_.size(), digits_.data(), digits_.size()) == 0)
             return found(next_);
         if (auto i = indexOfKey(key, word_)) return found(*i);
         return std::nullopt;
@@ -66,7 +70,8 @@ private:
 // The lookup in one pass over the section's keys; nothing when the section is not in
 // the order a save writes, or the caption is the alias default (which also matches
 // indexes without an alias): the lookup's table answers those.
-std::optional<std::string> onePassPath(const KeyWalk& walk, const std::string& caption,
+template <class Walk>
+std::optional<std::string> onePassPath(const Walk& walk, const std::string& caption,
                                        std::size_t launchItemCount) {
     if (caption == kAbsent) return std::nullopt;
     std::optional<std::string_view> countText;
@@ -122,13 +127,14 @@ std::string tablePath(const IniDocument& doc, const std::string& caption, std::s
 }  // namespace
 
 std::string launchPath(const IniDocument& doc, const std::string& caption, std::size_t launchItemCount) {
-    auto walk = [&](const KeyVisit& visit) { doc.forEachKey(kLaunchSection, visit); };
+    auto walk = [&](const auto& visit) { doc.forEachKey(kLaunchSection, visit); };
     if (auto path = onePassPath(walk, caption, launchItemCount)) return *path;
     return tablePath(doc, caption, launchItemCount);
 }
 
 std::string launchPath(std::string_view fileBytes, const std::string& caption, std::size_t launchItemCount) {
-    auto walk = [&](const KeyVisit& visit) { IniDocument::forEachKeyIn(fileBytes, kLaunchSection, visit); };
+    // The walk and its visit inlined into one loop over the bytes.
+    auto walk = [&](const auto& visit) { ini_lines::forEachKeyIn(fileBytes, kLaunchSection, visit); };
     if (auto path = onePassPath(walk, caption, launchItemCount)) return *path;
     return tablePath(IniDocument::parse(fileBytes), caption, launchItemCount);
 }

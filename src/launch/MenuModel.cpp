@@ -2,6 +2,7 @@
 
 #include "common/Failure.h"
 #include "common/FileSystem.h"
+#include "common/IniLines.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -323,7 +324,7 @@ void MenuModel::startupBuild(const SettingsFile& file) {
     }
     if (status != fs::ReadStatus::Ok) bytes_.clear();  // read as empty
     const std::string_view all(bytes_);
-    buildFrom([&](const KeyVisit& visit) { IniDocument::forEachKeyIn(all, kLaunchSection, visit); },
+    buildFrom([&](const auto& visit) { ini_lines::forEachKeyIn(all, kLaunchSection, visit); },
               [&](std::string_view value) { return static_cast<std::size_t>(value.data() - all.data()); },
               bytes_.size());
 }

@@ -1,0 +1,128 @@
+#pragma once
+// How the settings file's text is cut into lines, section headers and keys: shared by
+// the document and by the readers that walk a file's bytes once, whose visit is then
+// inlined into the walk.
+
+#include "common/IniFile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+namespace quorvel::ini_lines {
+
+// Ctrl-Z, the old end-of-file mark, is a blank to Windows' own reader too.
+inline bool isBlank(char c) {
+    if (static_cast<unsigned char>(c) > ' ') return false;  // most characters, at once
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' || c == '\x1a';
+}
+
+inline std::string_view trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isBlank(s[b])) ++b;
+    while (e > b && isBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+inline char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The name of a section header line, or nothing when the line is no header.
+inline std::optional<std::string_view> headerName(std::string_view line) {
+    std::string_view t = trim(line);
+    if (t.empty() || t.front() != '[') return std::nullopt;
+    t.remove_prefix(1);
+    // Without its closing bracket the line opens no section, as in Windows' reader.
+    auto close = t.rfind(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return trim(t.substr(0, close));
+}
+
+struct KeyLine {
+    std::string_view key;
+    std::string_view value;
+};
+
+// A key line inside a section: "key = value". Comments and lines without "=" are none.
+inline std::optional<KeyLine> keyLine(std::string_view line) {
+    std::string_view t = trim(line);
+    if (t.empty() || t.front() == ';') return std::nullopt;
+    auto eq = t.find('=');
+    if (eq == std::string_view::npos) return std::nullopt;
+    std::string_view value = trim(t.substr(eq + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return KeyLine{trim(t.substr(0, eq)), value};
+}
+
+// Splits text from start into lines: LF, CRLF and a lone CR (old Mac files) each end a
+// line, as in Windows' reader. visit(offset, length, end, ended) for each line, ended
+// false for a last line without an end, until it returns false.
+template <class Visit>
+void splitLines(std::string_view text, std::size_t start, Visit&& visit) {
+    std::size_t pos = start;
+    // The next LF and the next CR, each found with memchr over the rest and kept until
+    // a line passes it: a file without CRs is searched for one once, and a search over
+    // a set of characters would go byte by byte.
+    const char* data = text.data();
+    auto following = [&](char c) {
+        const void* found = std::memchr(data + pos, c, text.size() - pos);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : text.size();
+    };
+    std::size_t lf = following('\n');
+    std::size_t cr = following('\r');
+    while (pos < text.size()) {
+        if (lf < pos) lf = following('\n');
+        if (cr < pos) cr = following('\r');
+        const std::size_t nl = std::min(lf, cr);
+        if (nl == text.size()) {
+            visit(pos, text.size() - pos, IniDocument::LineEnd::Lf, false);
+            return;
+        }
+        IniDocument::LineEnd end = IniDocument::LineEnd::Lf;
+        std::size_t next = nl + 1;
+        if (text[nl] == '\r') {
+            end = next < text.size() && text[next] == '\n' ? IniDocument::LineEnd::CrLf
+                                                           : IniDocument::LineEnd::Cr;
+            if (end == IniDocument::LineEnd::CrLf) ++next;
+        }
+        if (!visit(pos, nl - pos, end, true)) return;
+        pos = next;
+    }
+}
+
+// Every line of a file's text (its BOM left out) without its line end, split as
+// IniDocument's line table splits it, until visit returns false.
+template <class Visit>
+void walkLines(std::string_view text, Visit&& visit) {
+    const std::size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    splitLines(text, start, [&](std::size_t offset, std::size_t length, IniDocument::LineEnd, bool) {
+        return visit(text.substr(offset, length));
+    });
+}
+
+// The keys of the first section of that name, as IniDocument::forEachKey gives them.
+template <class Lines, class Visit>
+void walkKeys(std::string_view section, Visit&& visit, Lines&& lines) {
+    const std::string_view wanted = trim(section);
+    bool inside = wanted.empty();  // the keys before the first header, as value() reads them
+    lines([&](std::string_view line) {
+        if (auto name = headerName(line)) {
+            if (inside) return false;  // later sections of a name are not read
+            inside = !wanted.empty() && equalsIgnoreCase(*name, wanted);
+            return true;
+        }
+        if (!inside) return true;
+        if (auto kv = keyLine(line)) return visit(IniDocument::KeyValue{kv->key, kv->value});
+        return true;
+    });
+}
+
+// The keys of the first section of that name straight over a file's bytes, as
+// IniDocument::forEachKeyIn gives them.
+template <class Visit>
+void forEachKeyIn(std::string_view fileBytes, std::string_view section, Visit&& visit) {
+    walkKeys(section, visit, [&](auto&& line) { walkLines(fileBytes, line); });
+}
+
+}  // namespace quorvel::ini_lines
