@@ -290,6 +290,8 @@ void MenuModel::buildFrom(const Walk& walk, const Place& place, std::size_t keep
     // with that alias, scanned up to m with empty defaults. Which one that is gets
     // found when a picture is first asked for.
     pending_.resolved = false;
+    // Room for every stored entry at once, but never more than the text could hold.
+    if (m > 0) rows_.reserve(std::min<std::size_t>(static_cast<std::size_t>(m), bytes_.size() / 8 + 16));
     if (!collect(walk, place, m, true)) {
         rows_.clear();
         bytes_.resize(keep);
