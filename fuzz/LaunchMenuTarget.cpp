@@ -21,7 +21,8 @@ void checkFixedBlock(const MenuModel& menu) {
     const std::size_t m = menu.count();
     check(m >= kFixedItems, "the fixed block is gone");
     check(menu.at(m - 6).identifier == "N1" && menu.at(m - 5).identifier == "Utils1" &&
-              menu.at(m - 1).identifier == "Exit1" && menu.submenuAt(kSubmenuItems - 1).identifier == "NoteBook1",
+              menu.at(m - 1).identifier == "Exit1" &&
+              menu.submenuAt(kSubmenuItems - 1).identifier == "NoteBook1",
           "the fixed block changed");
 }
 
@@ -68,8 +69,7 @@ void launchMenu(std::string_view data) {
               "a launch item without its picture");
         check(identifiers.insert(item.identifier).second, "an identifier given twice at start-up");
         const std::string path = launchPath(doc, caption, menu.launchCount());
-        check(path == launchPath(data, caption, menu.launchCount()),
-              "the lookup over the bytes differs");
+        check(path == launchPath(data, caption, menu.launchCount()), "the lookup over the bytes differs");
         std::int64_t highest = static_cast<std::int64_t>(menu.launchCount());
         try {
             highest = std::max<std::int64_t>(highest, storedCount(doc));

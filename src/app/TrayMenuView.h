@@ -74,7 +74,7 @@ private:
     int wheel_ = 0;  // wheel angle not yet turned into rows
     int captionWidth_ = 0;
     int builtHeight_ = 0;
-    bool shown_ = false;  // the menu has been shown: its launch rows exist
+    bool shown_ = false;      // the menu has been shown: its launch rows exist
     bool measuring_ = false;  // rows being measured: no picture decided
     QTimer* scrollTimer_ = nullptr;
     QStyle* scrollingStyle_ = nullptr;

@@ -45,7 +45,6 @@ IniDocument IniDocument::parseTaking(std::string&& bytes) {
     return doc;
 }
 
-
 template <class Visit>
 void IniDocument::forEachLine(Visit&& visit) const {
     if (linesMade_) {

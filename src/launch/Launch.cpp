@@ -15,7 +15,6 @@ namespace quorvel {
 
 namespace {
 
-
 std::int64_t highestIndex(std::optional<std::string_view> countText, std::size_t launchItemCount) {
     std::int64_t highest = static_cast<std::int64_t>(launchItemCount);
     try {

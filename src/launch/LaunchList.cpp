@@ -114,10 +114,11 @@ void forEachStored(const IniDocument& doc, Emit&& emit) {
 
 std::vector<StoredEntry> readStoredEntries(const IniDocument& doc) {
     std::vector<StoredEntry> entries;
-    forEachStored(doc, [&](std::int64_t index, std::string_view alias, std::string_view path, std::size_t most) {
-        if (entries.empty()) entries.reserve(most);
-        entries.push_back({index, {std::string(alias), std::string(path)}});
-    });
+    forEachStored(doc,
+                  [&](std::int64_t index, std::string_view alias, std::string_view path, std::size_t most) {
+                      if (entries.empty()) entries.reserve(most);
+                      entries.push_back({index, {std::string(alias), std::string(path)}});
+                  });
     return entries;
 }
 

@@ -79,7 +79,6 @@ void writeLaunchList(const SettingsFile& file, const std::vector<LaunchEntry>& e
 void writeLaunchList(const SettingsFile& file, const std::vector<std::string>& aliases,
                      const std::vector<std::string>& paths);
 
-
 // The alias lookup over indexes 0..highest: the path of the highest index whose alias
 // (aliasDefault where the key is absent) equals the caption; nothing when none does.
 // The first caption is found by one pass over the aliases; from the second on, an index

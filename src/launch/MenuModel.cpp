@@ -93,7 +93,11 @@ MenuItem MenuModel::at(std::size_t position) const {
         return fixedItem(kFixedBlock[position - rows_.size()], f.picture, f.checked);
     }
     const Row& r = rows_[position];
-    return {"Menu" + std::to_string(r.number), rowCaption(r), ItemKind::Launch, picture(position), r.checked,
+    return {"Menu" + std::to_string(r.number),
+            rowCaption(r),
+            ItemKind::Launch,
+            picture(position),
+            r.checked,
             MenuCommand::Launch};
 }
 
@@ -130,8 +134,8 @@ void MenuModel::insertAtFront(const MenuItem& item) {
 
 std::size_t MenuModel::removeLaunchItems(std::string_view caption) {
     resolvePaths();
-    auto kept = std::remove_if(rows_.begin(), rows_.end(),
-                               [&](const Row& r) { return rowCaption(r) == caption; });
+    auto kept =
+        std::remove_if(rows_.begin(), rows_.end(), [&](const Row& r) { return rowCaption(r) == caption; });
     const auto removed = static_cast<std::size_t>(rows_.end() - kept);
     rows_.erase(kept, rows_.end());
     return removed;
@@ -346,7 +350,7 @@ void MenuModel::resolvePaths() const {
     for (std::size_t p = all; p-- > 0;) {
         Row& r = rowAt(p);
         const std::string_view caption = rowCaption(r);
-        for (std::size_t s = std::hash<std::string_view>{}(caption) & mask;; s = (s + 1) & mask) {
+        for (std::size_t s = std::hash<std::string_view>{}(caption)&mask;; s = (s + 1) & mask) {
             if (slots_[s] == 0) {
                 slots_[s] = static_cast<std::uint32_t>(p + 1);
                 break;

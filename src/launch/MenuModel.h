@@ -120,12 +120,12 @@ public:
 private:
     static constexpr std::uint8_t kUndecided = 0xFF;
     struct Row {
-        std::int64_t number;      // of its identifier; the key index while a build runs
-        std::size_t caption;      // offset in bytes_
-        std::size_t path;         // offset in bytes_: the path its picture follows
+        std::int64_t number;  // of its identifier; the key index while a build runs
+        std::size_t caption;  // offset in bytes_
+        std::size_t path;     // offset in bytes_: the path its picture follows
         std::uint32_t captionSize;
         std::uint32_t pathSize;
-        std::uint8_t picture;     // a Picture, or kUndecided
+        std::uint8_t picture;  // a Picture, or kUndecided
         bool checked;
     };
     struct Fixed {
@@ -145,7 +145,9 @@ private:
         std::uint32_t absentPathSize = 0;
     };
 
-    std::string_view text(std::size_t offset, std::uint32_t size) const { return {bytes_.data() + offset, size}; }
+    std::string_view text(std::size_t offset, std::uint32_t size) const {
+        return {bytes_.data() + offset, size};
+    }
     std::string_view rowCaption(const Row& row) const { return text(row.caption, row.captionSize); }
     const Row& row(std::size_t position) const;
     const Fixed& fixedAt(std::size_t position) const;

@@ -107,9 +107,11 @@ TEST_F(AppFixture, PicturesAreLookedUpForTheRowsShownOnly) {
     std::string ini = "[taskdir]\nnombre=400\n";
     fake.localPaths.clear();
     for (int i = 0; i < 400; ++i) {
-        const std::string path = i % 2 == 0 ? "/srv/folder" + std::to_string(i) + ".d" : "/srv/run" + std::to_string(i);
+        const std::string path =
+            i % 2 == 0 ? "/srv/folder" + std::to_string(i) + ".d" : "/srv/run" + std::to_string(i);
         fake.localPaths[path] = i % 2 == 0 ? quorvel::LocalPath::Folder : quorvel::LocalPath::File;
-        ini += "menu" + std::to_string(i) + "=Entry " + std::to_string(i) + "\npath" + std::to_string(i) + "=" + path + "\n";
+        ini += "menu" + std::to_string(i) + "=Entry " + std::to_string(i) + "\npath" + std::to_string(i) +
+               "=" + path + "\n";
     }
     fake.localPathsAsked.clear();
     start(ini);

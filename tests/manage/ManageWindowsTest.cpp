@@ -35,9 +35,9 @@
 
 using namespace quorvel;
 using quorvel::test::child;
-using quorvel::test::trayMenuActions;
 using quorvel::test::readBytes;
 using quorvel::test::TempFolder;
+using quorvel::test::trayMenuActions;
 using quorvel::test::writeBytes;
 
 // Readable failure output.

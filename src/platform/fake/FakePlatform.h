@@ -29,7 +29,7 @@ public:
 
     // Recorded.
     std::vector<std::string> openedEntries;
-    std::vector<std::string> deleted;  // full paths, in deletion order
+    std::vector<std::string> deleted;          // full paths, in deletion order
     std::vector<std::string> localPathsAsked;  // every path localPath was asked about
     int sharedRecentListClears = 0;
     int screenSaverStarts = 0;
