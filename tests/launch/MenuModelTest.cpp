@@ -226,7 +226,9 @@ TEST(MenuModel, StartupBuildFromTheFileMatchesTheDocumentAndTheLookup) {
             EXPECT_EQ(b.identifier, a.identifier) << p;
             EXPECT_EQ(b.caption, a.caption) << p;
             EXPECT_EQ(b.picture, a.picture) << p;
-            if (p < fromDoc.launchCount()) EXPECT_EQ(a.picture, byLookup(doc, a.caption)) << p;
+            if (p < fromDoc.launchCount()) {
+                EXPECT_EQ(a.picture, byLookup(doc, a.caption)) << p;
+            }
         }
     }
 }
