@@ -1,6 +1,6 @@
 // The launch list read and the start-up build of the tray menu from any file, then a
 // rebuild: the menu agrees with the list, the fixed block stays, no identifier repeats,
-// and the launch's one-pass lookup answers as the lookup's table does.
+// and the launch's one-pass lookup and list read answer as the table does.
 
 #include "FuzzTargets.h"
 
@@ -40,6 +40,12 @@ void launchMenu(std::string_view data) {
         // The text as the error box gets it (a NUL in the stored count ends it there).
         const std::string expected = notAnIntegerText(doc.text(kLaunchSection, "nombre", "250"));
         check(std::string(e.what()) == expected.c_str(), "another failure");
+    }
+    if (!unreadable) {
+        // A section in save order is read in one pass, any other through the table.
+        std::vector<LaunchEntry> byTable;
+        for (const StoredEntry& stored : readStoredEntries(doc)) byTable.push_back(stored.entry);
+        check(list == byTable, "the one-pass read of the list and the table's differ");
     }
     try {
         menu.startupBuild(doc);

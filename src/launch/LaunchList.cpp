@@ -3,6 +3,7 @@
 #include "common/Failure.h"
 #include "common/FailureTexts.h"
 #include "common/Integer.h"
+#include "launch/NextKey.h"
 
 #include <algorithm>
 #include <charconv>
@@ -122,7 +123,45 @@ std::vector<StoredEntry> readStoredEntries(const IniDocument& doc) {
     return entries;
 }
 
+namespace {
+
+// A section in the order a save writes it (the count first, then each alias followed by
+// its path, indexes rising) read in one pass, with no table of keys; nothing when the
+// section is in any other order, which the table reads.
+std::optional<std::vector<LaunchEntry>> readInSaveOrder(const IniDocument& doc) {
+    std::vector<LaunchEntry> list;
+    std::optional<std::int32_t> count;
+    std::int64_t lastAlias = -1;
+    std::int64_t lastPath = -1;
+    bool aliasKept = false;  // the last alias is the last entry of the list
+    bool ordered = true;
+    NextKey nextAlias("menu"), nextPath("path");
+    doc.forEachKey(kLaunchSection, [&](const IniDocument::KeyValue& kv) {
+        if (auto i = nextAlias.indexOf(kv.key)) {
+            ordered = count && *i > lastAlias && *i > lastPath;
+            lastAlias = *i;
+            aliasKept = ordered && *i < *count && kv.value != kAbsent;
+            if (aliasKept) list.push_back({std::string(kv.value), std::string(kAbsent)});
+        } else if (auto j = nextPath.indexOf(kv.key)) {
+            ordered = *j == lastAlias && *j > lastPath;
+            lastPath = *j;
+            if (ordered && aliasKept) list.back().path.assign(kv.value);
+        } else if (!count && equalsIgnoreCase(kv.key, "nombre")) {
+            count = toInteger(std::string(kv.value));
+            // The list is then empty whatever the order.
+            if (*count == kNoListCount || *count <= 0) return false;
+        }
+        return ordered;
+    });
+    if (count && (*count == kNoListCount || *count <= 0)) return std::vector<LaunchEntry>();
+    if (!ordered) return std::nullopt;
+    return list;
+}
+
+}  // namespace
+
 std::vector<LaunchEntry> readLaunchList(const IniDocument& doc) {
+    if (auto list = readInSaveOrder(doc)) return std::move(*list);
     std::vector<LaunchEntry> list;
     forEachStored(doc, [&](std::int64_t, std::string_view alias, std::string_view path, std::size_t most) {
         if (list.empty()) list.reserve(most);

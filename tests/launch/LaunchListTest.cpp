@@ -185,3 +185,34 @@ TEST(LaunchList, HandEditedSectionReadsAsKeyByKey) {
         EXPECT_EQ(lookup.find(caption), byKey) << caption;  // later ones: the index
     }
 }
+
+// The list is read in one pass when the section is in the order a save writes, and
+// through the table otherwise; both read every file alike.
+TEST(LaunchList, SaveOrderAndAnyOtherOrderReadAlike) {
+    const char* files[] = {
+        "[taskdir]\nNombre=2\nmenu0=a\nPath0=/a\nmenu1=b\nPath1=/b\n",
+        "[taskdir]\nNombre=2\nmenu0=a\nmenu1=b\nPath1=/b\n",                     // a path missing
+        "[taskdir]\nNombre=2\nmenu0=ERREUR\nPath0=/x\nmenu1=b\nPath1=/b\n",      // the absent alias
+        "[taskdir]\nNombre=1\nmenu0=a\nPath0=/a\nmenu1=b\nPath1=/b\n",           // beyond the count
+        "[taskdir]\nNombre=3\nmenu0=a\nPath0=/a\nmenu2=c\nPath2=/c\n",           // a gap
+        "[taskdir]\nmenu0=a\nPath0=/a\nNombre=1\n",                              // the count last
+        "[taskdir]\nNombre=2\nPath0=/a\nmenu0=a\nmenu1=b\nPath1=/b\n",           // a path first
+        "[taskdir]\nNombre=2\nmenu1=b\nPath1=/b\nmenu0=a\nPath0=/a\n",           // falling indexes
+        "[taskdir]\nNombre=2\nmenu0=a\nPath0=/a\nmenu0=z\nPath0=/z\nmenu1=b\n",  // repeated keys
+        "[taskdir]\nNombre=2\nmenu0=a\nPath0=/a\nPath1=/b\nmenu1=b\n",           // a path before its alias
+        "[taskdir]\nNombre=2\nnombre=9\nMENU0=a\nPATH0=/a\nx=y\nmenu1=b\nPath1=/b\n",
+        "[taskdir]\nNombre=250\nmenu0=a\nPath0=/a\n",
+        "[taskdir]\nNombre=0\nmenu0=a\nPath0=/a\n",
+        "[taskdir]\nmenu0=a\nPath0=/a\n",
+    };
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const IniDocument doc = IniDocument::parse(file);
+        std::vector<LaunchEntry> byTable;
+        for (const StoredEntry& stored : readStoredEntries(doc)) byTable.push_back(stored.entry);
+        EXPECT_EQ(readLaunchList(doc), byTable);
+    }
+    EXPECT_EQ(listOf("[taskdir]\nNombre=3\nmenu0=a\nmenu1=ERREUR\nPath1=/x\nmenu2=c\nPath2=/c\n"),
+              (std::vector<LaunchEntry>{{"a", "ERREUR"}, {"c", "/c"}}));
+    EXPECT_THROW(readLaunchList(IniDocument::parse("[taskdir]\nNombre=two\nmenu0=a\n")), Failure);
+}
