@@ -9,6 +9,7 @@
 #include "manage/ui/Unit2.h"
 #include "reminder/ui/Unit7.h"
 #include "ui/AppContext.h"
+#include "ui/ListRows.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/StoredText.h"
@@ -116,14 +117,7 @@ void TForm1::showWorkingPaths(const QStringList& paths) {
 }
 
 void TForm1::spliceWorkingPaths(int first, int removed, const QStringList& inserted) {
-    const auto count = static_cast<int>(inserted.size());
-    for (int i = 0; i < count; ++i) {
-        if (i < removed)
-            LBDirs->item(first + i)->setText(inserted[i]);
-        else
-            LBDirs->insertItem(first + i, inserted[i]);
-    }
-    for (int row = first + removed - 1; row >= first + count; --row) delete LBDirs->takeItem(row);
+    ui::spliceRows(LBDirs, first, removed, inserted);
 }
 
 void TForm1::refreshPopupMenu() { menuView_->refresh(); }

@@ -4,6 +4,7 @@
 #include "manage/ManageSession.h"
 #include "manage/ui/Unit6.h"
 #include "ui/AppContext.h"
+#include "ui/ListRows.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/StoredText.h"
@@ -224,17 +225,13 @@ void TForm2::showRows(int first, int removed, int inserted) {
     const WorkingList& list = session_->list();
     const int widest = widestCaption(this);
     const QFontMetrics metrics(lb1->font());
-    QStringList paths;
+    QStringList captions, paths;
     for (int row = first; row < first + inserted; ++row) {
         const auto at = static_cast<std::size_t>(row);
-        const QString caption = ui::shownCaption(list.aliases()[at], metrics, widest);
-        if (row < first + removed)
-            lb1->item(row)->setText(caption);
-        else
-            lb1->insertItem(row, caption);
+        captions << ui::shownCaption(list.aliases()[at], metrics, widest);
         paths << ui::shownText(list.paths()[at]);
     }
-    for (int row = first + removed - 1; row >= first + inserted; --row) delete lb1->takeItem(row);
+    ui::spliceRows(lb1, first, removed, captions);
     if (QListWidgetItem* top = lb1->item(0)) top->setSizeHint(QSize(0, 16));
     emit workingPathsSpliced(first, removed, paths);
     showCurrent();
@@ -245,10 +242,7 @@ void TForm2::showRows(int first, int removed, int inserted) {
 void TForm2::showCurrent() {
     const int current = session_->list().current();
     lb1->clearSelection();
-    if (current >= 0)
-        lb1->setCurrentRow(current);
-    else
-        lb1->setCurrentRow(-1);
+    lb1->setCurrentRow(current);  // -1: none
 }
 
 void TForm2::takeSelection() {
