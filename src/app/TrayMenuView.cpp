@@ -184,7 +184,7 @@ void TrayMenuView::showRow(QAction* action, std::size_t position, const QFontMet
     // action is not made checkable, which would change how the item is drawn.
     action->setSeparator(caption == "-");
     if (caption == "-") return;
-    action->setText(ui::shownCaption(std::string(caption), metrics, captionWidth_));
+    action->setText(ui::shownCaption(caption, metrics, captionWidth_));
     // Its picture is decided now, when the row is shown.
     const QIcon& icon =
         icons_[static_cast<std::size_t>(measuring_ ? Picture::Directory : model_.picture(position))];

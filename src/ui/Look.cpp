@@ -187,7 +187,7 @@ int fittingPixelSize(const QFont& font, const QString& text, int width, int mini
     return fitting;
 }
 
-QString shownCaption(const std::string& caption, const QFontMetrics& metrics, int maxWidth) {
+QString shownCaption(std::string_view caption, const QFontMetrics& metrics, int maxWidth) {
     // Wider than the limit it cannot be when every byte were the widest glyph.
     if (static_cast<long long>(caption.size()) * metrics.maxWidth() <= maxWidth) return shownText(caption);
     // Laying out a huge text costs seconds: a screen's width lies well within its head,

@@ -11,6 +11,7 @@
 #include <initializer_list>
 
 #include <string>
+#include <string_view>
 
 class QFontMetrics;
 class QWidget;
@@ -65,6 +66,6 @@ void letPendingEventsRun();
 int fittingPixelSize(const QFont& font, const QString& text, int width, int minimum);
 
 // Decoded as shownText decodes it.
-QString shownCaption(const std::string& caption, const QFontMetrics& metrics, int maxWidth);
+QString shownCaption(std::string_view caption, const QFontMetrics& metrics, int maxWidth);
 
 }  // namespace quorvel::ui

@@ -4,7 +4,7 @@
 
 namespace quorvel::ui {
 
-QString shownText(const std::string& stored) { return QString::fromStdString(textAsUtf8(stored)); }
+QString shownText(std::string_view stored) { return QString::fromStdString(textAsUtf8(stored)); }
 
 std::string storedText(const QString& field, const std::string& stored) {
     return field == shownText(stored) ? stored : field.toStdString();

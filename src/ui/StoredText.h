@@ -5,10 +5,11 @@
 #include <QString>
 
 #include <string>
+#include <string_view>
 
 namespace quorvel::ui {
 
-QString shownText(const std::string& stored);
+QString shownText(std::string_view stored);
 // What to store for a field's text that was filled with stored: stored itself when
 // the user left it as shown, else the field's text in UTF-8.
 std::string storedText(const QString& field, const std::string& stored);
