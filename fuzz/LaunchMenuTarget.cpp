@@ -1,16 +1,19 @@
 // The launch list read and the start-up build of the tray menu from any file, then a
 // rebuild: the menu agrees with the list, the fixed block stays, no identifier repeats,
-// and the launch's one-pass lookup and list read answer as the table does.
+// and the launch's one-pass lookup and list read answer as the table does, also when the
+// file is read block by block.
 
 #include "FuzzTargets.h"
 
 #include "common/Failure.h"
 #include "common/FailureTexts.h"
+#include "common/IniLines.h"
 #include "launch/Launch.h"
 #include "launch/LaunchList.h"
 #include "launch/MenuModel.h"
 
 #include <algorithm>
+#include <fstream>
 #include <unordered_set>
 
 namespace quorvel::fuzz {
@@ -28,8 +31,32 @@ void checkFixedBlock(const MenuModel& menu) {
 
 }  // namespace
 
+// The keys read from the file in blocks of a size the input picks are the keys of its bytes.
+void checkBlocks(std::string_view data, const std::string& path) {
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+    Keys whole, blocks;
+    ini_lines::forEachKeyIn(data, kLaunchSection, [&](const IniDocument::KeyValue& kv) {
+        whole.emplace_back(kv.key, kv.value);
+        return true;
+    });
+    std::string buffer;
+    const fs::ReadStatus status = ini_lines::forEachKeyInFile(
+        path, buffer, kLaunchSection,
+        [&](const IniDocument::KeyValue& kv) {
+            blocks.emplace_back(kv.key, kv.value);
+            return true;
+        },
+        1 + data.size() % 7);
+    check(status == fs::ReadStatus::Ok, "the file could not be read in blocks");
+    check(blocks == whole, "the keys read in blocks differ");
+}
+
 void launchMenu(std::string_view data) {
     const IniDocument doc = IniDocument::parse(data);
+    const std::string scratch = scratchSettingsPath();
+    { std::ofstream(scratch, std::ios::binary | std::ios::trunc) << data; }
+    const SettingsFile file(scratch);
+    checkBlocks(data, scratch);
     MenuModel menu;
     std::vector<LaunchEntry> list;
     bool unreadable = false;
@@ -76,6 +103,7 @@ void launchMenu(std::string_view data) {
         check(identifiers.insert(item.identifier).second, "an identifier given twice at start-up");
         const std::string path = launchPath(doc, caption, menu.launchCount());
         check(path == launchPath(data, caption, menu.launchCount()), "the lookup over the bytes differs");
+        check(path == launchPath(file, caption, menu.launchCount()), "the lookup of the file differs");
         std::int64_t highest = static_cast<std::int64_t>(menu.launchCount());
         try {
             highest = std::max<std::int64_t>(highest, storedCount(doc));

@@ -2,8 +2,11 @@
 // Whole-file reading and atomic whole-file replacement, the two file operations the
 // settings file needs. Implemented per operating system in posix/ and win/.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace quorvel::fs {
 
@@ -32,6 +35,18 @@ struct FileIdentity {
 // Links are followed only as the kernel follows them in a shared sticky folder: a link
 // must belong to the user (or to root), and the file it leads to must be the user's.
 ReadStatus readWholeFile(const std::string& path, std::string& content, FileIdentity* identity = nullptr);
+
+// The same file read block by block, for a reader that walks the bytes once while they
+// are in the cache: buffer holds what the last call kept followed by the next block,
+// and onBlock(text, last) returns how many bytes from the front it is done with; the
+// rest is kept (a block that it keeps whole makes the buffer grow), and more than the
+// text's size (kStopReading) ends the reading. Blocks may have been handed over before
+// a status other than Ok: their reading is then void.
+using BlockVisit = std::function<std::size_t(std::string_view text, bool last)>;
+inline constexpr std::size_t kStopReading = static_cast<std::size_t>(-1);
+inline constexpr std::size_t kReadBlock = 1 << 16;
+ReadStatus readInBlocks(const std::string& path, std::string& buffer, const BlockVisit& onBlock,
+                        std::size_t blockSize = kReadBlock);
 
 // Writes content to a temporary file in the real target's folder, flushes it to disk
 // and renames it over the target, keeping the target's permissions, ACL and extended

@@ -3,11 +3,13 @@
 // the document and by the readers that walk a file's bytes once, whose visit is then
 // inlined into the walk.
 
+#include "common/FileSystem.h"
 #include "common/IniFile.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace quorvel::ini_lines {
@@ -55,11 +57,36 @@ inline std::optional<KeyLine> keyLine(std::string_view line) {
     return KeyLine{trim(t.substr(0, eq)), value};
 }
 
+// A key line as a save writes it, which most lines of a long file are: no blank at
+// either end or beside the "=", no quotes. Read into kv as keyLine() reads it; false
+// when the line needs keyLine() itself. Filled in place: a returned pair of views was
+// copied through memory on every line.
+inline bool plainKeyLine(std::string_view line, IniDocument::KeyValue& kv) {
+    if (line.empty()) return false;
+    const char first = line.front();
+    if (static_cast<unsigned char>(first) <= ' ' || static_cast<unsigned char>(line.back()) <= ' ' ||
+        first == '[' || first == ';')
+        return false;
+    const void* found = std::memchr(line.data(), '=', line.size());
+    if (!found) return false;
+    const auto eq = static_cast<std::size_t>(static_cast<const char*>(found) - line.data());
+    if (eq == 0 || static_cast<unsigned char>(line[eq - 1]) <= ' ') return false;
+    if (eq + 1 < line.size()) {
+        const char v = line[eq + 1];
+        if (static_cast<unsigned char>(v) <= ' ' || v == '"' || v == '\'') return false;
+    }
+    kv.key = line.substr(0, eq);
+    kv.value = line.substr(eq + 1);
+    return true;
+}
+
 // Splits text from start into lines: LF, CRLF and a lone CR (old Mac files) each end a
 // line, as in Windows' reader. visit(offset, length, end, ended) for each line, ended
-// false for a last line without an end, until it returns false.
+// false for a last line without an end, until it returns false. With more text to come
+// (last false), a line not yet ended, or ended by a CR that may begin a CRLF, is left
+// for the next call. Returns where the lines not visited start: npos when visit stopped.
 template <class Visit>
-void splitLines(std::string_view text, std::size_t start, Visit&& visit) {
+std::size_t splitLines(std::string_view text, std::size_t start, Visit&& visit, bool last = true) {
     std::size_t pos = start;
     // The next LF and the next CR, each found with memchr over the rest and kept until
     // a line passes it: a file without CRs is searched for one once, and a search over
@@ -76,19 +103,22 @@ void splitLines(std::string_view text, std::size_t start, Visit&& visit) {
         if (cr < pos) cr = following('\r');
         const std::size_t nl = std::min(lf, cr);
         if (nl == text.size()) {
-            visit(pos, text.size() - pos, IniDocument::LineEnd::Lf, false);
-            return;
+            if (!last) return pos;
+            return visit(pos, text.size() - pos, IniDocument::LineEnd::Lf, false) ? text.size()
+                                                                                  : std::string_view::npos;
         }
         IniDocument::LineEnd end = IniDocument::LineEnd::Lf;
         std::size_t next = nl + 1;
         if (text[nl] == '\r') {
+            if (next == text.size() && !last) return pos;
             end = next < text.size() && text[next] == '\n' ? IniDocument::LineEnd::CrLf
                                                            : IniDocument::LineEnd::Cr;
             if (end == IniDocument::LineEnd::CrLf) ++next;
         }
-        if (!visit(pos, nl - pos, end, true)) return;
+        if (!visit(pos, nl - pos, end, true)) return std::string_view::npos;
         pos = next;
     }
+    return pos;
 }
 
 // Every line of a file's text (its BOM left out) without its line end, split as
@@ -106,7 +136,9 @@ template <class Lines, class Visit>
 void walkKeys(std::string_view section, Visit&& visit, Lines&& lines) {
     const std::string_view wanted = trim(section);
     bool inside = wanted.empty();  // the keys before the first header, as value() reads them
+    IniDocument::KeyValue plain;
     lines([&](std::string_view line) {
+        if (plainKeyLine(line, plain)) return !inside || visit(plain);
         if (auto name = headerName(line)) {
             if (inside) return false;  // later sections of a name are not read
             inside = !wanted.empty() && equalsIgnoreCase(*name, wanted);
@@ -123,6 +155,38 @@ void walkKeys(std::string_view section, Visit&& visit, Lines&& lines) {
 template <class Visit>
 void forEachKeyIn(std::string_view fileBytes, std::string_view section, Visit&& visit) {
     walkKeys(section, visit, [&](auto&& line) { walkLines(fileBytes, line); });
+}
+
+// The same read from the file block by block into buffer (kept by the caller between
+// reads), so that each block is walked while it is in the cache: the views live only
+// until visit returns. Returns the reading's status; what was visited before a status
+// other than Ok is void.
+template <class Visit>
+fs::ReadStatus forEachKeyInFile(const std::string& path, std::string& buffer, std::string_view section,
+                                Visit&& visit, std::size_t blockSize = fs::kReadBlock) {
+    fs::ReadStatus status = fs::ReadStatus::Ok;
+    walkKeys(section, visit, [&](auto&& line) {
+        bool started = false;
+        status = fs::readInBlocks(
+            path, buffer,
+            [&](std::string_view text, bool last) -> std::size_t {
+                std::size_t start = 0;
+                if (!started) {
+                    if (text.size() < 3 && !last) return 0;  // the BOM is told by the first three bytes
+                    started = true;
+                    start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+                }
+                const std::size_t rest = splitLines(
+                    text, start,
+                    [&](std::size_t offset, std::size_t length, IniDocument::LineEnd, bool) {
+                        return line(text.substr(offset, length));
+                    },
+                    last);
+                return rest == std::string_view::npos ? fs::kStopReading : rest;
+            },
+            blockSize);
+    });
+    return status;
 }
 
 }  // namespace quorvel::ini_lines

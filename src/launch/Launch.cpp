@@ -16,11 +16,11 @@ namespace quorvel {
 
 namespace {
 
-std::int64_t highestIndex(std::optional<std::string_view> countText, std::size_t launchItemCount) {
+std::int64_t highestIndex(const std::optional<std::string>& countText, std::size_t launchItemCount) {
     std::int64_t highest = static_cast<std::int64_t>(launchItemCount);
     try {
-        highest = std::max<std::int64_t>(
-            highest, toInteger(countText ? std::string(*countText) : std::to_string(kNoListCount)));
+        highest =
+            std::max<std::int64_t>(highest, toInteger(countText.value_or(std::to_string(kNoListCount))));
     } catch (const Failure&) {
         // an unreadable count leaves the scan to the launch items
     }
@@ -29,47 +29,51 @@ std::int64_t highestIndex(std::optional<std::string_view> countText, std::size_t
 
 // The lookup in one pass over the section's keys; nothing when the section is not in
 // the order a save writes, or the caption is the alias default (which also matches
-// indexes without an alias): the lookup's table answers those.
+// indexes without an alias): the lookup's table answers those. What it keeps it copies:
+// the views of a walk over the file's blocks end with each visit.
 template <class Walk>
 std::optional<std::string> onePassPath(const Walk& walk, const std::string& caption,
                                        std::size_t launchItemCount) {
     if (caption == kAbsent) return std::nullopt;
-    std::optional<std::string_view> countText;
+    std::optional<std::string> countText;
     std::int64_t lastAlias = -1;
     std::int64_t lastPath = -1;
     bool ordered = true;
     struct Match {
         std::int64_t index;
-        std::optional<std::string_view> path;  // when its path came after it
+        std::optional<std::string> path;  // when its path came after it
     };
     std::vector<Match> matches;
     NextKey nextAlias("menu"), nextPath("path");
-    walk([&](const IniDocument::KeyValue& kv) {
-        if (auto i = nextAlias.indexOf(kv.key)) {
-            ordered = *i > lastAlias;
-            lastAlias = *i;
-            if (ordered && kv.value == caption) matches.push_back({*i, std::nullopt});
-        } else if (auto j = nextPath.indexOf(kv.key)) {
-            ordered = *j > lastPath;
-            lastPath = *j;
-            if (ordered && !matches.empty() && matches.back().index == *j) matches.back().path = kv.value;
-        } else if (!countText && equalsIgnoreCase(kv.key, "nombre")) {
-            countText = kv.value;
-        }
-        return ordered;
-    });
+    if (!walk([&](const IniDocument::KeyValue& kv) {
+            if (const std::int64_t i = nextAlias.indexOf(kv.key); i != NextKey::kNone) {
+                ordered = i > lastAlias;
+                lastAlias = i;
+                if (ordered && kv.value == caption) matches.push_back({i, std::nullopt});
+            } else if (const std::int64_t j = nextPath.indexOf(kv.key); j != NextKey::kNone) {
+                ordered = j > lastPath;
+                lastPath = j;
+                if (ordered && !matches.empty() && matches.back().index == j)
+                    matches.back().path.emplace(kv.value);
+            } else if (!countText && equalsIgnoreCase(kv.key, "nombre")) {
+                countText.emplace(kv.value);
+            }
+            return ordered;
+        }))
+        return std::nullopt;
     if (!ordered) return std::nullopt;
     const std::int64_t highest = highestIndex(countText, launchItemCount);
     while (!matches.empty() && matches.back().index > highest) matches.pop_back();
     if (matches.empty()) return std::string();
     const Match& best = matches.back();
-    if (best.path) return std::string(*best.path);
+    if (best.path) return *best.path;
     // Its path stood before it, or nowhere.
     std::optional<std::string> path;
-    walk([&](const IniDocument::KeyValue& kv) {
-        if (indexOfKey(kv.key, "path") == best.index) path = std::string(kv.value);
-        return !path;
-    });
+    if (!walk([&](const IniDocument::KeyValue& kv) {
+            if (indexOfKey(kv.key, "path") == best.index) path = std::string(kv.value);
+            return !path;
+        }))
+        return std::nullopt;
     return path.value_or(std::string(kAbsent));
 }
 
@@ -87,22 +91,36 @@ std::string tablePath(const IniDocument& doc, const std::string& caption, std::s
 }  // namespace
 
 std::string launchPath(const IniDocument& doc, const std::string& caption, std::size_t launchItemCount) {
-    auto walk = [&](const auto& visit) { doc.forEachKey(kLaunchSection, visit); };
+    auto walk = [&](const auto& visit) {
+        doc.forEachKey(kLaunchSection, visit);
+        return true;
+    };
     if (auto path = onePassPath(walk, caption, launchItemCount)) return *path;
     return tablePath(doc, caption, launchItemCount);
 }
 
 std::string launchPath(std::string_view fileBytes, const std::string& caption, std::size_t launchItemCount) {
     // The walk and its visit inlined into one loop over the bytes.
-    auto walk = [&](const auto& visit) { ini_lines::forEachKeyIn(fileBytes, kLaunchSection, visit); };
+    auto walk = [&](const auto& visit) {
+        ini_lines::forEachKeyIn(fileBytes, kLaunchSection, visit);
+        return true;
+    };
     if (auto path = onePassPath(walk, caption, launchItemCount)) return *path;
     return tablePath(IniDocument::parse(fileBytes), caption, launchItemCount);
 }
 
 std::string launchPath(const SettingsFile& file, const std::string& caption, std::size_t launchItemCount) {
-    // Kept from click to click: a long file is read without new pages each time.
+    // Kept from click to click: a long file is read without new pages each time, one
+    // block at a time, each walked while it is in the cache.
+    static std::string block;
+    const std::string& path = file.path();
+    auto walk = [&](const auto& visit) {
+        return ini_lines::forEachKeyInFile(path, block, kLaunchSection, visit) == fs::ReadStatus::Ok;
+    };
+    if (auto found = onePassPath(walk, caption, launchItemCount)) return *found;
+    // Out of order, or not read: the whole file, which also reports a file too large.
     static std::string bytes;
-    switch (fs::readWholeFile(file.path(), bytes)) {
+    switch (fs::readWholeFile(path, bytes)) {
     case fs::ReadStatus::Ok:
         break;
     case fs::ReadStatus::TooLarge:

@@ -137,14 +137,14 @@ std::optional<std::vector<LaunchEntry>> readInSaveOrder(const IniDocument& doc) 
     bool ordered = true;
     NextKey nextAlias("menu"), nextPath("path");
     doc.forEachKey(kLaunchSection, [&](const IniDocument::KeyValue& kv) {
-        if (auto i = nextAlias.indexOf(kv.key)) {
-            ordered = count && *i > lastAlias && *i > lastPath;
-            lastAlias = *i;
-            aliasKept = ordered && *i < *count && kv.value != kAbsent;
+        if (const std::int64_t i = nextAlias.indexOf(kv.key); i != NextKey::kNone) {
+            ordered = count && i > lastAlias && i > lastPath;
+            lastAlias = i;
+            aliasKept = ordered && i < *count && kv.value != kAbsent;
             if (aliasKept) list.push_back({std::string(kv.value), std::string(kAbsent)});
-        } else if (auto j = nextPath.indexOf(kv.key)) {
-            ordered = *j == lastAlias && *j > lastPath;
-            lastPath = *j;
+        } else if (const std::int64_t j = nextPath.indexOf(kv.key); j != NextKey::kNone) {
+            ordered = j == lastAlias && j > lastPath;
+            lastPath = j;
             if (ordered && aliasKept) list.back().path.assign(kv.value);
         } else if (!count && equalsIgnoreCase(kv.key, "nombre")) {
             count = toInteger(std::string(kv.value));

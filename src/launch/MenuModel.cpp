@@ -3,6 +3,7 @@
 #include "common/Failure.h"
 #include "common/FileSystem.h"
 #include "common/IniLines.h"
+#include "launch/NextKey.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -249,9 +250,12 @@ bool MenuModel::collect(const Walk& walk, const Place& place, std::int64_t m, bo
         return true;
     };
     if (inOrder) {
+        NextKey nextAlias("menu"), nextPath("path");
         walk([&](const IniDocument::KeyValue& kv) {
-            if (auto i = indexOfKey(kv.key, "menu")) return onAlias(*i, kv.value);
-            if (auto j = indexOfKey(kv.key, "path")) return onPath(*j, kv.value);
+            if (const std::int64_t i = nextAlias.indexOf(kv.key); i != NextKey::kNone)
+                return onAlias(i, kv.value);
+            if (const std::int64_t j = nextPath.indexOf(kv.key); j != NextKey::kNone)
+                return onPath(j, kv.value);
             return true;
         });
         if (!ordered) return false;

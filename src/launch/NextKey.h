@@ -5,49 +5,65 @@
 
 #include <cstdint>
 #include <cstring>
-#include <optional>
-#include <string>
 #include <string_view>
 
 namespace quorvel {
 
 // The index of a key "<word><i>", told first by comparing the key with the one that
 // follows the last index found: a section in the order a save writes needs no number
-// read per key.
+// read per key. A plain index, -1 for another key: an optional returned through memory
+// stalled every call.
 class NextKey {
 public:
-    explicit NextKey(std::string_view word) : word_(word) {}
-    std::optional<std::int64_t> indexOf(std::string_view key) {
-        if (key.size() <= word_.size()) return std::nullopt;
+    static constexpr std::int64_t kNone = -1;
+    explicit NextKey(std::string_view word) : word_(word) { setNext(0); }
+
+    std::int64_t indexOf(std::string_view key) {
+        if (key.size() <= word_.size()) return kNone;
         // The word is in lower-case letters: a letter of the key matches it in either case.
         for (std::size_t k = 0; k < word_.size(); ++k)
-            if ((key[k] | 0x20) != word_[k]) return std::nullopt;
-        if (key.size() == word_.size() + digits_.size() &&
-            std::memcmp(key.data() + word_.size(), digits_.data(), digits_.size()) == 0)
-            return found(next_);
-        if (auto i = indexOfKey(key, word_)) return found(*i);
-        return std::nullopt;
+            if ((key[k] | 0x20) != word_[k]) return kNone;
+        if (key.size() == word_.size() + digitCount_ &&
+            std::memcmp(key.data() + word_.size(), digits_, digitCount_) == 0) {
+            countOn();
+            return next_ - 1;
+        }
+        return other(key);
     }
 
 private:
-    std::int64_t found(std::int64_t index) {
-        if (index != next_) {
-            next_ = index + 1;
-            digits_ = std::to_string(next_);
-            return index;
-        }
-        ++next_;
-        // The digits counted on in place.
-        std::size_t d = digits_.size();
-        while (d > 0 && digits_[d - 1] == '9') digits_[--d] = '0';
-        if (d == 0)
-            digits_.insert(digits_.begin(), '1');
-        else
-            ++digits_[d - 1];
-        return index;
+    // Any other index: read, and the expected one set after it.
+    [[gnu::noinline]] std::int64_t other(std::string_view key) {
+        const auto i = indexOfKey(key, word_);
+        if (!i) return kNone;
+        setNext(*i + 1);
+        return *i;
     }
+    void setNext(std::int64_t next) {
+        next_ = next;
+        char reversed[20];
+        std::size_t n = 0;
+        for (auto v = static_cast<std::uint64_t>(next); n == 0 || v > 0; v /= 10)
+            reversed[n++] = static_cast<char>('0' + v % 10);
+        digitCount_ = n;
+        for (std::size_t d = 0; d < n; ++d) digits_[d] = reversed[n - 1 - d];
+    }
+    // The digits counted on in place.
+    void countOn() {
+        ++next_;
+        std::size_t d = digitCount_;
+        while (d > 0 && digits_[d - 1] == '9') digits_[--d] = '0';
+        if (d > 0) {
+            ++digits_[d - 1];
+            return;
+        }
+        std::memmove(digits_ + 1, digits_, digitCount_++);
+        digits_[0] = '1';
+    }
+
     std::string_view word_;
-    std::string digits_ = "0";
+    char digits_[20] = {};
+    std::size_t digitCount_ = 0;
     std::int64_t next_ = 0;
 };
 

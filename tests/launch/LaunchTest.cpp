@@ -53,7 +53,7 @@ TEST(LaunchPath, CaptionERREURMatchesTheLastIndexWithoutAlias) {
 }
 
 // The one-pass lookup answers as the lookup's table does, over files in the order a save
-// writes and out of it.
+// writes and out of it, read whole or block by block.
 TEST(LaunchPath, OnePassAgreesWithTheTable) {
     const std::vector<std::string> files = {
         "[TASKDIR]\r\nNombre=3\r\nmenu0=a\r\nPath0=/a\r\nmenu1=b\r\nPath1=/b\r\nmenu2=a\r\nPath2=/a2\r\n",
@@ -65,8 +65,11 @@ TEST(LaunchPath, OnePassAgreesWithTheTable) {
         "[taskdir]\nnombre=x\nmenu0=a\npath0=/a\nMENU3=a\nPATH3=/3\n",
         "[taskdir]\nnombre=2\nmenu0=a\nmenu01=a\npath01=/lead\n",
     };
+    TempFolder folder;
+    const SettingsFile settings(folder.file("quorvel.ini"));
     for (const std::string& file : files) {
         const IniDocument doc = IniDocument::parse(file);
+        writeBytes(settings.path(), file);
         for (const std::string caption : {"a", "b", "x", "ERREUR", ""}) {
             for (std::size_t items : {0u, 1u, 3u}) {
                 SCOPED_TRACE(file + " / " + caption + " / " + std::to_string(items));
@@ -79,6 +82,7 @@ TEST(LaunchPath, OnePassAgreesWithTheTable) {
                 const std::string expected(table.find(caption).value_or(std::string_view()));
                 EXPECT_EQ(launchPath(doc, caption, items), expected);
                 EXPECT_EQ(launchPath(std::string_view(file), caption, items), expected);
+                EXPECT_EQ(launchPath(settings, caption, items), expected);
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "common/FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -198,7 +199,12 @@ bool copyAttributes(int from, int to) {
 
 }  // namespace
 
-ReadStatus readWholeFile(const std::string& path, std::string& content, FileIdentity* identity) {
+namespace {
+
+// The file's bytes appended to content block by block, straight from the kernel: each
+// block handed to onBlock (when given), which drops what it is done with.
+ReadStatus readFile(const std::string& path, std::string& content, FileIdentity* identity,
+                    const BlockVisit* onBlock, std::size_t block = kReadBlock) {
     content.clear();
     Located at = locate(path);
     if (identity) *identity = FileIdentity{at.resolved, false, 0, 0};
@@ -213,26 +219,48 @@ ReadStatus readWholeFile(const std::string& path, std::string& content, FileIden
     if (!S_ISREG(st.st_mode)) return ReadStatus::NotAFile;
     if (at.viaLink && st.st_uid != ::geteuid()) return ReadStatus::Error;
     if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) return ReadStatus::TooLarge;
-    content.reserve(static_cast<size_t>(st.st_size));
-    char buffer[1 << 16];
+    // Room for the last, empty read too: the buffer is never moved while it fills.
+    if (!onBlock) content.reserve(static_cast<size_t>(st.st_size) + block);
+    std::uint64_t total = 0;
     for (;;) {
-        ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n == 0) break;
+        const std::size_t kept = content.size();
+        // A line longer than a block is kept whole: reads that grow with it walk it O(n).
+        const std::size_t want = onBlock ? std::max(block, kept) : block;
+        content.resize(kept + want);
+        ssize_t n = ::read(fd.get(), content.data() + kept, want);
+        content.resize(kept + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
         if (n < 0) {
             if (errno == EINTR) continue;
             content.clear();
             return ReadStatus::Error;
         }
-        content.append(buffer, static_cast<size_t>(n));
-        if (content.size() > kMaxFileSize) {  // grown while being read
+        total += static_cast<std::uint64_t>(n);
+        if (total > kMaxFileSize) {  // grown while being read
             content.clear();
             return ReadStatus::TooLarge;
         }
+        if (onBlock && (n > 0 || !content.empty())) {
+            const std::size_t done = (*onBlock)(content, n == 0);
+            if (done > content.size()) break;  // the reader has what it wanted
+            content.erase(0, done);
+        }
+        if (n == 0) break;
     }
     if (identity)
         *identity = FileIdentity{at.resolved, true, static_cast<std::uint64_t>(st.st_dev),
                                  static_cast<std::uint64_t>(st.st_ino)};
     return ReadStatus::Ok;
+}
+
+}  // namespace
+
+ReadStatus readWholeFile(const std::string& path, std::string& content, FileIdentity* identity) {
+    return readFile(path, content, identity, nullptr);
+}
+
+ReadStatus readInBlocks(const std::string& path, std::string& buffer, const BlockVisit& onBlock,
+                        std::size_t blockSize) {
+    return readFile(path, buffer, nullptr, &onBlock, std::max<std::size_t>(blockSize, 1));
 }
 
 bool replaceFileAtomically(const std::string& path, const std::string& content,

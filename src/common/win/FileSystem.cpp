@@ -88,7 +88,12 @@ bool stillTheFileRead(const std::string& target, const FileIdentity& expected) {
 
 }  // namespace
 
-ReadStatus readWholeFile(const std::string& path, std::string& content, FileIdentity* identity) {
+namespace {
+
+// The file's bytes appended to content block by block, straight from the system: each
+// block handed to onBlock (when given), which drops what it is done with.
+ReadStatus readFile(const std::string& path, std::string& content, FileIdentity* identity,
+                    const BlockVisit* onBlock, std::size_t block = kReadBlock) {
     content.clear();
     if (identity) *identity = FileIdentity{path, false, 0, 0};
     DWORD attributes = GetFileAttributesA(path.c_str());
@@ -104,26 +109,50 @@ ReadStatus readWholeFile(const std::string& path, std::string& content, FileIden
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) return ReadStatus::Error;
     if (static_cast<std::uint64_t>(size.QuadPart) > kMaxFileSize) return ReadStatus::TooLarge;
-    content.reserve(static_cast<size_t>(size.QuadPart));
-    char buffer[1 << 16];
+    // Room for the last, empty read too: the buffer is never moved while it fills.
+    if (!onBlock) content.reserve(static_cast<size_t>(size.QuadPart) + block);
+    std::uint64_t total = 0;
     for (;;) {
+        const std::size_t kept = content.size();
+        // A line longer than a block is kept whole: reads that grow with it walk it O(n).
+        const std::size_t want = onBlock ? std::max(block, kept) : block;
+        content.resize(kept + want);
         DWORD n = 0;
-        if (!ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) {
+        const BOOL read = ReadFile(file.get(), content.data() + kept,
+                                   static_cast<DWORD>(std::min<std::size_t>(want, 1u << 30)), &n, nullptr);
+        content.resize(kept + (read ? n : 0));
+        if (!read) {
             content.clear();
             return ReadStatus::Error;
         }
-        if (n == 0) break;
-        content.append(buffer, n);
-        if (content.size() > kMaxFileSize) {  // grown while being read
+        total += n;
+        if (total > kMaxFileSize) {  // grown while being read
             content.clear();
             return ReadStatus::TooLarge;
         }
+        if (onBlock && (n > 0 || !content.empty())) {
+            const std::size_t done = (*onBlock)(content, n == 0);
+            if (done > content.size()) break;  // the reader has what it wanted
+            content.erase(0, done);
+        }
+        if (n == 0) break;
     }
     if (identity) {
         identity->exists = identityOf(file.get(), identity->device, identity->inode);
         if (!identity->exists) return ReadStatus::Error;
     }
     return ReadStatus::Ok;
+}
+
+}  // namespace
+
+ReadStatus readWholeFile(const std::string& path, std::string& content, FileIdentity* identity) {
+    return readFile(path, content, identity, nullptr);
+}
+
+ReadStatus readInBlocks(const std::string& path, std::string& buffer, const BlockVisit& onBlock,
+                        std::size_t blockSize) {
+    return readFile(path, buffer, nullptr, &onBlock, std::max<std::size_t>(blockSize, 1));
 }
 
 bool replaceFileAtomically(const std::string& path, const std::string& content,
