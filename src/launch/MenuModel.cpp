@@ -184,11 +184,11 @@ std::int64_t MenuModel::nextNumber(std::int64_t index) {
     std::int64_t number = counter_ + index;
     // Gaps in stored indexes can make the rule repeat a number: take the next free one.
     // Without gaps every number lies below the counter at the build's end, where no later
-    // build reaches, so only the numbers of a build with gaps are kept.
+    // build reaches, so only the numbers of a build with gaps are kept, and those of a
+    // build from the first number it skips: the next item's own number may be that one.
+    if (!keepNumbers_ && !given_.empty() && given_.count(number) > 0) keepNumbers_ = true;
     if (keepNumbers_)
         while (!given_.insert(number).second) ++number;
-    else if (!given_.empty())
-        while (given_.count(number) > 0) ++number;
     ++counter_;
     return number;
 }
@@ -413,7 +413,9 @@ void MenuModel::rebuild(std::size_t n, AliasAt aliasAt, PathAt pathAt) {
                             kUndecided, true});
     }
     counter_ += 3;
+    keepNumbers_ = false;
     for (std::size_t p = n; p-- > 0;) rows_[p].number = nextNumber(rows_[p].number);
+    keepNumbers_ = false;
     counter_ += 3;
 }
 

@@ -115,14 +115,19 @@ TEST(MenuModel, GapsKeepIndexOrderAndIdentifiersStayDistinct) {
     EXPECT_EQ(clash.at(0).identifier, "Menu4");
     EXPECT_EQ(clash.at(1).identifier, "Menu3");
 
-    // A lone high index at start-up meets the numbers of a later rebuild.
-    MenuModel later = builtFrom("[taskdir]\nnombre=13\nmenu12=x\npath12=/x\n");
-    std::set<std::string> seen;
-    for (size_t p = 0; p < later.launchCount(); ++p) seen.insert(later.at(p).identifier);
-    for (int round = 0; round < 3; ++round) {
-        later.rebuildLaunchItems({{"a", "/a"}, {"b", "/b"}, {"c", "/c"}});
-        for (size_t p = 0; p < later.launchCount(); ++p)
-            EXPECT_TRUE(seen.insert(later.at(p).identifier).second) << later.at(p).identifier;
+    // High indexes at start-up meet the numbers of a later rebuild; a number the rebuild
+    // skips must not meet the one its next item is given.
+    for (const char* file : {"[taskdir]\nnombre=13\nmenu12=x\npath12=/x\n",
+                             "[taskdir]\nnombre=18\nmenu0=\nmenu15=\nmenu5=\n"}) {
+        SCOPED_TRACE(file);
+        MenuModel later = builtFrom(file);
+        std::set<std::string> seen;
+        for (size_t p = 0; p < later.launchCount(); ++p) seen.insert(later.at(p).identifier);
+        for (int round = 0; round < 3; ++round) {
+            later.rebuildLaunchItems({{"a", "/a"}, {"b", "/b"}, {"c", "/c"}});
+            for (size_t p = 0; p < later.launchCount(); ++p)
+                EXPECT_TRUE(seen.insert(later.at(p).identifier).second) << later.at(p).identifier;
+        }
     }
 }
 
