@@ -28,7 +28,7 @@ std::string lastAlias(std::size_t entries) { return sampleEntries(entries).back(
 void ReadLaunchList(benchmark::State& state) {
     const SettingsFile file = makeSettingsFile(size(state), 10);
     for (auto _ : state) {
-        auto list = readLaunchList(file.read());
+        auto list = readLaunchList(file);
         if (list.size() != size(state)) throw std::logic_error("short read");
         benchmark::DoNotOptimize(list);
     }
@@ -97,7 +97,7 @@ void ManageLoad(benchmark::State& state) {
     NoDialogs dialogs;
     for (auto _ : state) {
         ManageSession session(menu, dialogs);
-        session.load(file.read());
+        session.load(file);
         if (session.list().size() != size(state)) throw std::logic_error("short list");
         benchmark::DoNotOptimize(session);
     }

@@ -81,6 +81,27 @@ void launchMenu(std::string_view data) {
         check(unreadable, "the build failed where the list was read");
         check(menu.count() == kFixedItems, "a failed build left launch items");
     }
+    // Read from the file in one pass, block by block: the same list and the same menu.
+    try {
+        check(readLaunchList(file) == list && !unreadable, "the list read from the file differs");
+    } catch (const Failure&) {
+        check(unreadable, "the list read from the file failed where the bytes were read");
+    }
+    MenuModel fromFile;
+    try {
+        fromFile.startupBuild(file);
+        check(!unreadable, "the build from the file read a count the list could not");
+    } catch (const Failure&) {
+        check(unreadable, "the build from the file failed where the list was read");
+    }
+    check(fromFile.count() == menu.count() && fromFile.counter() == menu.counter(),
+          "the build from the file differs");
+    for (std::size_t i = 0; i < menu.count(); ++i) {
+        const MenuItem a = menu.at(i), b = fromFile.at(i);
+        check(a.identifier == b.identifier && a.caption == b.caption && a.picture == b.picture &&
+                  a.kind == b.kind && a.checked == b.checked,
+              "an item built from the file differs");
+    }
     checkFixedBlock(menu);
     check(menu.launchCount() == list.size(), "the menu and the list differ in length");
 

@@ -47,6 +47,12 @@ inline constexpr std::size_t kStopReading = static_cast<std::size_t>(-1);
 inline constexpr std::size_t kReadBlock = 1 << 16;
 ReadStatus readInBlocks(const std::string& path, std::string& buffer, const BlockVisit& onBlock,
                         std::size_t blockSize = kReadBlock);
+// The same, but the whole file stays in content as readWholeFile leaves it (onBlock is
+// handed the bytes it is not done with, the views pointing into content), and it is read
+// to its end also after onBlock stopped: one read for a reader that walks the bytes while
+// they are in the cache and keeps them.
+ReadStatus readWholeFile(const std::string& path, std::string& content, const BlockVisit& onBlock,
+                         std::size_t blockSize = kReadBlock);
 
 // Writes content to a temporary file in the real target's folder, flushes it to disk
 // and renames it over the target, keeping the target's permissions, ACL and extended

@@ -157,36 +157,52 @@ void forEachKeyIn(std::string_view fileBytes, std::string_view section, Visit&& 
     walkKeys(section, visit, [&](auto&& line) { walkLines(fileBytes, line); });
 }
 
-// The same read from the file block by block into buffer (kept by the caller between
-// reads), so that each block is walked while it is in the cache: the views live only
-// until visit returns. Returns the reading's status; what was visited before a status
-// other than Ok is void.
-template <class Visit>
-fs::ReadStatus forEachKeyInFile(const std::string& path, std::string& buffer, std::string_view section,
-                                Visit&& visit, std::size_t blockSize = fs::kReadBlock) {
+// The keys of the first section of that name, walked block by block as read(onBlock)
+// hands the file over.
+template <class Read, class Visit>
+fs::ReadStatus walkKeysInBlocks(const Read& read, std::string_view section, Visit&& visit) {
     fs::ReadStatus status = fs::ReadStatus::Ok;
     walkKeys(section, visit, [&](auto&& line) {
         bool started = false;
-        status = fs::readInBlocks(
-            path, buffer,
-            [&](std::string_view text, bool last) -> std::size_t {
-                std::size_t start = 0;
-                if (!started) {
-                    if (text.size() < 3 && !last) return 0;  // the BOM is told by the first three bytes
-                    started = true;
-                    start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-                }
-                const std::size_t rest = splitLines(
-                    text, start,
-                    [&](std::size_t offset, std::size_t length, IniDocument::LineEnd, bool) {
-                        return line(text.substr(offset, length));
-                    },
-                    last);
-                return rest == std::string_view::npos ? fs::kStopReading : rest;
-            },
-            blockSize);
+        status = read([&](std::string_view text, bool last) -> std::size_t {
+            std::size_t start = 0;
+            if (!started) {
+                if (text.size() < 3 && !last) return 0;  // the BOM is told by the first three bytes
+                started = true;
+                start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+            }
+            const std::size_t rest = splitLines(
+                text, start,
+                [&](std::size_t offset, std::size_t length, IniDocument::LineEnd, bool) {
+                    return line(text.substr(offset, length));
+                },
+                last);
+            return rest == std::string_view::npos ? fs::kStopReading : rest;
+        });
     });
     return status;
+}
+
+// The keys of the first section of that name as forEachKeyIn gives them, read from the
+// file block by block into buffer (kept by the caller between reads), so that each block
+// is walked while it is in the cache: the views live only until visit returns. Returns
+// the reading's status; what was visited before a status other than Ok is void.
+template <class Visit>
+fs::ReadStatus forEachKeyInFile(const std::string& path, std::string& buffer, std::string_view section,
+                                Visit&& visit, std::size_t blockSize = fs::kReadBlock) {
+    return walkKeysInBlocks(
+        [&](const fs::BlockVisit& onBlock) { return fs::readInBlocks(path, buffer, onBlock, blockSize); },
+        section, visit);
+}
+
+// The same with the whole file left in content, as fs::readWholeFile leaves it: the
+// views point into content, and the file is read to its end also when visit stops.
+template <class Visit>
+fs::ReadStatus forEachKeyReadingAll(const std::string& path, std::string& content, std::string_view section,
+                                    Visit&& visit, std::size_t blockSize = fs::kReadBlock) {
+    return walkKeysInBlocks(
+        [&](const fs::BlockVisit& onBlock) { return fs::readWholeFile(path, content, onBlock, blockSize); },
+        section, visit);
 }
 
 }  // namespace quorvel::ini_lines

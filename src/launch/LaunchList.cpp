@@ -2,6 +2,7 @@
 
 #include "common/Failure.h"
 #include "common/FailureTexts.h"
+#include "common/IniLines.h"
 #include "common/Integer.h"
 #include "launch/NextKey.h"
 
@@ -128,7 +129,8 @@ namespace {
 // A section in the order a save writes it (the count first, then each alias followed by
 // its path, indexes rising) read in one pass, with no table of keys; nothing when the
 // section is in any other order, which the table reads.
-std::optional<std::vector<LaunchEntry>> readInSaveOrder(const IniDocument& doc) {
+template <class Walk>
+std::optional<std::vector<LaunchEntry>> readInSaveOrder(const Walk& walk) {
     std::vector<LaunchEntry> list;
     std::optional<std::int32_t> count;
     std::int64_t lastAlias = -1;
@@ -136,7 +138,7 @@ std::optional<std::vector<LaunchEntry>> readInSaveOrder(const IniDocument& doc) 
     bool aliasKept = false;  // the last alias is the last entry of the list
     bool ordered = true;
     NextKey nextAlias("menu"), nextPath("path");
-    doc.forEachKey(kLaunchSection, [&](const IniDocument::KeyValue& kv) {
+    walk([&](const IniDocument::KeyValue& kv) {
         if (const std::int64_t i = nextAlias.indexOf(kv.key); i != NextKey::kNone) {
             ordered = count && i > lastAlias && i > lastPath;
             lastAlias = i;
@@ -161,13 +163,26 @@ std::optional<std::vector<LaunchEntry>> readInSaveOrder(const IniDocument& doc) 
 }  // namespace
 
 std::vector<LaunchEntry> readLaunchList(const IniDocument& doc) {
-    if (auto list = readInSaveOrder(doc)) return std::move(*list);
+    if (auto list = readInSaveOrder([&](const auto& visit) { doc.forEachKey(kLaunchSection, visit); }))
+        return std::move(*list);
     std::vector<LaunchEntry> list;
     forEachStored(doc, [&](std::int64_t, std::string_view alias, std::string_view path, std::size_t most) {
         if (list.empty()) list.reserve(most);
         list.push_back({std::string(alias), std::string(path)});
     });
     return list;
+}
+
+std::vector<LaunchEntry> readLaunchList(const SettingsFile& file) {
+    // Block by block into a buffer kept from read to read, each block walked while it is
+    // in the cache; a section in another order, or a file not read, is read whole.
+    static std::string block;
+    bool read = false;
+    auto list = readInSaveOrder([&](const auto& visit) {
+        read = ini_lines::forEachKeyInFile(file.path(), block, kLaunchSection, visit) == fs::ReadStatus::Ok;
+    });
+    if (read && list) return std::move(*list);
+    return readLaunchList(file.read());
 }
 
 namespace {

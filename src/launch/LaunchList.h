@@ -71,6 +71,8 @@ LaunchKeys launchKeys(const std::function<void(const KeyVisit&)>& walk);
 // in proportion to the keys present, whatever the stored count.
 std::vector<StoredEntry> readStoredEntries(const IniDocument& doc);
 std::vector<LaunchEntry> readLaunchList(const IniDocument& doc);
+// The same straight from the file. Throws the count's Failure, and that of a file too large.
+std::vector<LaunchEntry> readLaunchList(const SettingsFile& file);
 
 // The save: section TASKDIR replaced by Nombre, then menu<i> and Path<i> in order.
 // A list of exactly 250 entries is counted 251, so that it does not read back as no list.

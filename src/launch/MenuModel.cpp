@@ -3,6 +3,7 @@
 #include "common/Failure.h"
 #include "common/FileSystem.h"
 #include "common/IniLines.h"
+#include "common/Integer.h"
 #include "launch/NextKey.h"
 
 #include <algorithm>
@@ -201,91 +202,137 @@ void MenuModel::numberRows(std::size_t n) {
     keepNumbers_ = false;
 }
 
-// One pass over the keys, in file order when inOrder (as a save writes them: the
-// indexes of menu<i> and of path<i> each ascending, a path after its alias): false as
-// soon as they are not. place(value) gives a value's offset in bytes_.
-template <class Walk, class Place>
-bool MenuModel::collect(const Walk& walk, const Place& place, std::int64_t m, bool inOrder) {
-    std::int64_t lastAlias = -1, lastPath = -1;
-    std::int64_t runStart = -1, runEnd = -2;  // the latest run of alias indexes up to m
-    std::int64_t absentIndex = -1;            // the highest path index up to m without a row
-    std::size_t absentAt = 0;
-    std::uint32_t absentSize = 0;
-    std::size_t cursor = 0;
-    bool ordered = true;
-    auto onAlias = [&](std::int64_t i, std::string_view alias) {
-        if (inOrder && i <= lastAlias) return ordered = false;
-        lastAlias = i;
-        if (i > m) return true;
-        if (i == runEnd + 1)
-            runEnd = i;
+// The launch keys of a build taken one at a time, in file order when inOrder (as a save
+// writes them: the indexes of menu<i> and of path<i> each ascending, a path after its
+// alias): ordered() turns false as soon as they are not. place(value) gives a value's
+// offset in bytes_.
+template <class Place>
+class MenuModel::Collector {
+public:
+    Collector(MenuModel& model, const Place& place, std::int64_t m, bool inOrder)
+        : model_(model), place_(place), m_(m), inOrder_(inOrder) {}
+
+    bool ordered() const { return ordered_; }
+
+    // A key of the section; false once it is out of order.
+    bool key(const IniDocument::KeyValue& kv) {
+        if (const std::int64_t i = nextAlias_.indexOf(kv.key); i != NextKey::kNone) return alias(i, kv.value);
+        if (const std::int64_t j = nextPath_.indexOf(kv.key); j != NextKey::kNone) return path(j, kv.value);
+        return true;
+    }
+
+    bool alias(std::int64_t i, std::string_view alias) {
+        if (inOrder_ && i <= lastAlias_) return ordered_ = false;
+        lastAlias_ = i;
+        if (i > m_) return true;
+        if (i == runEnd_ + 1)
+            runEnd_ = i;
         else
-            runStart = runEnd = i;
-        if (i == m) {
-            pending_.extra = true;
-            pending_.extraRow = Row{i, place(alias), 0, size32(alias), 0, kUndecided, true};
+            runStart_ = runEnd_ = i;
+        if (i == m_) {
+            model_.pending_.extra = true;
+            model_.pending_.extraRow = Row{i, place_(alias), 0, size32(alias), 0, kUndecided, true};
         } else if (alias != kAbsent) {
-            rows_.push_back(Row{i, place(alias), 0, size32(alias), 0, kUndecided, true});
+            model_.rows_.push_back(Row{i, place_(alias), 0, size32(alias), 0, kUndecided, true});
         }
         return true;
-    };
-    auto onPath = [&](std::int64_t j, std::string_view path) {
-        if (inOrder && (j <= lastPath || j > lastAlias)) return ordered = false;
-        lastPath = j;
-        if (j > m) return true;
-        while (cursor < rows_.size() && rows_[cursor].number < j) ++cursor;
+    }
+
+    bool path(std::int64_t j, std::string_view path) {
+        if (inOrder_ && (j <= lastPath_ || j > lastAlias_)) return ordered_ = false;
+        lastPath_ = j;
+        if (j > m_) return true;
+        std::vector<Row>& rows = model_.rows_;
+        while (cursor_ < rows.size() && rows[cursor_].number < j) ++cursor_;
         Row* owner = nullptr;
-        if (cursor < rows_.size() && rows_[cursor].number == j)
-            owner = &rows_[cursor];
-        else if (pending_.extra && j == m)
-            owner = &pending_.extraRow;
+        if (cursor_ < rows.size() && rows[cursor_].number == j)
+            owner = &rows[cursor_];
+        else if (model_.pending_.extra && j == m_)
+            owner = &model_.pending_.extraRow;
         if (owner) {
-            owner->path = place(path);
+            owner->path = place_(path);
             owner->pathSize = size32(path);
         } else {
-            absentIndex = j;
-            absentAt = place(path);
-            absentSize = size32(path);
+            absentIndex_ = j;
+            absentAt_ = place_(path);
+            absentSize_ = size32(path);
         }
         return true;
-    };
-    if (inOrder) {
-        NextKey nextAlias("menu"), nextPath("path");
-        walk([&](const IniDocument::KeyValue& kv) {
-            if (const std::int64_t i = nextAlias.indexOf(kv.key); i != NextKey::kNone)
-                return onAlias(i, kv.value);
-            if (const std::int64_t j = nextPath.indexOf(kv.key); j != NextKey::kNone)
-                return onPath(j, kv.value);
-            return true;
-        });
-        if (!ordered) return false;
-    } else {
-        const LaunchKeys keys = launchKeys(walk);
-        for (const IndexedValue& alias : keys.aliases) onAlias(alias.index, alias.value);
-        for (const IndexedValue& path : keys.paths) onPath(path.index, path.value);
     }
-    // The highest index up to m without an alias key: m, or below the run that ends there.
-    const std::int64_t highestAbsent = runEnd == m ? runStart - 1 : m;
-    if (highestAbsent >= 0) {
-        pending_.absent = true;
-        pending_.absentBefore = static_cast<std::size_t>(
-            std::lower_bound(rows_.begin(), rows_.end(), highestAbsent,
+
+    // After the last key: where the empty caption's path is found.
+    void finish() {
+        // The highest index up to m without an alias key: m, or below the run that ends there.
+        const std::int64_t highestAbsent = runEnd_ == m_ ? runStart_ - 1 : m_;
+        if (highestAbsent < 0) return;
+        Pending& pending = model_.pending_;
+        pending.absent = true;
+        pending.absentBefore = static_cast<std::size_t>(
+            std::lower_bound(model_.rows_.begin(), model_.rows_.end(), highestAbsent,
                              [](const Row& r, std::int64_t i) { return r.number < i; }) -
-            rows_.begin());
-        if (absentIndex == highestAbsent) {
-            pending_.absentPath = absentAt;
-            pending_.absentPathSize = absentSize;
+            model_.rows_.begin());
+        if (absentIndex_ == highestAbsent) {
+            pending.absentPath = absentAt_;
+            pending.absentPathSize = absentSize_;
         }
     }
+
+private:
+    MenuModel& model_;
+    const Place& place_;
+    const std::int64_t m_;
+    const bool inOrder_;
+    std::int64_t lastAlias_ = -1, lastPath_ = -1;
+    std::int64_t runStart_ = -1, runEnd_ = -2;  // the latest run of alias indexes up to m
+    std::int64_t absentIndex_ = -1;             // the highest path index up to m without a row
+    std::size_t absentAt_ = 0;
+    std::uint32_t absentSize_ = 0;
+    std::size_t cursor_ = 0;
+    bool ordered_ = true;
+    NextKey nextAlias_{"menu"}, nextPath_{"path"};
+};
+
+// One pass over the keys, in file order when inOrder: false as soon as they are not.
+template <class Walk, class Place>
+bool MenuModel::collect(const Walk& walk, const Place& place, std::int64_t m, bool inOrder) {
+    Collector<Place> collector(*this, place, m, inOrder);
+    if (inOrder) {
+        walk([&](const IniDocument::KeyValue& kv) { return collector.key(kv); });
+        if (!collector.ordered()) return false;
+    } else {
+        const LaunchKeys keys = launchKeys(walk);
+        for (const IndexedValue& alias : keys.aliases) collector.alias(alias.index, alias.value);
+        for (const IndexedValue& path : keys.paths) collector.path(path.index, path.value);
+    }
+    collector.finish();
     return true;
 }
 
-template <class Walk, class Place>
-void MenuModel::buildFrom(const Walk& walk, const Place& place, std::size_t keep) {
+void MenuModel::startBuild() {
     counter_ = 0;
     rows_.clear();
     pending_ = Pending{};
     clearPictures();
+}
+
+void MenuModel::prepareRows(std::int64_t m, std::size_t textSize) {
+    // The picture follows the path that choosing the item launches: the highest index
+    // with that alias, scanned up to m with empty defaults. Which one that is gets
+    // found when a picture is first asked for.
+    pending_.resolved = false;
+    // Room for every stored entry at once, but never more than the text could hold.
+    if (m > 0) rows_.reserve(std::min<std::size_t>(static_cast<std::size_t>(m), textSize / 8 + 16));
+}
+
+void MenuModel::finishBuild() {
+    numberRows(rows_.size());
+    counter_ += 3;
+    setFixedBlockPictures();
+}
+
+template <class Walk, class Place>
+void MenuModel::buildFrom(const Walk& walk, const Place& place, std::size_t keep) {
+    startBuild();
     std::optional<std::string> countText;
     walk([&](const IniDocument::KeyValue& kv) {
         if (equalsIgnoreCase(kv.key, "nombre")) countText = std::string(kv.value);
@@ -294,12 +341,7 @@ void MenuModel::buildFrom(const Walk& walk, const Place& place, std::size_t keep
     // May throw: the fixed block alone, no pictures.
     const std::int32_t m = toInteger(countText.value_or(std::to_string(kNoListCount)));
     if (m == kNoListCount) return;
-    // The picture follows the path that choosing the item launches: the highest index
-    // with that alias, scanned up to m with empty defaults. Which one that is gets
-    // found when a picture is first asked for.
-    pending_.resolved = false;
-    // Room for every stored entry at once, but never more than the text could hold.
-    if (m > 0) rows_.reserve(std::min<std::size_t>(static_cast<std::size_t>(m), bytes_.size() / 8 + 16));
+    prepareRows(m, bytes_.size());
     if (!collect(walk, place, m, true)) {
         rows_.clear();
         bytes_.resize(keep);
@@ -307,9 +349,7 @@ void MenuModel::buildFrom(const Walk& walk, const Place& place, std::size_t keep
         pending_.resolved = false;
         collect(walk, place, m, false);
     }
-    numberRows(rows_.size());
-    counter_ += 3;
-    setFixedBlockPictures();
+    finishBuild();
 }
 
 void MenuModel::startupBuild(const IniDocument& doc) {
@@ -324,18 +364,51 @@ void MenuModel::startupBuild(const IniDocument& doc) {
 }
 
 void MenuModel::startupBuild(const SettingsFile& file) {
-    // The file's bytes are the store: the items' texts are not copied.
-    const fs::ReadStatus status = fs::readWholeFile(file.path(), bytes_);
+    // One read, the file's bytes kept whole as the store (the items' texts are not
+    // copied) and walked block by block while they are in the cache, when the count
+    // comes before the launch keys as a save writes it; any other file is walked anew.
+    auto place = [&](std::string_view value) {
+        return static_cast<std::size_t>(value.data() - bytes_.data());
+    };
+    std::optional<Collector<decltype(place)>> collector;
+    std::optional<std::string> countText;
+    bool countFirst = true;
+    NextKey nextAlias("menu"), nextPath("path");
+    startBuild();
+    const fs::ReadStatus status = ini_lines::forEachKeyReadingAll(
+        file.path(), bytes_, kLaunchSection, [&](const IniDocument::KeyValue& kv) {
+            if (collector) return collector->key(kv);
+            if (equalsIgnoreCase(kv.key, "nombre")) {
+                countText.emplace(kv.value);
+                const std::optional<std::int32_t> m = decimalInteger(*countText);
+                if (!m || *m == kNoListCount) return false;
+                // The buffer was made as large as the file.
+                prepareRows(*m, bytes_.capacity());
+                collector.emplace(*this, place, *m, true);
+                return true;
+            }
+            countFirst =
+                nextAlias.indexOf(kv.key) == NextKey::kNone && nextPath.indexOf(kv.key) == NextKey::kNone;
+            return countFirst;
+        });
     if (status == fs::ReadStatus::TooLarge) {
         clearRows();
         clearPictures();
         counter_ = 0;
         throw Failure(tooLargeText(file.path()));
     }
+    if (status == fs::ReadStatus::Ok && countFirst && (!collector || collector->ordered())) {
+        if (!collector) {
+            // May throw: the fixed block alone, no pictures.
+            if (toInteger(countText.value_or(std::to_string(kNoListCount))) == kNoListCount) return;
+        }
+        collector->finish();
+        finishBuild();
+        return;
+    }
     if (status != fs::ReadStatus::Ok) bytes_.clear();  // read as empty
     const std::string_view all(bytes_);
-    buildFrom([&](const auto& visit) { ini_lines::forEachKeyIn(all, kLaunchSection, visit); },
-              [&](std::string_view value) { return static_cast<std::size_t>(value.data() - all.data()); },
+    buildFrom([&](const auto& visit) { ini_lines::forEachKeyIn(all, kLaunchSection, visit); }, place,
               bytes_.size());
 }
 

@@ -158,8 +158,13 @@ private:
     void numberRows(std::size_t n);
     // Gives every row of a start-up build the path of the highest index with its alias.
     void resolvePaths() const;
+    template <class Place>
+    class Collector;
     template <class Walk, class Place>
     bool collect(const Walk& walk, const Place& place, std::int64_t m, bool inOrder);
+    void startBuild();
+    void prepareRows(std::int64_t m, std::size_t textSize);
+    void finishBuild();
     template <class Walk, class Place>
     void buildFrom(const Walk& walk, const Place& place, std::size_t keep);
 

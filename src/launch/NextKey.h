@@ -23,12 +23,12 @@ public:
         // The word is in lower-case letters: a letter of the key matches it in either case.
         for (std::size_t k = 0; k < word_.size(); ++k)
             if ((key[k] | 0x20) != word_[k]) return kNone;
-        if (key.size() == word_.size() + digitCount_ &&
-            std::memcmp(key.data() + word_.size(), digits_, digitCount_) == 0) {
-            countOn();
-            return next_ - 1;
-        }
-        return other(key);
+        if (key.size() != word_.size() + digitCount_) return other(key);
+        // A few digits: compared here, a call to memcmp cost more than the comparison.
+        for (std::size_t d = 0; d < digitCount_; ++d)
+            if (key[word_.size() + d] != digits_[d]) return other(key);
+        countOn();
+        return next_ - 1;
     }
 
 private:

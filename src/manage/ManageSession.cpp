@@ -10,11 +10,19 @@ std::string alreadyListedMessage(const std::string& alias) {
 }
 
 void ManageSession::load(const IniDocument& doc) {
+    load([&] { return readLaunchList(doc); });
+}
+
+void ManageSession::load(const SettingsFile& file) {
+    load([&] { return readLaunchList(file); });
+}
+
+void ManageSession::load(const std::function<std::vector<LaunchEntry>()>& read) {
     list_.clear();
     changed_ = false;
     unreadable_ = false;
     try {
-        list_.assign(readLaunchList(doc));
+        list_.assign(read());
     } catch (const Failure&) {
         unreadable_ = true;
         throw;

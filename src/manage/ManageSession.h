@@ -7,6 +7,7 @@
 #include "manage/AliasRules.h"
 #include "manage/WorkingList.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -38,6 +39,8 @@ public:
     // Empties the working list and reads the launch list. A stored count that is no
     // number throws its conversion Failure and leaves the list empty.
     void load(const IniDocument& doc);
+    // The same straight from the file; a file too large throws its Failure too.
+    void load(const SettingsFile& file);
 
     void add();
     // Remove and Clear List also take the launch items of the removed aliases out of
@@ -58,6 +61,8 @@ public:
     bool storedListUnreadable() const { return unreadable_; }
 
 private:
+    void load(const std::function<std::vector<LaunchEntry>()>& read);
+
     MenuModel& menu_;
     ManageDialogs& dialogs_;
     WorkingList list_;

@@ -1,5 +1,5 @@
 // The keys read from a file block by block are the keys of the whole file's bytes, wherever
-// the blocks happen to cut it.
+// the blocks happen to cut it, whether the blocks are dropped once walked or kept.
 
 #include "common/FileSystem.h"
 #include "common/IniLines.h"
@@ -27,17 +27,17 @@ Keys keysOfBytes(std::string_view bytes, std::string_view section, std::size_t s
     return keys;
 }
 
+// Read by blocks that are dropped once walked, or kept as the whole file.
 Keys keysOfFile(const std::string& path, std::string_view section, std::size_t stopAfter, std::size_t block,
-                fs::ReadStatus& status) {
+                fs::ReadStatus& status, std::string* whole = nullptr) {
     Keys keys;
     std::string buffer = "left over from an earlier read";
-    status = ini_lines::forEachKeyInFile(
-        path, buffer, section,
-        [&](const IniDocument::KeyValue& kv) {
-            keys.emplace_back(kv.key, kv.value);
-            return keys.size() < stopAfter;
-        },
-        block);
+    auto visit = [&](const IniDocument::KeyValue& kv) {
+        keys.emplace_back(kv.key, kv.value);
+        return keys.size() < stopAfter;
+    };
+    status = whole ? ini_lines::forEachKeyReadingAll(path, *whole, section, visit, block)
+                   : ini_lines::forEachKeyInFile(path, buffer, section, visit, block);
     return keys;
 }
 
@@ -72,6 +72,10 @@ TEST(KeysInBlocks, EveryCutOfTheFileGivesTheKeysOfItsBytes) {
                     fs::ReadStatus status{};
                     EXPECT_EQ(keysOfFile(path, section, stopAfter, block, status), expected);
                     EXPECT_EQ(status, fs::ReadStatus::Ok);
+                    std::string whole = "left over";
+                    EXPECT_EQ(keysOfFile(path, section, stopAfter, block, status, &whole), expected);
+                    EXPECT_EQ(status, fs::ReadStatus::Ok);
+                    EXPECT_EQ(whole, file);  // read to its end, also where the walk stopped
                 }
             }
         }

@@ -148,7 +148,9 @@ TEST(ForeignFile, HugeSparseFileIsRefusedByEveryReaderAndNeverReplaced) {
         };
         MenuModel menu;
         EXPECT_EQ(failureOf([&] { menu.startupBuild(file.read()); }), tooLarge);
+        EXPECT_EQ(failureOf([&] { menu.startupBuild(file); }), tooLarge);
         EXPECT_EQ(menu.launchCount(), 0u);
+        EXPECT_EQ(failureOf([&] { readLaunchList(file); }), tooLarge);
         FakePlatform platform;
         EXPECT_EQ(failureOf([&] { launchEntry(platform, file, "A", 1); }), tooLarge);
         EXPECT_EQ(platform.openedEntries, std::vector<std::string>{});

@@ -204,7 +204,7 @@ namespace {
 // The file's bytes appended to content block by block, straight from the kernel: each
 // block handed to onBlock (when given), which drops what it is done with.
 ReadStatus readFile(const std::string& path, std::string& content, FileIdentity* identity,
-                    const BlockVisit* onBlock, std::size_t block = kReadBlock) {
+                    const BlockVisit* onBlock, std::size_t block = kReadBlock, bool keepAll = false) {
     content.clear();
     Located at = locate(path);
     if (identity) *identity = FileIdentity{at.resolved, false, 0, 0};
@@ -220,12 +220,13 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
     if (at.viaLink && st.st_uid != ::geteuid()) return ReadStatus::Error;
     if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) return ReadStatus::TooLarge;
     // Room for the last, empty read too: the buffer is never moved while it fills.
-    if (!onBlock) content.reserve(static_cast<size_t>(st.st_size) + block);
+    if (!onBlock || keepAll) content.reserve(static_cast<size_t>(st.st_size) + block);
     std::uint64_t total = 0;
+    std::size_t walked = 0;  // of content, what onBlock is done with, when it is kept
     for (;;) {
         const std::size_t kept = content.size();
         // A line longer than a block is kept whole: reads that grow with it walk it O(n).
-        const std::size_t want = onBlock ? std::max(block, kept) : block;
+        const std::size_t want = onBlock ? std::max(block, kept - walked) : block;
         content.resize(kept + want);
         ssize_t n = ::read(fd.get(), content.data() + kept, want);
         content.resize(kept + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
@@ -239,10 +240,17 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
             content.clear();
             return ReadStatus::TooLarge;
         }
-        if (onBlock && (n > 0 || !content.empty())) {
-            const std::size_t done = (*onBlock)(content, n == 0);
-            if (done > content.size()) break;  // the reader has what it wanted
-            content.erase(0, done);
+        if (onBlock && (n > 0 || content.size() > walked)) {
+            const std::string_view text = std::string_view(content).substr(walked);
+            const std::size_t done = (*onBlock)(text, n == 0);
+            if (done > text.size()) {  // the reader has what it wanted
+                if (!keepAll) break;
+                onBlock = nullptr;
+            } else if (keepAll) {
+                walked += done;
+            } else {
+                content.erase(0, done);
+            }
         }
         if (n == 0) break;
     }
@@ -261,6 +269,11 @@ ReadStatus readWholeFile(const std::string& path, std::string& content, FileIden
 ReadStatus readInBlocks(const std::string& path, std::string& buffer, const BlockVisit& onBlock,
                         std::size_t blockSize) {
     return readFile(path, buffer, nullptr, &onBlock, std::max<std::size_t>(blockSize, 1));
+}
+
+ReadStatus readWholeFile(const std::string& path, std::string& content, const BlockVisit& onBlock,
+                         std::size_t blockSize) {
+    return readFile(path, content, nullptr, &onBlock, std::max<std::size_t>(blockSize, 1), true);
 }
 
 bool replaceFileAtomically(const std::string& path, const std::string& content,

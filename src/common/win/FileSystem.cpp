@@ -93,7 +93,7 @@ namespace {
 // The file's bytes appended to content block by block, straight from the system: each
 // block handed to onBlock (when given), which drops what it is done with.
 ReadStatus readFile(const std::string& path, std::string& content, FileIdentity* identity,
-                    const BlockVisit* onBlock, std::size_t block = kReadBlock) {
+                    const BlockVisit* onBlock, std::size_t block = kReadBlock, bool keepAll = false) {
     content.clear();
     if (identity) *identity = FileIdentity{path, false, 0, 0};
     DWORD attributes = GetFileAttributesA(path.c_str());
@@ -110,12 +110,13 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
     if (!GetFileSizeEx(file.get(), &size)) return ReadStatus::Error;
     if (static_cast<std::uint64_t>(size.QuadPart) > kMaxFileSize) return ReadStatus::TooLarge;
     // Room for the last, empty read too: the buffer is never moved while it fills.
-    if (!onBlock) content.reserve(static_cast<size_t>(size.QuadPart) + block);
+    if (!onBlock || keepAll) content.reserve(static_cast<size_t>(size.QuadPart) + block);
     std::uint64_t total = 0;
+    std::size_t walked = 0;  // of content, what onBlock is done with, when it is kept
     for (;;) {
         const std::size_t kept = content.size();
         // A line longer than a block is kept whole: reads that grow with it walk it O(n).
-        const std::size_t want = onBlock ? std::max(block, kept) : block;
+        const std::size_t want = onBlock ? std::max(block, kept - walked) : block;
         content.resize(kept + want);
         DWORD n = 0;
         const BOOL read = ReadFile(file.get(), content.data() + kept,
@@ -130,10 +131,17 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
             content.clear();
             return ReadStatus::TooLarge;
         }
-        if (onBlock && (n > 0 || !content.empty())) {
-            const std::size_t done = (*onBlock)(content, n == 0);
-            if (done > content.size()) break;  // the reader has what it wanted
-            content.erase(0, done);
+        if (onBlock && (n > 0 || content.size() > walked)) {
+            const std::string_view text = std::string_view(content).substr(walked);
+            const std::size_t done = (*onBlock)(text, n == 0);
+            if (done > text.size()) {  // the reader has what it wanted
+                if (!keepAll) break;
+                onBlock = nullptr;
+            } else if (keepAll) {
+                walked += done;
+            } else {
+                content.erase(0, done);
+            }
         }
         if (n == 0) break;
     }
@@ -153,6 +161,11 @@ ReadStatus readWholeFile(const std::string& path, std::string& content, FileIden
 ReadStatus readInBlocks(const std::string& path, std::string& buffer, const BlockVisit& onBlock,
                         std::size_t blockSize) {
     return readFile(path, buffer, nullptr, &onBlock, std::max<std::size_t>(blockSize, 1));
+}
+
+ReadStatus readWholeFile(const std::string& path, std::string& content, const BlockVisit& onBlock,
+                         std::size_t blockSize) {
+    return readFile(path, content, nullptr, &onBlock, std::max<std::size_t>(blockSize, 1), true);
 }
 
 bool replaceFileAtomically(const std::string& path, const std::string& content,

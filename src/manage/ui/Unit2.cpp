@@ -177,7 +177,7 @@ void TForm2::FormActivate() {
     ui::letPendingEventsRun();
     session_ = std::make_unique<ManageSession>(menu_, *dialogs_);
     try {
-        session_->load(settingsFile().read());
+        session_->load(settingsFile());
     } catch (const std::exception& e) {
         // Shown once the dialog is up, over it.
         QTimer::singleShot(0, this, [text = std::string(e.what())] { ui::showErrorBox(text); });
