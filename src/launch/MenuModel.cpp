@@ -382,7 +382,7 @@ void MenuModel::startupBuild(const SettingsFile& file) {
                 countText.emplace(kv.value);
                 const std::optional<std::int32_t> m = decimalInteger(*countText);
                 if (!m || *m == kNoListCount) return false;
-                // The buffer was made as large as the file.
+                // bytes_ was made as large as the file: the rows' room stays within it.
                 prepareRows(*m, bytes_.capacity());
                 collector.emplace(*this, place, *m, true);
                 return true;
@@ -399,8 +399,10 @@ void MenuModel::startupBuild(const SettingsFile& file) {
     }
     if (status == fs::ReadStatus::Ok && countFirst && (!collector || collector->ordered())) {
         if (!collector) {
-            // May throw: the fixed block alone, no pictures.
-            if (toInteger(countText.value_or(std::to_string(kNoListCount))) == kNoListCount) return;
+            // No count, the no-list count, or one that is no number, which throws: the
+            // fixed block alone, no pictures.
+            toInteger(countText.value_or(std::to_string(kNoListCount)));
+            return;
         }
         collector->finish();
         finishBuild();

@@ -160,7 +160,10 @@ ReadStatus readWholeFile(const std::string& path, std::string& content, FileIden
 
 ReadStatus readInBlocks(const std::string& path, std::string& buffer, const BlockVisit& onBlock,
                         std::size_t blockSize) {
-    return readFile(path, buffer, nullptr, &onBlock, std::max<std::size_t>(blockSize, 1));
+    const ReadStatus status = readFile(path, buffer, nullptr, &onBlock, std::max<std::size_t>(blockSize, 1));
+    // Grown for a line far longer than a block: given back rather than kept for the run.
+    if (buffer.capacity() > 16 * std::max<std::size_t>(blockSize, kReadBlock)) std::string().swap(buffer);
+    return status;
 }
 
 ReadStatus readWholeFile(const std::string& path, std::string& content, const BlockVisit& onBlock,
