@@ -1,4 +1,5 @@
 #include "common/FileSystem.h"
+#include "common/FileReading.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -199,12 +200,8 @@ bool copyAttributes(int from, int to) {
 
 }  // namespace
 
-namespace {
-
-// The file's bytes appended to content block by block, straight from the kernel: each
-// block handed to onBlock (when given), which drops what it is done with.
 ReadStatus readFile(const std::string& path, std::string& content, FileIdentity* identity,
-                    const BlockVisit* onBlock, std::size_t block = kReadBlock, bool keepAll = false) {
+                    BlockReading reading) {
     content.clear();
     Located at = locate(path);
     if (identity) *identity = FileIdentity{at.resolved, false, 0, 0};
@@ -219,64 +216,19 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
     if (!S_ISREG(st.st_mode)) return ReadStatus::NotAFile;
     if (at.viaLink && st.st_uid != ::geteuid()) return ReadStatus::Error;
     if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) return ReadStatus::TooLarge;
-    // Room for the last, empty read too: the buffer is never moved while it fills.
-    if (!onBlock || keepAll) content.reserve(static_cast<size_t>(st.st_size) + block);
-    std::uint64_t total = 0;
-    std::size_t walked = 0;  // of content, what onBlock is done with, when it is kept
-    for (;;) {
-        const std::size_t kept = content.size();
-        // A line longer than a block is kept whole: reads that grow with it walk it O(n).
-        const std::size_t want = onBlock ? std::max(block, kept - walked) : block;
-        content.resize(kept + want);
-        ssize_t n = ::read(fd.get(), content.data() + kept, want);
-        content.resize(kept + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            content.clear();
-            return ReadStatus::Error;
-        }
-        total += static_cast<std::uint64_t>(n);
-        if (total > kMaxFileSize) {  // grown while being read
-            content.clear();
-            return ReadStatus::TooLarge;
-        }
-        if (onBlock && (n > 0 || content.size() > walked)) {
-            const std::string_view text = std::string_view(content).substr(walked);
-            const std::size_t done = (*onBlock)(text, n == 0);
-            if (done > text.size()) {  // the reader has what it wanted
-                if (!keepAll) break;
-                onBlock = nullptr;
-            } else if (keepAll) {
-                walked += done;
-            } else {
-                content.erase(0, done);
-            }
-        }
-        if (n == 0) break;
-    }
+    // Straight from the kernel into content.
+    const ReadStatus status = appendBlocks(content, static_cast<std::uint64_t>(st.st_size), reading,
+                                           [&](char* to, std::size_t most) -> long long {
+                                               for (;;) {
+                                                   const ssize_t n = ::read(fd.get(), to, most);
+                                                   if (n >= 0 || errno != EINTR) return n;
+                                               }
+                                           });
+    if (status != ReadStatus::Ok) return status;
     if (identity)
         *identity = FileIdentity{at.resolved, true, static_cast<std::uint64_t>(st.st_dev),
                                  static_cast<std::uint64_t>(st.st_ino)};
     return ReadStatus::Ok;
-}
-
-}  // namespace
-
-ReadStatus readWholeFile(const std::string& path, std::string& content, FileIdentity* identity) {
-    return readFile(path, content, identity, nullptr);
-}
-
-ReadStatus readInBlocks(const std::string& path, std::string& buffer, const BlockVisit& onBlock,
-                        std::size_t blockSize) {
-    const ReadStatus status = readFile(path, buffer, nullptr, &onBlock, std::max<std::size_t>(blockSize, 1));
-    // Grown for a line far longer than a block: given back rather than kept for the run.
-    if (buffer.capacity() > 16 * std::max<std::size_t>(blockSize, kReadBlock)) std::string().swap(buffer);
-    return status;
-}
-
-ReadStatus readWholeFile(const std::string& path, std::string& content, const BlockVisit& onBlock,
-                         std::size_t blockSize) {
-    return readFile(path, content, nullptr, &onBlock, std::max<std::size_t>(blockSize, 1), true);
 }
 
 bool replaceFileAtomically(const std::string& path, const std::string& content,

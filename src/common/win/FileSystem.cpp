@@ -1,4 +1,5 @@
 #include "common/FileSystem.h"
+#include "common/FileReading.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -88,12 +89,8 @@ bool stillTheFileRead(const std::string& target, const FileIdentity& expected) {
 
 }  // namespace
 
-namespace {
-
-// The file's bytes appended to content block by block, straight from the system: each
-// block handed to onBlock (when given), which drops what it is done with.
 ReadStatus readFile(const std::string& path, std::string& content, FileIdentity* identity,
-                    const BlockVisit* onBlock, std::size_t block = kReadBlock, bool keepAll = false) {
+                    BlockReading reading) {
     content.clear();
     if (identity) *identity = FileIdentity{path, false, 0, 0};
     DWORD attributes = GetFileAttributesA(path.c_str());
@@ -109,66 +106,19 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) return ReadStatus::Error;
     if (static_cast<std::uint64_t>(size.QuadPart) > kMaxFileSize) return ReadStatus::TooLarge;
-    // Room for the last, empty read too: the buffer is never moved while it fills.
-    if (!onBlock || keepAll) content.reserve(static_cast<size_t>(size.QuadPart) + block);
-    std::uint64_t total = 0;
-    std::size_t walked = 0;  // of content, what onBlock is done with, when it is kept
-    for (;;) {
-        const std::size_t kept = content.size();
-        // A line longer than a block is kept whole: reads that grow with it walk it O(n).
-        const std::size_t want = onBlock ? std::max(block, kept - walked) : block;
-        content.resize(kept + want);
-        DWORD n = 0;
-        const BOOL read = ReadFile(file.get(), content.data() + kept,
-                                   static_cast<DWORD>(std::min<std::size_t>(want, 1u << 30)), &n, nullptr);
-        content.resize(kept + (read ? n : 0));
-        if (!read) {
-            content.clear();
-            return ReadStatus::Error;
-        }
-        total += n;
-        if (total > kMaxFileSize) {  // grown while being read
-            content.clear();
-            return ReadStatus::TooLarge;
-        }
-        if (onBlock && (n > 0 || content.size() > walked)) {
-            const std::string_view text = std::string_view(content).substr(walked);
-            const std::size_t done = (*onBlock)(text, n == 0);
-            if (done > text.size()) {  // the reader has what it wanted
-                if (!keepAll) break;
-                onBlock = nullptr;
-            } else if (keepAll) {
-                walked += done;
-            } else {
-                content.erase(0, done);
-            }
-        }
-        if (n == 0) break;
-    }
+    const ReadStatus status = appendBlocks(content, static_cast<std::uint64_t>(size.QuadPart), reading,
+                                           [&](char* to, std::size_t most) -> long long {
+                                               DWORD n = 0;
+                                               const auto asked =
+                                                   static_cast<DWORD>(std::min<std::size_t>(most, 1u << 30));
+                                               return ReadFile(file.get(), to, asked, &n, nullptr) ? n : -1;
+                                           });
+    if (status != ReadStatus::Ok) return status;
     if (identity) {
         identity->exists = identityOf(file.get(), identity->device, identity->inode);
         if (!identity->exists) return ReadStatus::Error;
     }
     return ReadStatus::Ok;
-}
-
-}  // namespace
-
-ReadStatus readWholeFile(const std::string& path, std::string& content, FileIdentity* identity) {
-    return readFile(path, content, identity, nullptr);
-}
-
-ReadStatus readInBlocks(const std::string& path, std::string& buffer, const BlockVisit& onBlock,
-                        std::size_t blockSize) {
-    const ReadStatus status = readFile(path, buffer, nullptr, &onBlock, std::max<std::size_t>(blockSize, 1));
-    // Grown for a line far longer than a block: given back rather than kept for the run.
-    if (buffer.capacity() > 16 * std::max<std::size_t>(blockSize, kReadBlock)) std::string().swap(buffer);
-    return status;
-}
-
-ReadStatus readWholeFile(const std::string& path, std::string& content, const BlockVisit& onBlock,
-                         std::size_t blockSize) {
-    return readFile(path, content, nullptr, &onBlock, std::max<std::size_t>(blockSize, 1), true);
 }
 
 bool replaceFileAtomically(const std::string& path, const std::string& content,

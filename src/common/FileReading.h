@@ -1,0 +1,67 @@
+#pragma once
+// What the systems' file readers share: how a read hands its blocks over, and the loop
+// that appends them. Each system's readFile opens and checks the file, then runs it.
+
+#include "common/FileSystem.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quorvel::fs {
+
+struct BlockReading {
+    const BlockVisit* onBlock = nullptr;  // none: the whole file, read as readWholeFile reads it
+    std::size_t block = kReadBlock;
+    bool keepAll = false;  // the whole file stays in content, also after onBlock stopped
+};
+
+// One system's open, checks and read of the file (posix/, win/).
+ReadStatus readFile(const std::string& path, std::string& content, FileIdentity* identity,
+                    BlockReading reading);
+
+// Appends the bytes of a file of size bytes to content as readSome(to, most) reads them
+// (how many it read, 0 at the end, a negative number on a failure), each block handed to
+// reading.onBlock. On a failure content is cleared.
+template <class ReadSome>
+ReadStatus appendBlocks(std::string& content, std::uint64_t size, BlockReading reading, ReadSome&& readSome) {
+    const std::size_t block = reading.block;
+    // Room for the last, empty read too: the buffer is never moved while it fills.
+    if (!reading.onBlock || reading.keepAll) content.reserve(static_cast<std::size_t>(size) + block);
+    std::uint64_t total = 0;
+    std::size_t walked = 0;  // of content, what onBlock is done with, when it is kept
+    for (;;) {
+        const std::size_t kept = content.size();
+        // A line longer than a block is kept whole: reads that grow with it walk it O(n).
+        const std::size_t want = reading.onBlock ? std::max(block, kept - walked) : block;
+        content.resize(kept + want);
+        const long long n = readSome(content.data() + kept, want);
+        content.resize(kept + static_cast<std::size_t>(std::max<long long>(n, 0)));
+        if (n < 0) {
+            content.clear();
+            return ReadStatus::Error;
+        }
+        total += static_cast<std::uint64_t>(n);
+        if (total > kMaxFileSize) {  // grown while being read
+            content.clear();
+            return ReadStatus::TooLarge;
+        }
+        if (reading.onBlock && (n > 0 || content.size() > walked)) {
+            const std::string_view text = std::string_view(content).substr(walked);
+            const std::size_t done = (*reading.onBlock)(text, n == 0);
+            if (done > text.size()) {  // the reader has what it wanted
+                if (!reading.keepAll) break;
+                reading.onBlock = nullptr;
+            } else if (reading.keepAll) {
+                walked += done;
+            } else {
+                content.erase(0, done);
+            }
+        }
+        if (n == 0) break;
+    }
+    return ReadStatus::Ok;
+}
+
+}  // namespace quorvel::fs
