@@ -33,6 +33,25 @@ void checkQueries(const IniDocument& doc, const std::string& section) {
     }
 }
 
+// The save, composed from the file's bytes, writes what the document would.
+void checkSaveMatchesDocument(std::string_view data, const IniDocument& doc, const std::string& section,
+                              const std::vector<std::pair<std::string, std::string>>& keyValues) {
+    for (const std::string& s : {section, sections.front()}) {
+        checkSaveMatchesDocument(data, doc, s, keyValues);
+        checkSaveMatchesDocument(data, doc, s, {});
+    }
+    IniDocument edited = doc;
+    edited.replaceSection(section, keyValues);
+    std::string composed;
+    IniDocument::replaceSectionIn(data, section, keyValues.size(),
+                                  [&](std::size_t k, std::string& key) {
+                                      key = keyValues[k].first;
+                                      return std::string_view(keyValues[k].second);
+                                  },
+                                  composed);
+    check(composed == edited.serialize(), "the save differs from the document's");
+}
+
 }  // namespace
 
 void iniReader(std::string_view data) {
@@ -50,6 +69,10 @@ void iniReader(std::string_view data) {
 
     std::vector<std::pair<std::string, std::string>> keyValues = {{"Nombre", value}};
     for (int i = 0; i < 4 && !in.empty(); ++i) keyValues.emplace_back("menu" + std::to_string(i), in.text());
+    for (const std::string& s : {section, sections.front()}) {
+        checkSaveMatchesDocument(data, doc, s, keyValues);
+        checkSaveMatchesDocument(data, doc, s, {});
+    }
     IniDocument edited = doc;
     edited.replaceSection(section, keyValues);
     IniDocument back = IniDocument::parse(edited.serialize());

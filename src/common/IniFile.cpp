@@ -29,13 +29,42 @@ std::string toLowerAscii(std::string_view text) {
     return out;
 }
 
+namespace {
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+void appendHeaderLine(std::string& out, std::string_view section) {
+    out += '[';
+    out.append(trim(section));
+    out += ']';
+}
+
+// "key=value", the value encoded as written. What is written must read back unchanged:
+// line breaks cannot stand in a value, and a value that trimming or quote removal would
+// alter is protected by one pair of quotes.
+void appendKeyLine(std::string& out, std::string_view key, std::string_view value) {
+    const bool altered = trim(value).size() != value.size() ||
+                         (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+                          value.back() == value.front());
+    out.append(key);
+    out += '=';
+    if (altered) out += '"';
+    const std::size_t from = out.size();
+    out.append(value);
+    for (std::size_t i = from; i < out.size(); ++i)
+        if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+    if (altered) out += '"';
+}
+
+}  // namespace
+
 IniDocument IniDocument::parse(std::string_view bytes) { return parseTaking(std::string(bytes)); }
 
 IniDocument IniDocument::parseTaking(std::string&& bytes) {
     IniDocument doc;
     doc.text_ = std::move(bytes);
     if (doc.text_.capacity() < 32) doc.text_.reserve(32);  // never inline: see text_
-    if (std::string_view(doc.text_).substr(0, 3) == "\xEF\xBB\xBF") {
+    if (std::string_view(doc.text_).substr(0, 3) == kBom) {
         doc.bom_ = true;
         doc.textStart_ = 3;
     }
@@ -82,28 +111,15 @@ std::vector<IniDocument::Line>& IniDocument::lines() {
     return lines_;
 }
 
-IniDocument::Line IniDocument::newLine(std::string_view text, LineEnd end) {
-    Line line{text_.size(), text.size(), end};
-    text_.append(text);
-    return line;
+IniDocument::Line IniDocument::newHeaderLine(std::string_view section, LineEnd end) {
+    const std::size_t start = text_.size();
+    appendHeaderLine(text_, section);
+    return Line{start, text_.size() - start, end};
 }
 
 IniDocument::Line IniDocument::newKeyLine(std::string_view key, std::string_view value, LineEnd end) {
-    // What is written must read back unchanged: line breaks cannot stand in a value, and
-    // a value that trimming or quote removal would alter is protected by one pair of
-    // quotes.
-    const bool altered = trim(value).size() != value.size() ||
-                         (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-                          value.back() == value.front());
     const std::size_t start = text_.size();
-    text_.append(key);
-    text_ += '=';
-    if (altered) text_ += '"';
-    const std::size_t from = text_.size();
-    text_.append(value);
-    for (std::size_t i = from; i < text_.size(); ++i)
-        if (text_[i] == '\r' || text_[i] == '\n') text_[i] = ' ';
-    if (altered) text_ += '"';
+    appendKeyLine(text_, key, value);
     return Line{start, text_.size() - start, end};
 }
 
@@ -198,23 +214,62 @@ void IniDocument::replaceSection(std::string_view section,
     std::vector<Line> block;
     const LineEnd end = lineEnd();
     block.reserve(keyValues.size() + 1);
-    block.push_back(newLine("[" + std::string(trim(section)) + "]", end));
+    block.push_back(newHeaderLine(section, end));
     for (const auto& [key, value] : keyValues) block.push_back(newKeyLine(key, value, end));
     replaceSectionLines(section, &block);
 }
 
-void IniDocument::replaceSection(std::string_view section, std::size_t keyCount,
-                                 const KeyValueAt& keyValueAt) {
-    std::vector<Line> block;
-    const LineEnd end = lineEnd();
-    block.reserve(keyCount + 1);
-    block.push_back(newLine("[" + std::string(trim(section)) + "]", end));
-    std::string key;
-    for (std::size_t k = 0; k < keyCount; ++k) {
-        const std::string_view value = keyValueAt(k, key);
-        block.push_back(newKeyLine(key, value, end));
-    }
-    replaceSectionLines(section, &block);
+void IniDocument::replaceSectionIn(std::string_view fileBytes, std::string_view section,
+                                   std::size_t keyCount, const KeyValueAt& keyValueAt, std::string& out) {
+    // The lines the document would keep are copied as they stand, their own line ends
+    // included, in runs from kept up to the next header of the section.
+    out.clear();
+    out.reserve(fileBytes.size() + 64);
+    const std::size_t start = fileBytes.substr(0, 3) == kBom ? 3 : 0;
+    out.append(fileBytes.substr(0, start));
+    const std::string_view wanted = trim(section);
+    std::string_view newEnd = endText(LineEnd::CrLf);  // a file without lines
+    bool first = true;
+    bool inside = false;
+    bool placed = false;
+    bool lastEnded = true;
+    LineEnd lastEnd = LineEnd::Lf;  // of the last ended line: an unended last line takes it
+    std::size_t kept = start;
+    auto writeSection = [&] {
+        appendHeaderLine(out, section);
+        out += newEnd;
+        std::string key;
+        for (std::size_t k = 0; k < keyCount; ++k) {
+            const std::string_view value = keyValueAt(k, key);
+            appendKeyLine(out, key, value);
+            out += newEnd;
+        }
+    };
+    splitLines(fileBytes, start, [&](std::size_t offset, std::size_t length, LineEnd end, bool ended) {
+        if (first) newEnd = endText(ended ? end : LineEnd::Lf);
+        first = false;
+        const std::string_view line = fileBytes.substr(offset, length);
+        const std::size_t next = offset + length + (ended ? endText(end).size() : 0);
+        if (ended) lastEnd = end;
+        lastEnded = ended;
+        if (auto name = headerName(line)) {
+            inside = equalsIgnoreCase(*name, wanted);
+            if (!inside) return true;
+            out.append(fileBytes.substr(kept, offset - kept));
+            if (!placed) writeSection();
+            placed = true;
+            kept = next;
+            return true;
+        }
+        // A section ends after its last line that is neither blank nor a comment.
+        const std::string_view t = trim(line);
+        if (inside && !t.empty() && t.front() != ';') kept = next;
+        return true;
+    });
+    out.append(fileBytes.substr(kept));
+    if (placed) return;
+    if (!lastEnded) out += endText(lastEnd);  // the old last line now needs its end
+    writeSection();
 }
 
 void IniDocument::replaceSectionLines(std::string_view section, std::vector<Line>* block) {
@@ -269,38 +324,64 @@ IniDocument SettingsFile::read() const {
     }
 }
 
-IniDocument SettingsFile::readForUpdate(fs::FileIdentity& identity) const {
-    std::string bytes;
-    switch (fs::readWholeFile(path_, bytes, &identity)) {
-    case fs::ReadStatus::Ok:
-        return IniDocument::parseTaking(std::move(bytes));
-    case fs::ReadStatus::Missing:
-        return {};
-    default:
-        throw Failure(cannotWriteText(path_));
-    }
-}
-
 void SettingsFile::write(const IniDocument& document) const {
     if (!fs::replaceFileAtomically(path_, document.serialize())) throw Failure(cannotWriteText(path_));
 }
 
+namespace {
+
+// The file read and the file composed, kept from one save to the next: a long list is
+// saved without fresh memory each time. One pair per thread (the program saves from its
+// one thread); a save begun while another runs on the same thread uses buffers of its own.
+struct SaveBuffers {
+    std::string read;
+    std::string written;
+    bool busy = false;
+};
+thread_local SaveBuffers keptBuffers;
+
+class SaveBuffersLease {
+public:
+    SaveBuffersLease() : buffers_(keptBuffers.busy ? own_ : keptBuffers) { buffers_.busy = true; }
+    ~SaveBuffersLease() {
+        // A buffer far beyond what this save needed (a list cut down, a big file replaced
+        // by a small one) is given back: kept, it would hold that memory for the whole run.
+        for (std::string* b : {&buffers_.read, &buffers_.written}) {
+            if (b->capacity() > kKeepAtLeast && b->capacity() / 4 > b->size()) std::string().swap(*b);
+        }
+        buffers_.busy = false;
+    }
+    SaveBuffersLease(const SaveBuffersLease&) = delete;
+    SaveBuffersLease& operator=(const SaveBuffersLease&) = delete;
+    SaveBuffers& operator*() { return buffers_; }
+
+private:
+    static constexpr std::size_t kKeepAtLeast = 1 << 20;
+    SaveBuffers own_;
+    SaveBuffers& buffers_;
+};
+
+}  // namespace
+
 void SettingsFile::replaceSection(std::string_view section,
                                   const std::vector<std::pair<std::string, std::string>>& keyValues) const {
-    fs::FileIdentity identity;
-    IniDocument doc = readForUpdate(identity);
-    doc.replaceSection(section, keyValues);
-    // Only the file just read is replaced, never one put in its place meanwhile.
-    if (!fs::replaceFileAtomically(path_, doc.serialize(), &identity)) throw Failure(cannotWriteText(path_));
+    replaceSection(section, keyValues.size(), [&](std::size_t k, std::string& key) {
+        key = keyValues[k].first;
+        return std::string_view(keyValues[k].second);
+    });
 }
 
 void SettingsFile::replaceSection(std::string_view section, std::size_t keyCount,
                                   const IniDocument::KeyValueAt& keyValueAt) const {
+    SaveBuffersLease lease;
+    SaveBuffers& buffers = *lease;
     fs::FileIdentity identity;
-    IniDocument doc = readForUpdate(identity);
-    doc.replaceSection(section, keyCount, keyValueAt);
+    const fs::ReadStatus status = fs::readWholeFile(path_, buffers.read, &identity);
+    // What could not be read is never overwritten.
+    if (status != fs::ReadStatus::Ok && status != fs::ReadStatus::Missing) throw Failure(cannotWriteText(path_));
+    IniDocument::replaceSectionIn(buffers.read, section, keyCount, keyValueAt, buffers.written);
     // Only the file just read is replaced, never one put in its place meanwhile.
-    if (!fs::replaceFileAtomically(path_, doc.serialize(), &identity)) throw Failure(cannotWriteText(path_));
+    if (!fs::replaceFileAtomically(path_, buffers.written, &identity)) throw Failure(cannotWriteText(path_));
 }
 
 }  // namespace quorvel

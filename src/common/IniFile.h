@@ -61,11 +61,14 @@ public:
     // order, where the first of them stood (at the end when there was none).
     void replaceSection(std::string_view section,
                         const std::vector<std::pair<std::string, std::string>>& keyValues);
-    // The same with keyCount keys made by keyValueAt(k, key): it sets key (a buffer kept
-    // between calls) and returns the value, which need only live until the next call.
-    // A long section is written without a string per key.
+    // keyCount keys made by keyValueAt(k, key): it sets key (a buffer kept between calls)
+    // and returns the value, which need only live until the next call. A long section is
+    // written without a string per key.
     using KeyValueAt = std::function<std::string_view(std::size_t k, std::string& key)>;
-    void replaceSection(std::string_view section, std::size_t keyCount, const KeyValueAt& keyValueAt);
+    // What replaceSection then serialize() give for a file of those bytes, composed into
+    // out (its memory reused) in one pass over them, without a document or a line table.
+    static void replaceSectionIn(std::string_view fileBytes, std::string_view section, std::size_t keyCount,
+                                 const KeyValueAt& keyValueAt, std::string& out);
 
     std::string serialize() const;
 
@@ -88,8 +91,8 @@ private:
     };
 
     std::string_view lineText(const Line& line) const { return {text_.data() + line.offset, line.length}; }
-    // A new line whose text is appended to text_.
-    Line newLine(std::string_view text, LineEnd end);
+    // "[section]" appended to text_.
+    Line newHeaderLine(std::string_view section, LineEnd end);
     // "key=value" appended to text_, the value encoded as written.
     Line newKeyLine(std::string_view key, std::string_view value, LineEnd end);
     // The line table, made at the first use: a reader that walks the keys once needs none.
@@ -142,7 +145,6 @@ public:
                         const IniDocument::KeyValueAt& keyValueAt) const;
 
 private:
-    IniDocument readForUpdate(fs::FileIdentity& identity) const;
     std::string path_;
 };
 

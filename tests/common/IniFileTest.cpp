@@ -187,6 +187,81 @@ TEST(IniDocument, SaveErasesEverySectionOfTheName) {
     EXPECT_EQ(saved, "[TASKDIR]\nNombre=0\n[x]\nk=1\n");
 }
 
+TEST(SettingsFile, SaveWritesWhatTheDocumentWouldWrite) {
+    // The save composes the file from its bytes in one pass; a document given the same
+    // edit is what it must match, byte for byte.
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+    const Keys some = {{"Nombre", "1"}, {"menu0", "a"}, {"Path0", "/a"}};
+    const Keys tricky = {{"Nombre", "2"}, {"menu0", "  padded "}, {"Path0", "\"quoted\""},
+                         {"menu1", "two\r\nlines\rand\nmore"}, {"Path1", "'x'"}, {"k", ""}};
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string section;
+        Keys keys;
+    };
+    const std::vector<Case> cases = {
+        {"empty file", "", "TASKDIR", some},
+        {"only a BOM", "\xEF\xBB\xBF", "TASKDIR", some},
+        {"BOM, CRLF, section first", "\xEF\xBB\xBF[taskdir]\r\nnombre=0\r\n[x]\r\nk=1\r\n", "TASKDIR", some},
+        {"LF, section last", "[x]\nk=1\n[taskdir]\nnombre=0\n", "TASKDIR", some},
+        {"lone CRs", "[x]\rk=1\r[taskdir]\rnombre=0\r[y]\r", "TASKDIR", some},
+        {"mixed ends", "[a]\r\nk=1\r[taskdir]\r\nnombre=1\rmenu0=x\n[b]\rj=2\r\n", "TASKDIR", some},
+        {"absent, no final line end", "[x]\r\nk=1", "TASKDIR", some},
+        {"absent, one unended line", "k=1", "TASKDIR", some},
+        {"absent, unended after a lone CR", "[x]\rk=1", "TASKDIR", some},
+        {"absent, final line end", "[x]\nk=1\n", "TASKDIR", some},
+        {"last, no final line end", "[x]\nk=1\n[taskdir]\nnombre=0", "TASKDIR", some},
+        {"last, unended comment after", "[x]\nk=1\n[taskdir]\nnombre=0\n; note", "TASKDIR", some},
+        {"first, unended rest", "[taskdir]\nnombre=0\n[x]\nk=1", "TASKDIR", some},
+        {"repeated", "[taskdir]\nnombre=1\nmenu0=a\n[x]\nk=1\n[TaskDir]\nmenu5=stale\n[y]\n", "TASKDIR", some},
+        {"repeated, the last at the end", "[TaskDir]\r\na=1\r\n\r\n[x]\r\n[taskdir]\r\nb=2", "TASKDIR", some},
+        {"repeated back to back", "[taskdir]\na=1\n[TASKDIR]\nb=2\n\n[taskdir]\n", "TASKDIR", some},
+        {"empty section", "[taskdir]\n[x]\nk=1\n", "TASKDIR", some},
+        {"blanks and comments after the section",
+         "[taskdir]\nnombre=1\n\n; about x\n  \n[x]\nk=1\n; tail\n\n", "TASKDIR", some},
+        {"comments inside the section stay with it", "[taskdir]\n; a\nk=1\n; b\n\n[x]\n", "TASKDIR", some},
+        {"header without ]", "[taskdir\nk=1\n[taskdir]\nnombre=1\n[x\nj=2\n", "TASKDIR", some},
+        {"header with blanks and a comment", "  [ TaskDir ] ; note\nk=1\n[x]\n", " TASKDIR ", some},
+        {"a line without = inside", "[taskdir]\nstray\n\n[x]\n", "TASKDIR", some},
+        {"keys before the first header", "k=1\r\n[taskdir]\r\nj=2\r\n", "TASKDIR", some},
+        {"the nameless section", "k=1\n[]\nj=2\n[x]\n", "", some},
+        {"values needing quotes or holding line breaks", "[Reminder]\r\nNombre=0\r\n", "TASKDIR", tricky},
+        {"values replacing a section", "[taskdir]\nmenu0=old\n[x]\n", "TASKDIR", tricky},
+        {"no keys", "[x]\nk=1\n[taskdir]\nnombre=1\n", "TASKDIR", {}},
+        {"no keys, empty file", "", "Reminder", {}},
+        {"another section's name", "[taskdir]\nnombre=1\n[reminder]\nNombre=3\n", "Reminder", some},
+    };
+    TempFolder folder;
+    const std::string path = folder.file("quorvel.ini");
+    for (const Case& c : cases) {
+        IniDocument doc = IniDocument::parse(c.file);
+        doc.replaceSection(c.section, c.keys);
+        writeBytes(path, c.file);
+        SettingsFile(path).replaceSection(c.section, c.keys);
+        EXPECT_EQ(readBytes(path), doc.serialize()) << c.what;
+    }
+    std::filesystem::remove(path);
+    IniDocument fresh;
+    fresh.replaceSection("TASKDIR", some);
+    SettingsFile(path).replaceSection("TASKDIR", some);
+    EXPECT_EQ(readBytes(path), fresh.serialize()) << "missing file";
+}
+
+TEST(SettingsFile, ASaveMadeWhileTheKeysAreMadeLeavesTheFirstWhole) {
+    TempFolder folder;
+    const SettingsFile outer(folder.file("outer.ini"));
+    const SettingsFile inner(folder.file("inner.ini"));
+    writeBytes(outer.path(), "[x]\nk=1\n[taskdir]\nnombre=0\n[y]\nj=2\n");
+    outer.replaceSection("TASKDIR", 2, [&](std::size_t k, std::string& key) -> std::string_view {
+        if (k == 0) inner.replaceSection("TASKDIR", {{"Nombre", "9"}});
+        key = k == 0 ? "Nombre" : "menu0";
+        return k == 0 ? "1" : "a";
+    });
+    EXPECT_EQ(readBytes(outer.path()), "[x]\nk=1\n[TASKDIR]\nNombre=1\nmenu0=a\n[y]\nj=2\n");
+    EXPECT_EQ(readBytes(inner.path()), "[TASKDIR]\r\nNombre=9\r\n");
+}
+
 TEST(SettingsFile, MissingFileReadsEveryDefaultAndFirstWriteCreatesIt) {
     TempFolder folder;
     SettingsFile file(folder.file("quorvel.ini"));
