@@ -36,10 +36,6 @@ void checkQueries(const IniDocument& doc, const std::string& section) {
 // The save, composed from the file's bytes, writes what the document would.
 void checkSaveMatchesDocument(std::string_view data, const IniDocument& doc, const std::string& section,
                               const std::vector<std::pair<std::string, std::string>>& keyValues) {
-    for (const std::string& s : {section, sections.front()}) {
-        checkSaveMatchesDocument(data, doc, s, keyValues);
-        checkSaveMatchesDocument(data, doc, s, {});
-    }
     IniDocument edited = doc;
     edited.replaceSection(section, keyValues);
     std::string composed;

@@ -51,8 +51,13 @@ void appendKeyLine(std::string& out, std::string_view key, std::string_view valu
     if (altered) out += '"';
     const std::size_t from = out.size();
     out.append(value);
-    for (std::size_t i = from; i < out.size(); ++i)
-        if (out[i] == '\r' || out[i] == '\n') out[i] = ' ';
+    // Most values hold no line break: two memchr passes tell it faster than a byte loop.
+    if (!value.empty() &&
+        (std::memchr(value.data(), '\n', value.size()) || std::memchr(value.data(), '\r', value.size()))) {
+        char* const end = out.data() + out.size();
+        for (char* c = out.data() + from; c != end; ++c)
+            if (*c == '\r' || *c == '\n') *c = ' ';
+    }
     if (altered) out += '"';
 }
 

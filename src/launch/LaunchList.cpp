@@ -201,7 +201,8 @@ void writeEntries(const SettingsFile& file, std::size_t entries,
                             }
                             const std::size_t i = (k - 1) / 2;
                             const bool alias = (k - 1) % 2 == 0;
-                            key = alias ? "menu" : "Path";
+                            key.clear();  // appended, not assigned: no overlap check per key
+                            key.append(alias ? std::string_view("menu") : std::string_view("Path"));
                             char digits[24];
                             const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
                             key.append(digits, end);
