@@ -39,12 +39,13 @@ void checkSaveMatchesDocument(std::string_view data, const IniDocument& doc, con
     IniDocument edited = doc;
     edited.replaceSection(section, keyValues);
     std::string composed;
-    IniDocument::replaceSectionIn(data, section, keyValues.size(),
-                                  [&](std::size_t k, std::string& key) {
-                                      key = keyValues[k].first;
-                                      return std::string_view(keyValues[k].second);
-                                  },
-                                  composed);
+    IniDocument::replaceSectionIn(
+        data, section, keyValues.size(),
+        [&](std::size_t k, std::string& key) {
+            key = keyValues[k].first;
+            return std::string_view(keyValues[k].second);
+        },
+        composed);
     check(composed == edited.serialize(), "the save differs from the document's");
 }
 

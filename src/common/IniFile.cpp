@@ -224,8 +224,8 @@ void IniDocument::replaceSection(std::string_view section,
     replaceSectionLines(section, &block);
 }
 
-void IniDocument::replaceSectionIn(std::string_view fileBytes, std::string_view section,
-                                   std::size_t keyCount, const KeyValueAt& keyValueAt, std::string& out) {
+void IniDocument::replaceSectionIn(std::string_view fileBytes, std::string_view section, std::size_t keyCount,
+                                   const KeyValueAt& keyValueAt, std::string& out) {
     // The lines the document would keep are copied as they stand, their own line ends
     // included, in runs from kept up to the next header of the section.
     out.clear();
@@ -309,7 +309,7 @@ std::string IniDocument::serialize() const {
     if (!linesMade_) return text_;  // unchanged: the file's own bytes, BOM included
     std::string out;
     out.reserve(text_.size() + 2 * lines_.size() + 3);
-    if (bom_) out = "\xEF\xBB\xBF";
+    if (bom_) out = kBom;
     for (size_t i = 0; i < lines_.size(); ++i) {
         out += lineText(lines_[i]);
         if (i + 1 < lines_.size() || finalLineEnd_) out += endText(lines_[i].end);
@@ -350,9 +350,12 @@ public:
     SaveBuffersLease() : buffers_(keptBuffers.busy ? own_ : keptBuffers) { buffers_.busy = true; }
     ~SaveBuffersLease() {
         // A buffer far beyond what this save needed (a list cut down, a big file replaced
-        // by a small one) is given back: kept, it would hold that memory for the whole run.
+        // by a small one) or beyond the size bound (a save refused) is given back: kept,
+        // it would hold that memory for the whole run.
         for (std::string* b : {&buffers_.read, &buffers_.written}) {
-            if (b->capacity() > kKeepAtLeast && b->capacity() / 4 > b->size()) std::string().swap(*b);
+            if (b->capacity() > fs::kMaxFileSize ||
+                (b->capacity() > kKeepAtLeast && b->capacity() / 4 > b->size()))
+                std::string().swap(*b);
         }
         buffers_.busy = false;
     }
@@ -383,7 +386,8 @@ void SettingsFile::replaceSection(std::string_view section, std::size_t keyCount
     fs::FileIdentity identity;
     const fs::ReadStatus status = fs::readWholeFile(path_, buffers.read, &identity);
     // What could not be read is never overwritten.
-    if (status != fs::ReadStatus::Ok && status != fs::ReadStatus::Missing) throw Failure(cannotWriteText(path_));
+    if (status != fs::ReadStatus::Ok && status != fs::ReadStatus::Missing)
+        throw Failure(cannotWriteText(path_));
     IniDocument::replaceSectionIn(buffers.read, section, keyCount, keyValueAt, buffers.written);
     // Only the file just read is replaced, never one put in its place meanwhile.
     if (!fs::replaceFileAtomically(path_, buffers.written, &identity)) throw Failure(cannotWriteText(path_));

@@ -214,7 +214,7 @@ TEST(SettingsFile, SaveWritesWhatTheDocumentWouldWrite) {
         {"last, no final line end", "[x]\nk=1\n[taskdir]\nnombre=0", "TASKDIR", some},
         {"last, unended comment after", "[x]\nk=1\n[taskdir]\nnombre=0\n; note", "TASKDIR", some},
         {"first, unended rest", "[taskdir]\nnombre=0\n[x]\nk=1", "TASKDIR", some},
-        {"repeated", "[taskdir]\nnombre=1\nmenu0=a\n[x]\nk=1\n[TaskDir]\nmenu5=stale\n[y]\n", "TASKDIR", some},
+        {"repeated", "[taskdir]\nnombre=1\n[x]\nk=1\n[TaskDir]\nmenu5=stale\n[y]\n", "TASKDIR", some},
         {"repeated, the last at the end", "[TaskDir]\r\na=1\r\n\r\n[x]\r\n[taskdir]\r\nb=2", "TASKDIR", some},
         {"repeated back to back", "[taskdir]\na=1\n[TASKDIR]\nb=2\n\n[taskdir]\n", "TASKDIR", some},
         {"empty section", "[taskdir]\n[x]\nk=1\n", "TASKDIR", some},
