@@ -201,11 +201,13 @@ void writeEntries(const SettingsFile& file, std::size_t entries,
                             }
                             const std::size_t i = (k - 1) / 2;
                             const bool alias = (k - 1) % 2 == 0;
-                            key.clear();  // appended, not assigned: no overlap check per key
+                            // Appended from a pointer and a length: assigning, or appending a
+                            // range, goes through the general replace per key.
+                            key.clear();
                             key.append(alias ? std::string_view("menu") : std::string_view("Path"));
                             char digits[24];
                             const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
-                            key.append(digits, end);
+                            key.append(digits, static_cast<std::size_t>(end - digits));
                             return alias ? aliasAt(i) : pathAt(i);
                         });
 }
