@@ -234,7 +234,6 @@ void IniDocument::replaceSectionIn(std::string_view fileBytes, std::string_view 
     out.append(fileBytes.substr(0, start));
     const std::string_view wanted = trim(section);
     std::string_view newEnd = endText(LineEnd::CrLf);  // a file without lines
-    bool first = true;
     bool inside = false;
     bool placed = false;
     bool lastEnded = true;
@@ -251,8 +250,7 @@ void IniDocument::replaceSectionIn(std::string_view fileBytes, std::string_view 
         }
     };
     splitLines(fileBytes, start, [&](std::size_t offset, std::size_t length, LineEnd end, bool ended) {
-        if (first) newEnd = endText(ended ? end : LineEnd::Lf);
-        first = false;
+        if (offset == start) newEnd = endText(ended ? end : LineEnd::Lf);  // new lines take the first's
         const std::string_view line = fileBytes.substr(offset, length);
         const std::size_t next = offset + length + (ended ? endText(end).size() : 0);
         if (ended) lastEnd = end;
