@@ -61,6 +61,18 @@ void appendKeyLine(std::string& out, std::string_view key, std::string_view valu
     if (altered) out += '"';
 }
 
+// Where lines that did not stand side by side now meet, a lone CR ending the first and
+// an empty line ending in LF would read back as one CRLF, and the empty line would be
+// lost: the CR's line then ends in CRLF.
+bool mergesWithLoneCr(const std::string& out, std::string_view next) {
+    return !out.empty() && out.back() == '\r' && !next.empty() && next.front() == '\n';
+}
+
+void appendKept(std::string& out, std::string_view run) {
+    if (mergesWithLoneCr(out, run)) out += '\n';
+    out.append(run);
+}
+
 }  // namespace
 
 IniDocument IniDocument::parse(std::string_view bytes) { return parseTaking(std::string(bytes)); }
@@ -258,7 +270,7 @@ void IniDocument::replaceSectionIn(std::string_view fileBytes, std::string_view 
         if (auto name = headerName(line)) {
             inside = equalsIgnoreCase(*name, wanted);
             if (!inside) return true;
-            out.append(fileBytes.substr(kept, offset - kept));
+            appendKept(out, fileBytes.substr(kept, offset - kept));
             if (!placed) writeSection();
             placed = true;
             kept = next;
@@ -269,7 +281,7 @@ void IniDocument::replaceSectionIn(std::string_view fileBytes, std::string_view 
         if (inside && !t.empty() && t.front() != ';') kept = next;
         return true;
     });
-    out.append(fileBytes.substr(kept));
+    appendKept(out, fileBytes.substr(kept));
     if (placed) return;
     if (!lastEnded) out += endText(lastEnd);  // the old last line now needs its end
     writeSection();
@@ -309,8 +321,11 @@ std::string IniDocument::serialize() const {
     out.reserve(text_.size() + 2 * lines_.size() + 3);
     if (bom_) out = kBom;
     for (size_t i = 0; i < lines_.size(); ++i) {
-        out += lineText(lines_[i]);
-        if (i + 1 < lines_.size() || finalLineEnd_) out += endText(lines_[i].end);
+        const bool ended = i + 1 < lines_.size() || finalLineEnd_;
+        const std::string_view text = lineText(lines_[i]);
+        if (text.empty() && ended && mergesWithLoneCr(out, endText(lines_[i].end))) out += '\n';
+        out += text;
+        if (ended) out += endText(lines_[i].end);
     }
     return out;
 }

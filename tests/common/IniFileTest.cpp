@@ -192,8 +192,9 @@ TEST(SettingsFile, SaveWritesWhatTheDocumentWouldWrite) {
     // edit is what it must match, byte for byte.
     using Keys = std::vector<std::pair<std::string, std::string>>;
     const Keys some = {{"Nombre", "1"}, {"menu0", "a"}, {"Path0", "/a"}};
-    const Keys tricky = {{"Nombre", "2"}, {"menu0", "  padded "}, {"Path0", "\"quoted\""},
-                         {"menu1", "two\r\nlines\rand\nmore"}, {"Path1", "'x'"}, {"k", ""}};
+    const Keys tricky = {{"Nombre", "2"},         {"menu0", "  padded "},
+                         {"Path0", "\"quoted\""}, {"menu1", "two\r\nlines\rand\nmore"},
+                         {"Path1", "'x'"},        {"k", ""}};
     struct Case {
         const char* what;
         std::string file;
@@ -226,6 +227,9 @@ TEST(SettingsFile, SaveWritesWhatTheDocumentWouldWrite) {
         {"a line without = inside", "[taskdir]\nstray\n\n[x]\n", "TASKDIR", some},
         {"keys before the first header", "k=1\r\n[taskdir]\r\nj=2\r\n", "TASKDIR", some},
         {"the nameless section", "k=1\n[]\nj=2\n[x]\n", "", some},
+        {"new lines ending in a lone CR before an empty line", "[TASkDIR]\rt\n\n[]", "TASKDIR", some},
+        {"a lone CR meeting an empty line where a section went",
+         "[x]\rk=1\r[taskdir]\nj=2\n\n[y]\n[taskdir]\r\n", "TASKDIR", some},
         {"values needing quotes or holding line breaks", "[Reminder]\r\nNombre=0\r\n", "TASKDIR", tricky},
         {"values replacing a section", "[taskdir]\nmenu0=old\n[x]\n", "TASKDIR", tricky},
         {"no keys", "[x]\nk=1\n[taskdir]\nnombre=1\n", "TASKDIR", {}},
@@ -246,6 +250,22 @@ TEST(SettingsFile, SaveWritesWhatTheDocumentWouldWrite) {
     fresh.replaceSection("TASKDIR", some);
     SettingsFile(path).replaceSection("TASKDIR", some);
     EXPECT_EQ(readBytes(path), fresh.serialize()) << "missing file";
+}
+
+TEST(SettingsFile, AnEmptyLineMeetingALoneCrIsKept) {
+    // New lines take the first line's lone CR; an empty LF line after them would be read
+    // as the second half of a CRLF.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"[TASkDIR]\rt\n\n[]", "[TASKDIR]\rNombre=1\r\n\n[]"},
+        {"[x]\rk=1\r[taskdir]\nj=2\n[taskdir]\r\n\n[y]\n", "[x]\rk=1\r[TASKDIR]\rNombre=1\r\n\n[y]\n"},
+    };
+    TempFolder folder;
+    const SettingsFile file(folder.file("quorvel.ini"));
+    for (const auto& [before, after] : cases) {
+        writeBytes(file.path(), before);
+        file.replaceSection("TASKDIR", {{"Nombre", "1"}});
+        EXPECT_EQ(readBytes(file.path()), after);
+    }
 }
 
 TEST(SettingsFile, ASaveMadeWhileTheKeysAreMadeLeavesTheFirstWhole) {
