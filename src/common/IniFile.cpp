@@ -31,8 +31,6 @@ std::string toLowerAscii(std::string_view text) {
 
 namespace {
 
-constexpr std::string_view kBom = "\xEF\xBB\xBF";
-
 void appendHeaderLine(std::string& out, std::string_view section) {
     out += '[';
     out.append(trim(section));
@@ -81,10 +79,8 @@ IniDocument IniDocument::parseTaking(std::string&& bytes) {
     IniDocument doc;
     doc.text_ = std::move(bytes);
     if (doc.text_.capacity() < 32) doc.text_.reserve(32);  // never inline: see text_
-    if (std::string_view(doc.text_).substr(0, 3) == kBom) {
-        doc.bom_ = true;
-        doc.textStart_ = 3;
-    }
+    doc.textStart_ = bomLength(doc.text_);
+    doc.bom_ = doc.textStart_ > 0;
     doc.textEnd_ = doc.text_.size();
     doc.finalLineEnd_ =
         doc.textEnd_ == doc.textStart_ || doc.text_.back() == '\n' || doc.text_.back() == '\r';
@@ -216,8 +212,7 @@ std::vector<std::pair<std::size_t, std::size_t>> IniDocument::sectionRanges(std:
             if (inside) ranges.emplace_back(i, i + 1);
             continue;
         }
-        std::string_view t = trim(lineText(lines_[i]));
-        if (inside && !t.empty() && t.front() != ';') ranges.back().second = i + 1;
+        if (inside && holdsContent(lineText(lines_[i]))) ranges.back().second = i + 1;
     }
     return ranges;
 }
@@ -242,7 +237,7 @@ void IniDocument::replaceSectionIn(std::string_view fileBytes, std::string_view 
     // included, in runs from kept up to the next header of the section.
     out.clear();
     out.reserve(fileBytes.size() + 64);
-    const std::size_t start = fileBytes.substr(0, 3) == kBom ? 3 : 0;
+    const std::size_t start = bomLength(fileBytes);
     out.append(fileBytes.substr(0, start));
     const std::string_view wanted = trim(section);
     std::string_view newEnd = endText(LineEnd::CrLf);  // a file without lines
@@ -277,8 +272,7 @@ void IniDocument::replaceSectionIn(std::string_view fileBytes, std::string_view 
             return true;
         }
         // A section ends after its last line that is neither blank nor a comment.
-        const std::string_view t = trim(line);
-        if (inside && !t.empty() && t.front() != ';') kept = next;
+        if (inside && holdsContent(line)) kept = next;
         return true;
     });
     appendKept(out, fileBytes.substr(kept));

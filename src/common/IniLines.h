@@ -14,6 +14,10 @@
 
 namespace quorvel::ini_lines {
 
+// A UTF-8 byte order mark at the start of a file, tolerated and kept.
+inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
+inline std::size_t bomLength(std::string_view text) { return text.substr(0, 3) == kBom ? kBom.size() : 0; }
+
 // Ctrl-Z, the old end-of-file mark, is a blank to Windows' own reader too.
 inline bool isBlank(char c) {
     if (static_cast<unsigned char>(c) > ' ') return false;  // most characters, at once
@@ -38,6 +42,12 @@ inline std::optional<std::string_view> headerName(std::string_view line) {
     auto close = t.rfind(']');
     if (close == std::string_view::npos) return std::nullopt;
     return trim(t.substr(0, close));
+}
+
+// A line that is neither blank nor a comment: where a section's lines end is the last one.
+inline bool holdsContent(std::string_view line) {
+    const std::string_view t = trim(line);
+    return !t.empty() && t.front() != ';';
 }
 
 struct KeyLine {
@@ -125,10 +135,10 @@ std::size_t splitLines(std::string_view text, std::size_t start, Visit&& visit, 
 // IniDocument's line table splits it, until visit returns false.
 template <class Visit>
 void walkLines(std::string_view text, Visit&& visit) {
-    const std::size_t start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-    splitLines(text, start, [&](std::size_t offset, std::size_t length, IniDocument::LineEnd, bool) {
-        return visit(text.substr(offset, length));
-    });
+    splitLines(text, bomLength(text),
+               [&](std::size_t offset, std::size_t length, IniDocument::LineEnd, bool) {
+                   return visit(text.substr(offset, length));
+               });
 }
 
 // The keys of the first section of that name, as IniDocument::forEachKey gives them.
@@ -169,7 +179,7 @@ fs::ReadStatus walkKeysInBlocks(const Read& read, std::string_view section, Visi
             if (!started) {
                 if (text.size() < 3 && !last) return 0;  // the BOM is told by the first three bytes
                 started = true;
-                start = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+                start = bomLength(text);
             }
             const std::size_t rest = splitLines(
                 text, start,

@@ -372,8 +372,7 @@ void MenuModel::startupBuild(const SettingsFile& file) {
     };
     std::optional<Collector<decltype(place)>> collector;
     std::optional<std::string> countText;
-    bool countFirst = true;
-    NextKey nextAlias("menu"), nextPath("path");
+    bool countFirst = true;  // no launch key before the count
     startBuild();
     const fs::ReadStatus status = ini_lines::forEachKeyReadingAll(
         file.path(), bytes_, kLaunchSection, [&](const IniDocument::KeyValue& kv) {
@@ -387,8 +386,7 @@ void MenuModel::startupBuild(const SettingsFile& file) {
                 collector.emplace(*this, place, *m, true);
                 return true;
             }
-            countFirst =
-                nextAlias.indexOf(kv.key) == NextKey::kNone && nextPath.indexOf(kv.key) == NextKey::kNone;
+            countFirst = !indexOfKey(kv.key, "menu") && !indexOfKey(kv.key, "path");
             return countFirst;
         });
     if (status == fs::ReadStatus::TooLarge) {

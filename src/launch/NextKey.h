@@ -3,6 +3,7 @@
 
 #include "launch/LaunchList.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -41,12 +42,8 @@ private:
     }
     void setNext(std::int64_t next) {
         next_ = next;
-        char reversed[20];
-        std::size_t n = 0;
-        for (auto v = static_cast<std::uint64_t>(next); n == 0 || v > 0; v /= 10)
-            reversed[n++] = static_cast<char>('0' + v % 10);
-        digitCount_ = n;
-        for (std::size_t d = 0; d < n; ++d) digits_[d] = reversed[n - 1 - d];
+        digitCount_ =
+            static_cast<std::size_t>(std::to_chars(digits_, digits_ + sizeof digits_, next).ptr - digits_);
     }
     // The digits counted on in place.
     void countOn() {
