@@ -70,13 +70,6 @@ TForm1::TForm1() {
     });
     lateTray_->attach(TrayIcon1, PopupMenu1);
 
-    LBDirs = new QListWidget(this);
-    LBDirs->setObjectName(QStringLiteral("LBDirs"));
-    LBDirs->hide();
-    flb1 = new QListWidget(this);
-    flb1->setObjectName(QStringLiteral("flb1"));
-    flb1->hide();
-
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(58000);
@@ -111,13 +104,25 @@ bool TForm1::trayIconActive() const { return trayIconOn_; }
 
 QIcon TForm1::trayPicture() const { return TrayIcon1->icon(); }
 
+QListWidget* TForm1::workingPaths() {
+    // Made when the manage dialog first fills it: a list box costs the start-up
+    // more than the rest of this window, and until then it would hold nothing.
+    if (!LBDirs) {
+        LBDirs = new QListWidget(this);
+        LBDirs->setObjectName(QStringLiteral("LBDirs"));
+        LBDirs->hide();
+    }
+    return LBDirs;
+}
+
 void TForm1::showWorkingPaths(const QStringList& paths) {
-    LBDirs->clear();
-    LBDirs->addItems(paths);
+    QListWidget* list = workingPaths();
+    list->clear();
+    list->addItems(paths);
 }
 
 void TForm1::spliceWorkingPaths(int first, int removed, const QStringList& inserted) {
-    ui::spliceRows(LBDirs, first, removed, inserted);
+    ui::spliceRows(workingPaths(), first, removed, inserted);
 }
 
 void TForm1::refreshPopupMenu() { menuView_->refresh(); }

@@ -63,12 +63,12 @@ public slots:
 
 private:
     void runMenuCommand(quorvel::MenuCommand command);
+    QListWidget* workingPaths();
 
     QSystemTrayIcon* TrayIcon1 = nullptr;
     QMenu* PopupMenu1 = nullptr;       // shows menuModel_; refreshPopupMenu after changes
     QTimer* Timer1 = nullptr;          // 58000 ms, from creation to exit
     QListWidget* LBDirs = nullptr;     // never shown: the paths of the manage dialog's working list
-    QListWidget* flb1 = nullptr;       // never shown: the recent folder's listing
     QAction* StartAtLogin1 = nullptr;  // the last item of Utils1, ticked while its entry exists
 
     quorvel::MenuModel menuModel_;                     // the tray menu

@@ -2,6 +2,7 @@
 
 #include "app/SplashText.h"
 #include "ui/Look.h"
+#include "ui/RaisedPanel.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -41,11 +42,8 @@ TForm4::TForm4() {
     ui::applyWindowLook(this, 328, 136, ui::WindowBorder::None);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
 
-    Panel1 = new QFrame(this);
+    Panel1 = new ui::RaisedPanel(this, QRect(-1, -1, 330, 138), 6);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(6);
-    Panel1->setGeometry(-1, -1, 330, 138);
 
     Label1 = new splash::PictureLabel(splash::lines()[0], this);
     Label1->setAutoFillBackground(true);  // teal ground, inherited from the window

@@ -14,53 +14,59 @@ namespace {
 
 using Art = std::array<const char*, 12>;
 
-QColor colourOf(char c) {
+QRgb colourOf(char c) {
     switch (c) {
     case 'k':
-        return QColor(0, 0, 0);
+        return qRgb(0, 0, 0);
     case 'w':
-        return QColor(255, 255, 255);
+        return qRgb(255, 255, 255);
     case 'y':
-        return QColor(255, 220, 0);
+        return qRgb(255, 220, 0);
     case 'o':
-        return QColor(200, 150, 0);
+        return qRgb(200, 150, 0);
     case 'r':
-        return QColor(220, 0, 0);
+        return qRgb(220, 0, 0);
     case 'g':
-        return QColor(128, 128, 128);
+        return qRgb(128, 128, 128);
     case 'l':
-        return QColor(192, 192, 192);
+        return qRgb(192, 192, 192);
     case 'D':
-        return QColor(64, 64, 64);
+        return qRgb(64, 64, 64);
     case 'p':
-        return QColor(128, 0, 128);
+        return qRgb(128, 0, 128);
     case 'b':
-        return QColor(0, 0, 220);
+        return qRgb(0, 0, 220);
     case 'B':
-        return QColor(0, 0, 128);
+        return qRgb(0, 0, 128);
     case 'G':
-        return QColor(0, 170, 0);
+        return qRgb(0, 170, 0);
     case 'd':
-        return QColor(0, 100, 0);
+        return qRgb(0, 100, 0);
     case 'n':
-        return QColor(150, 80, 20);
+        return qRgb(150, 80, 20);
     case 'N':
-        return QColor(100, 50, 10);
+        return qRgb(100, 50, 10);
     case 'c':
-        return QColor(0, 200, 220);
+        return qRgb(0, 200, 220);
     case 'm':
-        return QColor(220, 0, 220);
+        return qRgb(220, 0, 220);
     default:
-        return QColor(0, 0, 0, 0);
+        return qRgba(0, 0, 0, 0);
     }
 }
 
-// A 12 x 12 picture from rows of colour letters; '.' is clear.
+// A 12 x 12 picture from rows of colour letters; '.' is clear. Written row by row:
+// the menu's pictures are made at start-up, where a call per pixel shows.
 QPixmap fromArt(const Art& art) {
     QImage image(12, 12, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 12 && art[y][x]; ++x) image.setPixelColor(x, y, colourOf(art[y][x]));
+    for (int y = 0; y < 12; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        bool ended = false;
+        for (int x = 0; x < 12; ++x) {
+            ended = ended || !art[y][x];
+            row[x] = ended ? qRgba(0, 0, 0, 0) : colourOf(art[y][x]);
+        }
+    }
     return QPixmap::fromImage(image);
 }
 

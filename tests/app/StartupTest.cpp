@@ -48,8 +48,8 @@ TEST_F(AppFixture, MainWindowStaysOutOfSight) {
     EXPECT_EQ(child<QTimer>(Form1, "Timer1")->interval(), 58000);
     EXPECT_TRUE(child<QTimer>(Form1, "Timer1")->isActive());
     EXPECT_FALSE(Form1->trayIconActive());
-    EXPECT_FALSE(child<QListWidget>(Form1, "LBDirs")->isVisibleTo(Form1));
-    EXPECT_FALSE(child<QListWidget>(Form1, "flb1")->isVisibleTo(Form1));
+    // The working list's paths box is made when the manage dialog first fills it.
+    EXPECT_EQ(Form1->findChild<QListWidget*>(QStringLiteral("LBDirs")), nullptr);
 }
 
 TEST_F(AppFixture, SplashClosesAfterFiveTicksAndTheIconComesOnOnce) {

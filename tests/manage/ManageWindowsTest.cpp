@@ -186,6 +186,7 @@ TEST_F(ManageWindows, DialogLooksAsDesignedAndOpensWithTheStoredListAndTheIconOf
         EXPECT_EQ(child<QFileDialog>(Form2, "bddlg1")->windowTitle(), "Choose a directory to add");
         EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Tools", "Home"}));
         EXPECT_EQ(paths(), QStringList({"/home/ann", "/opt/tools", "/srv/home"}));
+        EXPECT_FALSE(child<QListWidget>(Form1, "LBDirs")->isVisibleTo(Form1));
         EXPECT_EQ(selectedRow(child<QListWidget>(Form2, "lb1")), -1);
         child<QToolButton>(Form2, "SpeedButton2")->click();
     });

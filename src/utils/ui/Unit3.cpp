@@ -4,6 +4,7 @@
 #include "ui/Look.h"
 #include "ui/Pictures.h"
 #include "ui/QtServices.h"
+#include "ui/RaisedPanel.h"
 #include "utils/AboutInfo.h"
 
 #include <QFrame>
@@ -56,11 +57,8 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     ui::applyWindowLook(this, 281, 194, ui::WindowBorder::None);
     setFont(ui::fontPx(11));
 
-    Panel1 = new QFrame(this);
+    Panel1 = new ui::RaisedPanel(this, QRect(0, -1, 282, 194), 8);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(0, -1, 282, 194);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setLineWidth(8);
     QPalette ground = Panel1->palette();
     ground.setColor(QPalette::Window, ui::teal());
     Panel1->setPalette(ground);
