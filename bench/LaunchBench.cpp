@@ -10,7 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include <fcntl.h>
@@ -131,6 +133,44 @@ void MmapParseFloor(benchmark::State& state) {
     }
 }
 
+// The same walk over bytes read as the readers read them: in 64 KiB blocks into a
+// buffer kept between runs, each line's "=" found, a line cut by a block's end carried
+// into the next. A reader may not map the file (another program shortening it would
+// end the process), so this is the floor of a reader that copies what it reads.
+void ReadParseFloor(benchmark::State& state) {
+    const SettingsFile file = makeSettingsFile(size(state), 10);
+    constexpr std::size_t kBlock = 64 * 1024;
+    std::string buffer;
+    for (auto _ : state) {
+        const int fd = ::open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw std::runtime_error("cannot open");
+        std::size_t keys = 0;
+        std::size_t kept = 0;  // the start of a line cut by the last block's end
+        for (;;) {
+            if (buffer.size() < kept + kBlock) buffer.resize(kept + kBlock);
+            const ssize_t got = ::read(fd, buffer.data() + kept, kBlock);
+            if (got < 0) throw std::runtime_error("cannot read");
+            const std::string_view text(buffer.data(), kept + static_cast<std::size_t>(got));
+            std::size_t pos = 0;
+            for (;;) {
+                const std::size_t end = text.find('\n', pos);
+                if (end == std::string_view::npos) break;
+                if (text.substr(pos, end - pos).find('=') != std::string_view::npos) ++keys;
+                pos = end + 1;
+            }
+            if (got == 0) {
+                if (text.substr(pos).find('=') != std::string_view::npos) ++keys;
+                break;
+            }
+            kept = text.size() - pos;
+            std::memmove(buffer.data(), buffer.data() + pos, kept);
+        }
+        ::close(fd);
+        if (keys < 2 * size(state)) throw std::logic_error("short walk");
+        benchmark::DoNotOptimize(keys);
+    }
+}
+
 void sizes(benchmark::internal::Benchmark* b, long largest) {
     for (long n : kSizes)
         if (n <= largest) b->Arg(n);
@@ -141,6 +181,7 @@ void allSizes(benchmark::internal::Benchmark* b) { sizes(b, 100000); }
 void baselineSizes(benchmark::internal::Benchmark* b) { sizes(b, 10000); }
 
 BENCHMARK(MmapParseFloor)->Apply(allSizes);
+BENCHMARK(ReadParseFloor)->Apply(allSizes);
 BENCHMARK(ReadLaunchList)->Apply(allSizes);
 BENCHMARK(PerKeyReadLaunchList)->Apply(baselineSizes);
 BENCHMARK(StartupBuild)->Apply(allSizes);

@@ -11,6 +11,7 @@ SIZES = (10, 1000, 10000, 100000)
 
 ROWS = [
     ("MmapParseFloor", "the floor: the file mapped and walked once"),
+    ("ReadParseFloor", "  the same walk over the file read in blocks"),
     ("ReadLaunchList", "read of the launch list"),
     ("PerKeyReadLaunchList", "  the same, one file read per key"),
     ("StartupBuild", "start-up build of the menu model (read included)"),
@@ -86,7 +87,8 @@ def main():
     under("StartupBuild", 10000, 3)
     under("LaunchLookup", 10000, 1)
     under("SaveLaunchList", 10000, 30)
-    for name in ("ReadLaunchList", "StartupBuild", "LaunchLookup", "SaveLaunchList", "ManageLoad"):
+    for name in ("ReadParseFloor", "ReadLaunchList", "StartupBuild", "LaunchLookup", "SaveLaunchList",
+                 "ManageLoad"):
         linear(name)
     gain("PerKeyReadLaunchList", "ReadLaunchList")
     gain("PerKeyLaunchLookup", "LaunchLookup")
