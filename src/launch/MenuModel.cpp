@@ -486,9 +486,7 @@ void MenuModel::rebuild(std::size_t n, AliasAt aliasAt, PathAt pathAt) {
                             kUndecided, true});
     }
     counter_ += 3;
-    keepNumbers_ = false;
-    for (std::size_t p = n; p-- > 0;) rows_[p].number = nextNumber(rows_[p].number);
-    keepNumbers_ = false;
+    numberRows(n);
     counter_ += 3;
 }
 
