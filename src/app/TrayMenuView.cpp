@@ -70,6 +70,9 @@ TrayMenuView::TrayMenuView(QMenu* menu, QMenu* utilsMenu, const MenuModel& model
 }
 
 QScreen* TrayMenuView::menuScreen() const {
+    // Asking where the pointer is waits for the display; with one screen it is there.
+    if (const QList<QScreen*> screens = QGuiApplication::screens(); screens.size() == 1)
+        return screens.front();
     if (QScreen* at = QGuiApplication::screenAt(QCursor::pos())) return at;
     return QGuiApplication::primaryScreen();
 }
