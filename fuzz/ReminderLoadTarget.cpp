@@ -12,7 +12,8 @@ void reminderLoad(std::string_view data) {
     EventList list;
     list.load(doc);
     check(list.rowCount() >= 1, "a loaded list without rows");
-    check(list.rowCount() <= doc.keyCount(kReminderSection) + 2, "more rows than the section can fill");
+    check(list.rowCount() <= doc.keyCount(kReminderSection) + kMostEmptyRows,
+          "more empty rows than a load makes");
 
     Input in(data.substr(data.size() / 2));
     for (int step = 0; step < 8 && !in.empty(); ++step) {

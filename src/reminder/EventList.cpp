@@ -3,20 +3,27 @@
 #include "common/Integer.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quorvel {
 
 namespace {
 
-// The highest i of a key Event<i> (up to ten digits) in the section; -1 when none.
-std::int64_t highestEventPosition(const IniDocument& doc) {
-    std::int64_t highest = -1;
-    doc.forEachKey(kReminderSection, [&](const IniDocument::KeyValue& kv) {
-        if (auto i = keyIndex(kv.key, "event", 9'999'999'999))
-            highest = std::max(highest, static_cast<std::int64_t>(*i));
-        return true;
-    });
-    return highest;
+// A suffix as the keys spell it: up to ten digits.
+constexpr std::uint64_t kHighestSuffix = 9'999'999'999;
+
+struct Stored {
+    std::int64_t position = 0;
+    std::string_view text;
+};
+
+// Ascending by position, the first of equal positions kept, as a lookup by key finds it.
+void orderByPosition(std::vector<Stored>& stored) {
+    std::stable_sort(stored.begin(), stored.end(),
+                     [](const Stored& a, const Stored& b) { return a.position < b.position; });
+    stored.erase(std::unique(stored.begin(), stored.end(),
+                             [](const Stored& a, const Stored& b) { return a.position == b.position; }),
+                 stored.end());
 }
 
 }  // namespace
@@ -27,20 +34,50 @@ std::int32_t reminderCount(const IniDocument& doc) {
 
 void EventList::load(const IniDocument& doc) {
     rows_.assign(1, ReminderRow{});
-    const std::int64_t stored = reminderCount(doc);
+    // One walk over the section's keys: asking each Event<i> and Time<i> through the
+    // section's index costs a hash probe and a copy per key, slow for a long list.
+    std::optional<std::string_view> countText;
+    std::vector<Stored> events;
+    std::vector<Stored> times;
+    doc.forEachKey(kReminderSection, [&](const IniDocument::KeyValue& kv) {
+        if (auto i = keyIndex(kv.key, "event", kHighestSuffix))
+            events.push_back({static_cast<std::int64_t>(*i), kv.value});
+        else if (auto j = keyIndex(kv.key, "time", kHighestSuffix))
+            times.push_back({static_cast<std::int64_t>(*j), kv.value});
+        else if (!countText && equalsIgnoreCase(kv.key, "nombre"))
+            countText = kv.value;
+        return true;
+    });
+    const std::int64_t stored = settingInteger(countText.value_or("")).value_or(0);
     if (stored < 0) return;
+    orderByPosition(events);
+    orderByPosition(times);
     // Positions above the highest stored event hold nothing: they are not read.
-    const std::int64_t count = std::min<std::int64_t>(stored, highestEventPosition(doc) + 1);
-    rows_.reserve(static_cast<std::size_t>(count) + 2);
-    for (std::int64_t i = 0; i <= count; ++i) {
-        rows_.emplace_back();
-        const std::string suffix = std::to_string(i);
-        std::string event = doc.text(kReminderSection, "Event" + suffix, "");
-        if (!event.empty())
-            rows_[static_cast<std::size_t>(i)] = {doc.text(kReminderSection, "Time" + suffix, ""),
-                                                  std::move(event)};
+    const std::int64_t highest = events.empty() ? -1 : events.back().position;
+    const std::int64_t count = std::min(stored, highest + 1);
+    // The events read: those at positions 0 to count.
+    const auto read = std::upper_bound(events.begin(), events.end(), count,
+                                       [](std::int64_t p, const Stored& e) { return p < e.position; });
+    std::size_t shown = 0;
+    for (auto e = events.begin(); e != read; ++e) shown += e->text.empty() ? 0 : 1;
+    // A file whose suffixes leave more empty rows than anyone keeps (edited by hand or
+    // damaged: one event under suffix 2000000000) loads with its gaps closed, its
+    // events in order, rather than as millions of rows.
+    const bool closeGaps = count + 1 - static_cast<std::int64_t>(shown) > kMostEmptyRows;
+    rows_.clear();
+    rows_.reserve(closeGaps ? shown + 1 : static_cast<std::size_t>(count) + 1);
+    auto time = times.begin();
+    for (auto e = events.begin(); e != read; ++e) {
+        if (e->text.empty()) continue;
+        while (time != times.end() && time->position < e->position) ++time;
+        const bool timed = time != times.end() && time->position == e->position;
+        if (!closeGaps) rows_.resize(static_cast<std::size_t>(e->position));
+        rows_.push_back({timed ? std::string(time->text) : std::string(), std::string(e->text)});
     }
-    if (rows_.size() > 1) rows_.pop_back();
+    if (closeGaps)
+        rows_.emplace_back();  // as after a list stored without gaps
+    else
+        rows_.resize(static_cast<std::size_t>(count) + 1);  // positions 0 to count
 }
 
 std::vector<std::pair<std::string, std::string>> EventList::storedKeys() const {

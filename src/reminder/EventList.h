@@ -16,6 +16,8 @@ inline constexpr std::string_view kReminderSection = "Reminder";
 // The time text of an event stored without a time: what an empty time field yields
 // with ':' as separator.
 inline constexpr std::string_view kBlankTime = "  :  ";
+// The most empty rows a load makes between and after the stored events.
+inline constexpr std::int64_t kMostEmptyRows = 10'000;
 
 struct ReminderRow {
     std::string time;   // compared as a whole with the minute stamp, never parsed
@@ -33,8 +35,9 @@ public:
     EventList() : rows_(1) {}
 
     // Replaces the whole list from the section: the rows 0..count, row i holding
-    // Event<i> when it is not empty. A count beyond the section's number of keys is
-    // taken as that number, so a huge stored count costs nothing.
+    // Event<i> when it is not empty. A count beyond the highest Event<i> is taken as
+    // that i + 1, so a huge stored count costs nothing; rows that would leave more than
+    // kMostEmptyRows of them empty are the events in order and one empty row instead.
     void load(const IniDocument& doc);
     void load(const SettingsFile& file) { load(file.read()); }
 

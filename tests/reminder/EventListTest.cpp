@@ -65,8 +65,35 @@ INSTANTIATE_TEST_SUITE_P(
                  {{}, {}, {}, {}, {"e", "E"}, {}}},
         LoadCase{"OnlyEventKeysSetTheHighestPosition",
                  "[Reminder]\nTime9=x\nEvent09=y\nEventual3=z\nEvent1=B\nnombre=50\n",
-                 {{}, {"", "B"}, {}}}),
+                 {{}, {"", "B"}, {}}},
+        LoadCase{"KeysInAnyOrderAndTheFirstOfEqualKeys",
+                 "[Reminder]\nnombre=2\nEvent1=B\nTIME1=b\nevent1=X\nTime0=a\ntime1=y\nEvent0=A\nNombre=0\n",
+                 {{"a", "A"}, {"b", "B"}, {}}},
+        LoadCase{"LaterSectionOfTheNameNotRead",
+                 "[Reminder]\nEvent0=A\nnombre=3\n[reminder]\nEvent1=B\nTime0=t\n",
+                 {{"", "A"}, {}}},
+        LoadCase{"FarSuffixClosesTheGaps",
+                 "[Reminder]\nTime0=a\nEvent0=A\nTime2000000000=z\nEvent2000000000=Z\nnombre=2147483647\n",
+                 {{"a", "A"}, {"z", "Z"}, {}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EventList, EmptyRowsAreKeptInPlaceUpToTheirLimit) {
+    for (const std::int64_t position : {kMostEmptyRows - 1, kMostEmptyRows}) {
+        const std::string suffix = std::to_string(position);
+        const EventList list =
+            loaded("[Reminder]\nTime" + suffix + "=t\nEvent" + suffix + "=E\nnombre=2147483647\n");
+        const ReminderRow event{"t", "E"};
+        if (position < kMostEmptyRows) {
+            // position empty rows before the event and the one after it: the limit
+            ASSERT_EQ(list.rowCount(), static_cast<std::size_t>(kMostEmptyRows) + 1);
+            EXPECT_EQ(list.row(static_cast<std::size_t>(position)), event);
+            EXPECT_EQ(list.row(0), ReminderRow{});
+            EXPECT_EQ(list.row(list.rowCount() - 1), ReminderRow{});
+        } else {
+            EXPECT_EQ(rowsOf(list), (Rows{event, {}})) << "one empty row too many: the gaps close";
+        }
+    }
+}
 
 TEST(ReminderCount, ReadsDecimalAndHexadecimalElseZero) {
     const std::vector<std::pair<std::string, std::int32_t>> cases = {
