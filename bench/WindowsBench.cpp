@@ -19,6 +19,9 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace quorvel::bench {
 namespace {
@@ -83,7 +86,8 @@ void TrayMenuShow(benchmark::State& state) {
 // Every window of the run over a settings file of that many launch entries.
 class AllWindows {
 public:
-    explicit AllWindows(std::size_t entries) : file_(makeSettingsFile(entries, 10)) {
+    explicit AllWindows(std::size_t entries) : AllWindows(makeSettingsFile(entries, 10)) {}
+    explicit AllWindows(SettingsFile file) : file_(std::move(file)) {
         platform_.settingsPath = file_.path();
         installAppContext(platform_, file_.path());
         createForms();
@@ -108,6 +112,23 @@ void ManageDialogOpen(benchmark::State& state) {
     }
 }
 
+// The same with aliases of 300 characters, wider than a screen: each is shortened.
+void ManageDialogOpenLongAliases(benchmark::State& state) {
+    std::vector<LaunchEntry> entries = sampleEntries(size(state));
+    for (LaunchEntry& entry : entries) entry.alias += " of the long list" + std::string(283, 'w');
+    SettingsFile file = makeSettingsFile(0, 10);
+    writeLaunchList(file, entries);
+    AllWindows windows(std::move(file));
+    const QListWidget* lb1 = Form2->findChild<QListWidget*>(QStringLiteral("lb1"));
+    for (auto _ : state) {
+        Form2->show();
+        QApplication::processEvents();
+        if (static_cast<std::size_t>(lb1->count()) != size(state)) throw std::logic_error("short list");
+        Form2->hide();
+        QApplication::processEvents();
+    }
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     for (long n : kSizes) b->Arg(n);
     b->Unit(benchmark::kMicrosecond);
@@ -117,6 +138,7 @@ BENCHMARK(DueCheckTick)->Apply(sizes);
 BENCHMARK(TrayMenuBuildAndShow)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TrayMenuShow)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ManageDialogOpen)->Apply(sizes);
+BENCHMARK(ManageDialogOpenLongAliases)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace quorvel::bench

@@ -187,22 +187,41 @@ int fittingPixelSize(const QFont& font, const QString& text, int width, int mini
     return fitting;
 }
 
-QString shownCaption(std::string_view caption, const QFontMetrics& metrics, int maxWidth) {
-    // Wider than the limit it cannot be when every byte were the widest glyph.
-    if (static_cast<long long>(caption.size()) * metrics.maxWidth() <= maxWidth) return shownText(caption);
-    // Laying out a huge text costs seconds: a screen's width lies well within its head,
-    // decoded as the whole text is.
-    constexpr std::size_t kHead = 4096;
-    std::size_t head = std::min(caption.size(), kHead);
+namespace {
+
+// The first bytes of a caption (fewer, to end on a whole UTF-8 character), decoded as
+// the whole text is; cut tells whether bytes were left out.
+QString headOf(std::string_view caption, std::size_t bytes, bool& cut) {
+    std::size_t head = std::min(caption.size(), bytes);
     const bool utf8 = isValidUtf8(caption);
     while (utf8 && head < caption.size() && head > 0 &&
            (static_cast<unsigned char>(caption[head]) & 0xC0) == 0x80)
         --head;
-    const QString text = utf8 ? QString::fromUtf8(caption.data(), static_cast<qsizetype>(head))
-                              : shownText(caption.substr(0, head));
+    cut = head < caption.size();
+    return utf8 ? QString::fromUtf8(caption.data(), static_cast<qsizetype>(head))
+                : shownText(caption.substr(0, head));
+}
+
+}  // namespace
+
+QString shownCaption(std::string_view caption, const QFontMetrics& metrics, int maxWidth) {
+    // Wider than the limit it cannot be when every byte were the widest glyph.
+    if (static_cast<long long>(caption.size()) * metrics.maxWidth() <= maxWidth) return shownText(caption);
+    // Laying out a huge text costs seconds: a screen's width lies well within its head.
+    bool cut = false;
+    const QString text = headOf(caption, 4096, cut);
     QString shown = metrics.elidedText(text, Qt::ElideRight, maxWidth, Qt::TextShowMnemonic);
-    if (head < caption.size() && shown == text) shown += QChar(0x2026);
+    if (cut && shown == text) shown += QChar(0x2026);
     return shown;
+}
+
+QString listedCaption(std::string_view caption, int maxWidth) {
+    // No glyph worth showing is narrower than two pixels.
+    const auto most = static_cast<std::size_t>(std::max(maxWidth, 2) / 2);
+    bool cut = false;
+    QString listed = headOf(caption, most, cut);
+    if (cut) listed += QChar(0x2026);
+    return listed;
 }
 
 }  // namespace quorvel::ui

@@ -57,15 +57,18 @@ void centreOnScreen(QWidget* window);
 // entry, so the step only lets pending events run.
 void letPendingEventsRun();
 
-// The caption as shown: shortened with an ellipsis at the end when it would be wider
-// than maxWidth, "&" access keys kept. Only the first few thousand bytes of a huge text
-// are looked at.
 // The largest pixel size, from the font's own down to minimum, at which text fits in
 // width: found from the width at the font's size (a text's width follows its size), not
 // by trying every size, each of which loads a font.
 int fittingPixelSize(const QFont& font, const QString& text, int width, int minimum);
 
-// Decoded as shownText decodes it.
+// The caption as shown: shortened with an ellipsis at the end when it would be wider
+// than maxWidth, "&" access keys kept. Only the first few thousand bytes of a huge text
+// are looked at. Decoded as shownText decodes it.
 QString shownCaption(std::string_view caption, const QFontMetrics& metrics, int maxWidth);
+// The caption as a list's row holds it, for a list that elides its rows when it paints
+// them (only the rows in sight are laid out): whole when it cannot be wider than maxWidth,
+// else cut with an ellipsis where it must be wider, without measuring it.
+QString listedCaption(std::string_view caption, int maxWidth);
 
 }  // namespace quorvel::ui

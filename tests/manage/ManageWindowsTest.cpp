@@ -491,7 +491,11 @@ TEST_F(ManageWindows, AnAliasWiderThanTheScreenIsShownShortenedAndKeptWhole) {
     EXPECT_EQ(launchCaptions().at(1), "Short");
     manage([&] {
         QListWidget* list = child<QListWidget>(Form2, "lb1");
-        expectShortened(list->item(0)->text(), list->font());
+        // The row holds the alias cut, and is fitted to the list as it is painted.
+        const QString row = list->item(0)->text();
+        EXPECT_TRUE(row.startsWith("Long & wide www") && row.endsWith(QChar(0x2026)));
+        EXPECT_LE(row.size(), screenWidth / 2 + 1);
+        EXPECT_EQ(list->textElideMode(), Qt::ElideRight);
         EXPECT_EQ(list->item(1)->text(), "Short");
         clickRow(list, 1);
         child<QToolButton>(Form2, "SpeedButton7")->click();  // moved: the save writes the list anew

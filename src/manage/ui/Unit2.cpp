@@ -102,6 +102,8 @@ TForm2::TForm2(MenuModel& menu, QWidget* parent)
     lb1->setToolTip("Double-click an item to modify it's alias.");
     lb1->setSelectionMode(QAbstractItemView::SingleSelection);
     lb1->setUniformItemSizes(true);
+    // Rows hold long aliases cut without being measured; each is fitted as it is painted.
+    lb1->setTextElideMode(Qt::ElideRight);
     ui::paintWhiteField(lb1);
     lb1->viewport()->installEventFilter(this);
 
@@ -203,10 +205,9 @@ void TForm2::showList() {
     const WorkingList& list = session_->list();
     // An alias wider than the screen is shown shortened; the list keeps it whole.
     const int widest = widestCaption(this);
-    const QFontMetrics metrics(lb1->font());
     QStringList shown;
     shown.reserve(static_cast<qsizetype>(list.size()));
-    for (const std::string& alias : list.aliases()) shown << ui::shownCaption(alias, metrics, widest);
+    for (const std::string& alias : list.aliases()) shown << ui::listedCaption(alias, widest);
     // Added in one step: the list is told of the new rows once, and with rows of one
     // size it measures only the first.
     lb1->clear();
@@ -224,11 +225,10 @@ void TForm2::showRows(int first, int removed, int inserted) {
     showingList_ = true;
     const WorkingList& list = session_->list();
     const int widest = widestCaption(this);
-    const QFontMetrics metrics(lb1->font());
     QStringList captions, paths;
     for (int row = first; row < first + inserted; ++row) {
         const auto at = static_cast<std::size_t>(row);
-        captions << ui::shownCaption(list.aliases()[at], metrics, widest);
+        captions << ui::listedCaption(list.aliases()[at], widest);
         paths << ui::shownText(list.paths()[at]);
     }
     ui::spliceRows(lb1, first, removed, captions);
