@@ -20,6 +20,7 @@ ROWS = [
     ("SaveLaunchList", "save of the launch list"),
     ("ManageLoad", "loading the manage dialog's working list"),
     ("ManageDialogOpen", "  the manage dialog opened with it in its list"),
+    ("ManageDialogOpenLongAliases", "  the same, every alias 300 characters long"),
     ("ReminderLoad", "reminder load"),
     ("ReminderSave", "reminder save"),
     ("DueCheckTick", "one due-check tick"),
