@@ -4,10 +4,11 @@
 For each start: CPU time (user + system, every thread) and peak resident memory of the
 process until its icon is embedded in the tray; for 0 and 1,000 launch entries. Then
 both run side by side for 60 seconds idle and their CPU time over that span is taken.
-Then big settings files (100,000 and 1,000,000 entries, one alias of 50 MB): wall time
-until the icon is docked, from the right click until the menu is painted, from choosing
-the manage dialog until it is painted, and from "&Minimize" until the icon is back
-(save and rebuild); the bare program's icon and menu are timed in the same run.
+Then big settings files (100,000 and 1,000,000 entries, 500,000 entries whose aliases
+are 300 characters long, one alias of 50 MB): wall time until the icon is docked, from
+the right click until the menu is painted, from choosing the manage dialog until it is
+painted, and from "&Minimize" until the icon is back (save and rebuild); the bare
+program's icon and menu are timed in the same run.
 Prints tables of medians and ratios Quorvel / bare.
 
 Usage: whole_program.py QUORVEL_EXE BARE_EXE [--runs N] [--idle SECONDS] [--big-runs N]
@@ -111,14 +112,17 @@ class Display:
                 proc.wait()
 
 
-def settings_text(entries):
-    """A settings file as the manage dialog's save writes it, plus a few reminder events."""
+def settings_text(entries, alias_length=0):
+    """A settings file as the manage dialog's save writes it, plus a few reminder events;
+    with alias_length, every alias is lengthened to that many characters."""
     lines = ["[TASKDIR]", "Nombre=%d" % entries]
     for i in range(entries):
         if i % 3 == 2:
             alias, path = "Tool %d" % i, "/opt/tools/tool-%d/bin/tool-%d.AppImage" % (i, i)
         else:
             alias, path = "Project %d" % i, "/home/user/Documents/projects/project-%d" % i
+        if alias_length:
+            alias = (alias + " of the long list " + "w" * alias_length)[:alias_length]
         lines += ["menu%d=%s" % (i, alias), "Path%d=%s" % (i, path)]
     lines += ["", "[Reminder]", "Time0=09:05", "Event0=Dentist", "Time1=17:30", "Event1=Call back", "nombre=2"]
     return "\n".join(lines) + "\n"
@@ -262,10 +266,13 @@ BIG_MEASURES = (("icon", "icon docked after the start"), ("menu", "right click u
 
 def big_files(display, work, quorvel, bare, runs, timeout):
     """Rows (case, measure, Quorvel median, bare median) in seconds; None when timed out."""
-    cases = (("100,000 entries", settings_text(100000)), ("1,000,000 entries", settings_text(1000000)),
-             ("one alias of 50 MB", big_alias_text(50 * 1000 * 1000)))
+    cases = (("100,000 entries", lambda: settings_text(100000)),
+             ("1,000,000 entries", lambda: settings_text(1000000)),
+             ("500,000 aliases of 300 characters", lambda: settings_text(500000, 300)),
+             ("one alias of 50 MB", lambda: big_alias_text(50 * 1000 * 1000)))
     rows = []
-    for name, text in cases:
+    for name, make in cases:
+        text = make()
         folder = os.path.join(work, "big")
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
