@@ -86,7 +86,6 @@ void TrayMenuShow(benchmark::State& state) {
 // Every window of the run over a settings file of that many launch entries.
 class AllWindows {
 public:
-    explicit AllWindows(std::size_t entries) : AllWindows(makeSettingsFile(entries, 10)) {}
     explicit AllWindows(SettingsFile file) : file_(std::move(file)) {
         platform_.settingsPath = file_.path();
         installAppContext(platform_, file_.path());
@@ -99,9 +98,10 @@ private:
     FakePlatform platform_;
 };
 
-// Opening the manage dialog: the working list read from the file and shown in its list.
-void ManageDialogOpen(benchmark::State& state) {
-    AllWindows windows(size(state));
+// Opening the manage dialog over that file: the working list read from it and shown in
+// its list.
+void openManageDialog(benchmark::State& state, SettingsFile file) {
+    AllWindows windows(std::move(file));
     const QListWidget* lb1 = Form2->findChild<QListWidget*>(QStringLiteral("lb1"));
     for (auto _ : state) {
         Form2->show();
@@ -112,21 +112,15 @@ void ManageDialogOpen(benchmark::State& state) {
     }
 }
 
+void ManageDialogOpen(benchmark::State& state) { openManageDialog(state, makeSettingsFile(size(state), 10)); }
+
 // The same with aliases of 300 characters, wider than a screen: each is shortened.
 void ManageDialogOpenLongAliases(benchmark::State& state) {
     std::vector<LaunchEntry> entries = sampleEntries(size(state));
     for (LaunchEntry& entry : entries) entry.alias += " of the long list" + std::string(283, 'w');
     SettingsFile file = makeSettingsFile(0, 10);
     writeLaunchList(file, entries);
-    AllWindows windows(std::move(file));
-    const QListWidget* lb1 = Form2->findChild<QListWidget*>(QStringLiteral("lb1"));
-    for (auto _ : state) {
-        Form2->show();
-        QApplication::processEvents();
-        if (static_cast<std::size_t>(lb1->count()) != size(state)) throw std::logic_error("short list");
-        Form2->hide();
-        QApplication::processEvents();
-    }
+    openManageDialog(state, std::move(file));
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
