@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -105,6 +106,24 @@ void ManageLoad(benchmark::State& state) {
     }
 }
 
+// The floors' walk: each line's "=" found, the keys counted. A text that is not the
+// last stops before its cut last line, whose start goes to rest.
+std::size_t walkLines(std::string_view text, bool last, std::size_t* rest = nullptr) {
+    std::size_t keys = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) {
+            if (!last) break;
+            end = text.size();
+        }
+        if (text.substr(pos, end - pos).find('=') != std::string_view::npos) ++keys;
+        pos = end + 1;
+    }
+    if (rest) *rest = std::min(pos, text.size());
+    return keys;
+}
+
 // The floor that no reader of the file can go below: the file mapped and walked once,
 // line by line, each line's "=" found. Every operation's growth from 10,000 to 100,000
 // entries is held against this one's, measured in the same run on the same files.
@@ -118,15 +137,7 @@ void MmapParseFloor(benchmark::State& state) {
         void* mapped = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, 0);
         ::close(fd);
         if (mapped == MAP_FAILED) throw std::runtime_error("cannot map");
-        const std::string_view text(static_cast<const char*>(mapped), length);
-        std::size_t keys = 0;
-        for (std::size_t pos = 0; pos < text.size();) {
-            std::size_t end = text.find('\n', pos);
-            if (end == std::string_view::npos) end = text.size();
-            const std::string_view line = text.substr(pos, end - pos);
-            if (line.find('=') != std::string_view::npos) ++keys;
-            pos = end + 1;
-        }
+        const std::size_t keys = walkLines(std::string_view(static_cast<const char*>(mapped), length), true);
         ::munmap(mapped, length);
         if (keys < 2 * size(state)) throw std::logic_error("short walk");
         benchmark::DoNotOptimize(keys);
@@ -152,16 +163,8 @@ void ReadParseFloor(benchmark::State& state) {
             if (got < 0) throw std::runtime_error("cannot read");
             const std::string_view text(buffer.data(), kept + static_cast<std::size_t>(got));
             std::size_t pos = 0;
-            for (;;) {
-                const std::size_t end = text.find('\n', pos);
-                if (end == std::string_view::npos) break;
-                if (text.substr(pos, end - pos).find('=') != std::string_view::npos) ++keys;
-                pos = end + 1;
-            }
-            if (got == 0) {
-                if (text.substr(pos).find('=') != std::string_view::npos) ++keys;
-                break;
-            }
+            keys += walkLines(text, got == 0, &pos);
+            if (got == 0) break;
             kept = text.size() - pos;
             std::memmove(buffer.data(), buffer.data() + pos, kept);
         }

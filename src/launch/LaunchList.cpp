@@ -41,17 +41,6 @@ std::optional<std::int64_t> indexOfKey(std::string_view key, std::string_view wo
 
 namespace {
 
-// Ascending by index, the first in file order of equal indexes kept (as the first of
-// two equal keys wins). A section the save wrote is in order already.
-void sortFirstWins(std::vector<IndexedValue>& values) {
-    auto byIndex = [](const IndexedValue& a, const IndexedValue& b) { return a.index < b.index; };
-    if (!std::is_sorted(values.begin(), values.end(), byIndex))
-        std::stable_sort(values.begin(), values.end(), byIndex);
-    values.erase(std::unique(values.begin(), values.end(),
-                             [](const IndexedValue& a, const IndexedValue& b) { return a.index == b.index; }),
-                 values.end());
-}
-
 LaunchKeys keysOf(const IniDocument& doc) {
     return launchKeys([&](const KeyVisit& visit) { doc.forEachKey(kLaunchSection, visit); });
 }

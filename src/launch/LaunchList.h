@@ -1,6 +1,7 @@
 #pragma once
 // The launch list in section [taskdir]: read, write, alias lookup, entry kind.
 
+#include "common/IndexedValue.h"
 #include "common/IniFile.h"
 
 #include <cstdint>
@@ -48,12 +49,6 @@ std::int32_t toInteger(const std::string& text);
 
 // The stored count, read with the default "250". Throws as toInteger.
 std::int32_t storedCount(const IniDocument& doc);
-
-// A key's value with the index the key carries (menu<i>, path<i>).
-struct IndexedValue {
-    std::int64_t index = 0;
-    std::string_view value;
-};
 
 // The section [taskdir] as one pass over its keys gives it: the count's text and the
 // values of menu<i> and path<i>, each ascending by index, the first of equal indexes

@@ -1,5 +1,6 @@
 #include "reminder/EventList.h"
 
+#include "common/IndexedValue.h"
 #include "common/Integer.h"
 
 #include <algorithm>
@@ -12,24 +13,12 @@ namespace {
 // A suffix as the keys spell it: up to ten digits.
 constexpr std::uint64_t kHighestSuffix = 9'999'999'999;
 
-struct Stored {
-    std::int64_t position = 0;
-    std::string_view text;
-};
-
-// Ascending by position, the first of equal positions kept, as a lookup by key finds it.
-void orderByPosition(std::vector<Stored>& stored) {
-    std::stable_sort(stored.begin(), stored.end(),
-                     [](const Stored& a, const Stored& b) { return a.position < b.position; });
-    stored.erase(std::unique(stored.begin(), stored.end(),
-                             [](const Stored& a, const Stored& b) { return a.position == b.position; }),
-                 stored.end());
-}
+std::int32_t countOf(std::string_view text) { return settingInteger(text).value_or(0); }
 
 }  // namespace
 
 std::int32_t reminderCount(const IniDocument& doc) {
-    return settingInteger(doc.text(kReminderSection, "nombre", "")).value_or(0);
+    return countOf(doc.text(kReminderSection, "nombre", ""));
 }
 
 void EventList::load(const IniDocument& doc) {
@@ -37,8 +26,8 @@ void EventList::load(const IniDocument& doc) {
     // One walk over the section's keys: asking each Event<i> and Time<i> through the
     // section's index costs a hash probe and a copy per key, slow for a long list.
     std::optional<std::string_view> countText;
-    std::vector<Stored> events;
-    std::vector<Stored> times;
+    std::vector<IndexedValue> events;
+    std::vector<IndexedValue> times;
     doc.forEachKey(kReminderSection, [&](const IniDocument::KeyValue& kv) {
         if (auto i = keyIndex(kv.key, "event", kHighestSuffix))
             events.push_back({static_cast<std::int64_t>(*i), kv.value});
@@ -48,18 +37,18 @@ void EventList::load(const IniDocument& doc) {
             countText = kv.value;
         return true;
     });
-    const std::int64_t stored = settingInteger(countText.value_or("")).value_or(0);
+    const std::int64_t stored = countOf(countText.value_or(""));
     if (stored < 0) return;
-    orderByPosition(events);
-    orderByPosition(times);
+    sortFirstWins(events);
+    sortFirstWins(times);
     // Positions above the highest stored event hold nothing: they are not read.
-    const std::int64_t highest = events.empty() ? -1 : events.back().position;
+    const std::int64_t highest = events.empty() ? -1 : events.back().index;
     const std::int64_t count = std::min(stored, highest + 1);
     // The events read: those at positions 0 to count.
     const auto read = std::upper_bound(events.begin(), events.end(), count,
-                                       [](std::int64_t p, const Stored& e) { return p < e.position; });
+                                       [](std::int64_t p, const IndexedValue& e) { return p < e.index; });
     std::size_t shown = 0;
-    for (auto e = events.begin(); e != read; ++e) shown += e->text.empty() ? 0 : 1;
+    for (auto e = events.begin(); e != read; ++e) shown += e->value.empty() ? 0 : 1;
     // A file whose suffixes leave more empty rows than anyone keeps (edited by hand or
     // damaged: one event under suffix 2000000000) loads with its gaps closed, its
     // events in order, rather than as millions of rows.
@@ -68,11 +57,11 @@ void EventList::load(const IniDocument& doc) {
     rows_.reserve(closeGaps ? shown + 1 : static_cast<std::size_t>(count) + 1);
     auto time = times.begin();
     for (auto e = events.begin(); e != read; ++e) {
-        if (e->text.empty()) continue;
-        while (time != times.end() && time->position < e->position) ++time;
-        const bool timed = time != times.end() && time->position == e->position;
-        if (!closeGaps) rows_.resize(static_cast<std::size_t>(e->position));
-        rows_.push_back({timed ? std::string(time->text) : std::string(), std::string(e->text)});
+        if (e->value.empty()) continue;
+        while (time != times.end() && time->index < e->index) ++time;
+        const bool timed = time != times.end() && time->index == e->index;
+        if (!closeGaps) rows_.resize(static_cast<std::size_t>(e->index));
+        rows_.push_back({timed ? std::string(time->value) : std::string(), std::string(e->value)});
     }
     if (closeGaps)
         rows_.emplace_back();  // as after a list stored without gaps
