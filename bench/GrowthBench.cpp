@@ -68,16 +68,16 @@ int run(int rounds) {
     Measured& mapped = measured[0];
     Measured& copying = measured[1];
 
-    std::mt19937 random(20261221);
+    std::mt19937 generator(20261221);  // fixed: runs shuffle alike
     std::vector<std::size_t> order;
     for (std::size_t i = 2; i < measured.size(); ++i) order.push_back(i);
     for (int round = 0; round < rounds; ++round) {
-        std::shuffle(order.begin(), order.end(), random);
+        std::shuffle(order.begin(), order.end(), generator);
         for (std::size_t i : order) {
             Measured& m = measured[i];
             // The floors, the operation at one size, the operation at the other, the
-            // floors again: which size goes first alternates.
-            const bool smallFirst = random() % 2 == 0;
+            // floors again; which size goes first is drawn each time.
+            const bool smallFirst = generator() % 2 == 0;
             auto first = [&](Measured& x) { return perRun(smallFirst ? x.small : x.large); };
             auto second = [&](Measured& x) { return perRun(smallFirst ? x.large : x.small); };
             const double mapped1 = first(mapped), copying1 = first(copying), op1 = first(m);
