@@ -216,7 +216,7 @@ QString shownCaption(std::string_view caption, const QFontMetrics& metrics, int 
 }
 
 QString listedCaption(std::string_view caption, int maxWidth) {
-    // No glyph worth showing is narrower than two pixels.
+    // Two pixels a byte: narrower than any usual glyph, and a character has a byte or more.
     const auto most = static_cast<std::size_t>(std::max(maxWidth, 2) / 2);
     bool cut = false;
     QString listed = headOf(caption, most, cut);

@@ -67,8 +67,9 @@ int fittingPixelSize(const QFont& font, const QString& text, int width, int mini
 // are looked at. Decoded as shownText decodes it.
 QString shownCaption(std::string_view caption, const QFontMetrics& metrics, int maxWidth);
 // The caption as a list's row holds it, for a list that elides its rows when it paints
-// them (only the rows in sight are laid out): whole when it cannot be wider than maxWidth,
-// else cut with an ellipsis where it must be wider, without measuring it.
+// them (only the rows in sight are laid out), never measured: whole up to maxWidth / 2
+// bytes, else cut there (a UTF-8 character kept whole) with an ellipsis. Text that long
+// is wider than maxWidth in any usual font, so the cut lies past what the row shows.
 QString listedCaption(std::string_view caption, int maxWidth);
 
 }  // namespace quorvel::ui
