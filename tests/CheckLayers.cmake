@@ -1,49 +1,134 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails when an include points up the layers: common includes only common; platform
-# nothing of the subsystems, their windows or the application; the subsystems' logic
-# neither Qt nor a window header; the windows nothing of the application, and a
-# subsystem's windows no other subsystem's. ROOT: the source tree.
-set(qt "[<\"]Q")
-# folder|files|forbidden includes; files: "logic" leaves out the ui/ folders below,
-# "all" takes every file.
-set(rules
-  "common|all|[\"](launch|manage|reminder|utils|app|ui|platform)/|${qt}"
-  "platform|all|[\"](launch|manage|reminder|utils|app|ui)/|${qt}"
-  "launch|logic|[\"](app|ui|[a-z]+/ui)/|${qt}"
-  "manage|logic|[\"](app|ui|[a-z]+/ui)/|${qt}"
-  "reminder|logic|[\"](app|ui|[a-z]+/ui)/|${qt}"
-  "utils|logic|[\"](app|ui|[a-z]+/ui)/|${qt}"
-  "ui|all|[\"](app|[a-z]+/ui)/"
-  "manage/ui|all|[\"](app|launch/ui|reminder/ui|utils/ui)/"
-  "reminder/ui|all|[\"](app|launch/ui|manage/ui|utils/ui)/"
-  "utils/ui|all|[\"](app|launch/ui|manage/ui|reminder/ui)/")
+# Fails when a file of src includes what its layer may not. The layers are the targets'
+# link graph (the build refuses the same through cmake/IncludeRoots.cmake); this check
+# says it for every file and every include form, on every system, without compiling.
+# Both "..." and <...> are read. Refused besides: an include with "..", an absolute one,
+# and a "..." one that names a file beside the including one (those pass round the
+# include roots), and Qt outside platform/dbus, the windows and the application.
+# ROOT: the source tree.
+
+# unit|units it includes directly|qt. A unit is a folder of src with its subfolders,
+# but for those that are units of their own; a unit may include its own headers and
+# those of every unit it reaches.
+set(units
+  "common||"
+  "platform/storage|common|"
+  "platform|common|"
+  "platform/posix|platform|"
+  "platform/win|platform|"
+  "platform/fake|platform|"
+  "platform/dbus||qt"
+  "launch|platform|"
+  "manage|launch|"
+  "reminder|common|"
+  "utils|platform|"
+  "ui|launch platform/dbus|qt"
+  "manage/ui|manage ui|qt"
+  "reminder/ui|reminder ui platform/dbus|qt"
+  "utils/ui|utils ui|qt"
+  "app|manage/ui reminder/ui utils/ui platform/dbus|qt")
+
+set(names "")
+set(folders "")  # the first folders of the units: an include that starts with one is ours
+foreach(entry IN LISTS units)
+  string(REPLACE "|" ";" parts "${entry}")
+  list(GET parts 0 unit)
+  list(GET parts 1 deps)
+  list(GET parts 2 qt)
+  string(REPLACE " " ";" "deps_${unit}" "${deps}")
+  set("qt_${unit}" "${qt}")
+  list(APPEND names "${unit}")
+  string(REGEX REPLACE "/.*" "" first "${unit}")
+  list(APPEND folders "${first}")
+endforeach()
+# Any other folder of src is ours too, and has no rule.
+file(GLOB children LIST_DIRECTORIES true RELATIVE "${ROOT}/src" "${ROOT}/src/*")
+foreach(child IN LISTS children)
+  if(IS_DIRECTORY "${ROOT}/src/${child}")
+    list(APPEND folders "${child}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES folders)
+
+# Every unit with all it reaches.
+foreach(unit IN LISTS names)
+  set(reached "${unit}")
+  set(todo ${deps_${unit}})
+  while(todo)
+    list(POP_FRONT todo next)
+    if(NOT next IN_LIST reached)
+      list(APPEND reached "${next}")
+      list(APPEND todo ${deps_${next}})
+    endif()
+  endwhile()
+  set("allowed_${unit}" "${reached}")
+endforeach()
+
+# The unit of a folder of src: the longest unit that is the folder or holds it.
+function(unit_of folder out)
+  set(best "")
+  foreach(unit IN LISTS names)
+    string(LENGTH "${unit}" length)
+    string(LENGTH "${best}" best_length)
+    if((folder STREQUAL unit OR folder MATCHES "^${unit}/") AND length GREATER best_length)
+      set(best "${unit}")
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
 
 set(offenders "")
-set(checked "")
-foreach(rule IN LISTS rules)
-  string(REPLACE "|" ";" parts "${rule}")
-  list(POP_FRONT parts folder which)
-  list(JOIN parts "|" forbidden)
-  file(GLOB_RECURSE files RELATIVE "${ROOT}/src" "${ROOT}/src/${folder}/*.h" "${ROOT}/src/${folder}/*.cpp")
-  foreach(file IN LISTS files)
-    if(which STREQUAL "logic" AND file MATCHES "/ui/")
-      continue()  # a subsystem's windows
+file(GLOB_RECURSE files RELATIVE "${ROOT}/src" "${ROOT}/src/*.h" "${ROOT}/src/*.cpp" "${ROOT}/src/*.h.in")
+foreach(file IN LISTS files)
+  get_filename_component(folder "${file}" DIRECTORY)
+  unit_of("${folder}" unit)
+  if(NOT unit)
+    list(APPEND offenders "src/${file}: in no layer (tests/CheckLayers.cmake has no rule for src/${folder})")
+    continue()
+  endif()
+  file(STRINGS "${ROOT}/src/${file}" includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS includes)
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*(<([^>]*)>|\"([^\"]*)\")")
+      list(APPEND offenders "src/${file}: ${line} (not a \"...\" or <...> include)")
+      continue()
     endif()
-    list(APPEND checked "${file}")
-    file(STRINGS "${ROOT}/src/${file}" includes REGEX "^[ \t]*#[ \t]*include")
-    foreach(line IN LISTS includes)
-      if(line MATCHES "include[ \t]*(${forbidden})")
-        list(APPEND offenders "src/${file}: ${line}")
+    set(quoted OFF)
+    set(path "${CMAKE_MATCH_2}")
+    if(CMAKE_MATCH_3)
+      set(quoted ON)
+      set(path "${CMAKE_MATCH_3}")
+    endif()
+    set(why "")
+    if(path MATCHES "\\.\\.")
+      set(why "leaves its folder with ..")
+    elseif(path MATCHES "^(/|[A-Za-z]:)" OR path MATCHES "\\\\")
+      set(why "an absolute path or a backslash")
+    elseif(quoted AND EXISTS "${ROOT}/src/${folder}/${path}")
+      set(why "found beside the file, past the include roots: name it from src")
+    elseif(path MATCHES "^Q")
+      if(NOT qt_${unit})
+        set(why "Qt in ${unit}, which is plain C++")
       endif()
-    endforeach()
+    elseif(path MATCHES "^([^/]+)/")
+      if(CMAKE_MATCH_1 IN_LIST folders)
+        get_filename_component(target_folder "${path}" DIRECTORY)
+        unit_of("${target_folder}" target)
+        if(NOT target)
+          set(why "src/${target_folder} is in no layer")
+        elseif(NOT target IN_LIST allowed_${unit})
+          set(why "${unit} may not include ${target}")
+        endif()
+      endif()
+    endif()
+    if(why)
+      list(APPEND offenders "src/${file}: ${line} (${why})")
+    endif()
   endforeach()
 endforeach()
 
 if(offenders)
-  list(REMOVE_DUPLICATES offenders)
   list(JOIN offenders "\n  " text)
-  message(FATAL_ERROR "Includes that point up the layers:\n  ${text}")
+  message(FATAL_ERROR "Includes that the layers forbid:\n  ${text}")
 endif()
-list(REMOVE_DUPLICATES checked)
-list(LENGTH checked count)
-message(STATUS "${count} files of common, platform, the logic and the windows checked, every include points down")
+list(LENGTH files count)
+message(STATUS "${count} files of src checked, every include points down")

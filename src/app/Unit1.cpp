@@ -1,6 +1,6 @@
 #include "app/Unit1.h"
 
-#include "app/LateStatusNotifier.h"
+#include "platform/dbus/LateStatusNotifier.h"
 #include "app/TrayMenuView.h"
 #include "app/Unit4.h"
 #include "common/Failure.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Whole-file reading and atomic whole-file replacement, the two file operations the
-// settings file needs. Implemented per operating system in posix/ and win/.
+// settings file needs. Implemented per operating system in platform/storage/.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "ui/QtServices.h"
 
 #include "common/FailureTexts.h"
-#include "ui/DesktopBus.h"
+#include "platform/dbus/DesktopBus.h"
 
 #include <QDesktopServices>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "reminder/ui/Unit9.h"
 
-#include "ui/DesktopBus.h"
+#include "platform/dbus/DesktopBus.h"
 #include "ui/Look.h"
 #include "ui/Pictures.h"
 

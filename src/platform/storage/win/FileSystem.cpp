@@ -1,5 +1,5 @@
 #include "common/FileSystem.h"
-#include "common/FileReading.h"
+#include "platform/storage/FileReading.h"
 
 #ifndef NOMINMAX
 #define NOMINMAX

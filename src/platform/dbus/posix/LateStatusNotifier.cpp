@@ -1,4 +1,4 @@
-#include "app/LateStatusNotifier.h"
+#include "platform/dbus/LateStatusNotifier.h"
 
 #include <QAction>
 #include <QBuffer>

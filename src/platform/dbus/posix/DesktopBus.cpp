@@ -1,4 +1,4 @@
-#include "ui/DesktopBus.h"
+#include "platform/dbus/DesktopBus.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,6 +1,6 @@
 // Windows has no StatusNotifierItem trays: the icon is always the system's own tray
 // icon, switched on and off directly.
-#include "app/LateStatusNotifier.h"
+#include "platform/dbus/LateStatusNotifier.h"
 
 #include <QSystemTrayIcon>
 

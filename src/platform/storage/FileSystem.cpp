@@ -1,6 +1,6 @@
 #include "common/FileSystem.h"
 
-#include "common/FileReading.h"
+#include "platform/storage/FileReading.h"
 
 namespace quorvel::fs {
 
