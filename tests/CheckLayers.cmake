@@ -4,20 +4,21 @@ cmake_minimum_required(VERSION 3.25)
 # says it for every file and every include form, on every system, without compiling.
 # Both "..." and <...> are read. Refused besides: an include with "..", an absolute one,
 # and a "..." one that names a file beside the including one (those pass round the
-# include roots), and Qt outside platform/dbus, the windows and the application.
-# ROOT: the source tree.
+# include roots); Qt outside platform/dbus, the windows and the application; and code
+# for one operating system (its headers, #if on its macros) outside the platform's
+# folders for it. ROOT: the source tree.
 
-# unit|units it includes directly|qt. A unit is a folder of src with its subfolders,
-# but for those that are units of their own; a unit may include its own headers and
-# those of every unit it reaches.
+# unit|units it includes directly|qt, system: what else it may use. A unit is a folder
+# of src with its subfolders, but for those that are units of their own; it may include
+# its own headers and those of every unit it reaches.
 set(units
   "common||"
-  "platform/storage|common|"
+  "platform/storage|common|system"
   "platform|common|"
-  "platform/posix|platform|"
-  "platform/win|platform|"
+  "platform/posix|platform|system"
+  "platform/win|platform|system"
   "platform/fake|platform|"
-  "platform/dbus||qt"
+  "platform/dbus||qt system"
   "launch|platform|"
   "manage|launch|"
   "reminder|common|"
@@ -27,6 +28,9 @@ set(units
   "reminder/ui|reminder ui platform/dbus|qt"
   "utils/ui|utils ui|qt"
   "app|manage/ui reminder/ui utils/ui platform/dbus|qt")
+# What code for one system looks like: its headers, and the macros that tell systems apart.
+set(system_headers "^((windows|winver|shlwapi|shlobj|shellapi|unistd|fcntl|dirent|spawn|poll|pwd|dlfcn|termios)\\.h|(sys|xcb|X11|linux)/.*|QtDBus.*|QDBus.*)$")
+set(system_macros "(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|Q_OS_[A-Z]+)")
 
 set(names "")
 set(folders "")  # the first folders of the units: an include that starts with one is ours
@@ -34,9 +38,9 @@ foreach(entry IN LISTS units)
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 unit)
   list(GET parts 1 deps)
-  list(GET parts 2 qt)
+  list(GET parts 2 traits)
   string(REPLACE " " ";" "deps_${unit}" "${deps}")
-  set("qt_${unit}" "${qt}")
+  string(REPLACE " " ";" "traits_${unit}" "${traits}")
   list(APPEND names "${unit}")
   string(REGEX REPLACE "/.*" "" first "${unit}")
   list(APPEND folders "${first}")
@@ -86,8 +90,14 @@ foreach(file IN LISTS files)
     list(APPEND offenders "src/${file}: in no layer (tests/CheckLayers.cmake has no rule for src/${folder})")
     continue()
   endif()
-  file(STRINGS "${ROOT}/src/${file}" includes REGEX "^[ \t]*#[ \t]*include")
-  foreach(line IN LISTS includes)
+  file(STRINGS "${ROOT}/src/${file}" lines REGEX "^[ \t]*#[ \t]*(include|if|elif)")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include")
+      if(line MATCHES "${system_macros}" AND NOT "system" IN_LIST traits_${unit})
+        list(APPEND offenders "src/${file}: ${line} (code for one system outside its platform folder)")
+      endif()
+      continue()
+    endif()
     if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*(<([^>]*)>|\"([^\"]*)\")")
       list(APPEND offenders "src/${file}: ${line} (not a \"...\" or <...> include)")
       continue()
@@ -105,19 +115,17 @@ foreach(file IN LISTS files)
       set(why "an absolute path or a backslash")
     elseif(quoted AND EXISTS "${ROOT}/src/${folder}/${path}")
       set(why "found beside the file, past the include roots: name it from src")
-    elseif(path MATCHES "^Q")
-      if(NOT qt_${unit})
-        set(why "Qt in ${unit}, which is plain C++")
-      endif()
-    elseif(path MATCHES "^([^/]+)/")
-      if(CMAKE_MATCH_1 IN_LIST folders)
-        get_filename_component(target_folder "${path}" DIRECTORY)
-        unit_of("${target_folder}" target)
-        if(NOT target)
-          set(why "src/${target_folder} is in no layer")
-        elseif(NOT target IN_LIST allowed_${unit})
-          set(why "${unit} may not include ${target}")
-        endif()
+    elseif(path MATCHES "^Q" AND NOT "qt" IN_LIST traits_${unit})
+      set(why "Qt in ${unit}, which is plain C++")
+    elseif(path MATCHES "${system_headers}" AND NOT "system" IN_LIST traits_${unit})
+      set(why "code for one system outside its platform folder")
+    elseif(path MATCHES "^([^/]+)/" AND CMAKE_MATCH_1 IN_LIST folders)
+      get_filename_component(target_folder "${path}" DIRECTORY)
+      unit_of("${target_folder}" target)
+      if(NOT target)
+        set(why "src/${target_folder} is in no layer")
+      elseif(NOT target IN_LIST allowed_${unit})
+        set(why "${unit} may not include ${target}")
       endif()
     endif()
     if(why)
