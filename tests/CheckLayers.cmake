@@ -1,12 +1,12 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a file of src includes what its layer may not. The layers are the targets'
-# link graph (the build refuses the same through cmake/IncludeRoots.cmake); this check
-# says it for every file and every include form, on every system, without compiling.
-# Both "..." and <...> are read. Refused besides: an include with "..", an absolute one,
-# and a "..." one that names a file beside the including one (those pass round the
-# include roots); Qt outside platform/dbus, the windows and the application; and code
-# for one operating system (its headers, #if on its macros) outside the platform's
-# folders for it. ROOT: the source tree.
+# link graph, which the build enforces as well (cmake/IncludeRoots.cmake); this check
+# says it for every file, on every system, without compiling, and refuses what no
+# include path can: an include with "..", an absolute one and a "..." one that names a
+# file beside the including one (the compiler finds those past the include roots);
+# Qt outside platform/dbus, the windows and the application; and code for one
+# operating system (its headers, #if on its macros) outside the platform's folders for
+# it. Both "..." and <...> are read. ROOT: the source tree.
 
 # unit|units it includes directly|qt, system: what else it may use. A unit is a folder
 # of src with its subfolders, but for those that are units of their own; it may include
