@@ -103,8 +103,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Openings and closings only: the window system's own (a window restored) are neither.
         const bool show = event->type() == QEvent::Show, hide = event->type() == QEvent::Hide;
-        if ((show || hide) && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+        if ((show || hide) && !event->spontaneous() && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
             if (hide) {
                 shown_.remove(watched);
             } else {
