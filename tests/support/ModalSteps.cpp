@@ -32,6 +32,17 @@ struct PendingStep {
     bool pending = true;
 };
 
+std::string ModalWindow::className(const QWidget* window) {
+    return window ? window->metaObject()->className() : "no window";
+}
+
+std::string ModalWindow::name() const {
+    if (any()) return "any window";
+    const QWidget* window = get();
+    if (!window) return kind_;
+    return window->objectName().isEmpty() ? kind_ : window->objectName().toStdString();
+}
+
 bool ModalStep::ran() const { return step_->runs > 0; }
 
 namespace {
@@ -41,17 +52,10 @@ constexpr int kPollMs = 5;
 
 int loopLevel() { return QThread::currentThread()->loopLevel(); }
 
-std::string windowName(const ModalWindow& window) {
-    if (window.any()) return "any window";
-    const QWidget* w = window.get();
-    if (!w) return "a window not made";
-    return w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName().toStdString();
-}
-
 void report(const PendingStep& step, const char* how) {
     ADD_FAILURE_AT(step.where.file_name(), static_cast<int>(step.where.line()))
         << "Modal step \"" << step.what << "\" " << how << " (it waits for a modal loop of "
-        << windowName(step.window) << ")";
+        << step.window.name() << ")";
 }
 
 // A showing of a window: its number over the run, and the depth of the event loop it

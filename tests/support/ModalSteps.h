@@ -21,15 +21,22 @@ namespace quorvel::test {
 class ModalWindow {
 public:
     ModalWindow() = default;
-    ModalWindow(QWidget* window) : get_([w = QPointer<QWidget>(window)]() -> QWidget* { return w; }) {}
+    ModalWindow(QWidget* window)
+        : get_([w = QPointer<QWidget>(window)]() -> QWidget* { return w; }), kind_(className(window)) {}
     template <class Form>
-    ModalWindow(ui::FormSlot<Form>& slot) : get_([&slot]() -> QWidget* { return slot.made(); }) {}
+    ModalWindow(ui::FormSlot<Form>& slot)
+        : get_([&slot]() -> QWidget* { return slot.made(); }), kind_(Form::staticMetaObject.className()) {}
 
     bool any() const { return !get_; }
     QWidget* get() const { return get_ ? get_() : nullptr; }
+    // The window's object name, or its class while there is none.
+    std::string name() const;
 
 private:
+    static std::string className(const QWidget* window);
+
     std::function<QWidget*()> get_;
+    std::string kind_;
 };
 
 struct PendingStep;
