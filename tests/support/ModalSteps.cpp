@@ -52,7 +52,7 @@ constexpr int kPollMs = 5;
 
 int loopLevel() { return QThread::currentThread()->loopLevel(); }
 
-void report(const PendingStep& step, const char* how) {
+void report(const PendingStep& step, const std::string& how) {
     ADD_FAILURE_AT(step.where.file_name(), static_cast<int>(step.where.line()))
         << "Modal step \"" << step.what << "\" " << how << " (it waits for a modal loop of "
         << step.window.name() << ")";
@@ -153,7 +153,7 @@ private:
             return;
         }
         if (!step->everyShowing && step->deadline.hasExpired()) {
-            report(*step, "did not run in time");
+            report(*step, "did not run within " + std::to_string(kDeadlineMs / 1000) + " s");
             closeForgotten(*step);
             cancel(step);
             return;
