@@ -7,6 +7,7 @@
 #include "reminder/ui/Unit8.h"
 #include "reminder/ui/Unit9.h"
 #include "support/GuiTestSupport.h"
+#include "support/ModalSteps.h"
 #include "utils/ui/Unit3.h"
 
 #include <QCheckBox>
@@ -17,26 +18,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <functional>
-
 namespace {
 
 using quorvel::test::child;
+using quorvel::test::inModal;
 using quorvel::test::trayAction;
-
-// Runs a step from the event loop once the window is made and active: an opening lets
-// pending events run before the window's own loop runs.
-template <class Form>
-void whenActive(quorvel::ui::FormSlot<Form>& form, std::function<void()> step) {
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, [poll, &form, step = std::move(step)] {
-        if (!form.made() || !form.made()->isActiveWindow()) return;
-        poll->stop();
-        poll->deleteLater();
-        step();
-    });
-    poll->start(5);
-}
 
 // The object names of the windows made so far, besides the main window and the splash.
 QStringList madeWindows() {
@@ -55,17 +41,8 @@ protected:
         quorvel::installAppContext(platform, settings);
         createForms();
         Form1->setTrayIconActive(true);
-        // Every pop-up is answered with OK as soon as it shows, its message noted.
-        QObject::connect(&poll, &QTimer::timeout, [this] {
-            TForm9* popUp = Form9.made();
-            if (!popUp || !popUp->isVisible()) return;
-            seen << child<QLabel>(popUp, "Label2")->text();
-            child<QToolButton>(popUp, "SpeedButton1")->click();
-        });
-        poll.start(10);
     }
     void TearDown() override {
-        poll.stop();
         destroyForms();
         quorvel::setLocalTimeSource({});
     }
@@ -82,8 +59,12 @@ protected:
     std::vector<quorvel::test::RecordedMessage> messages;
     const quorvel::test::MessageRecorder recorder{messages};
     QTime now{13, 5, 12};
-    QTimer poll;
     QStringList seen;
+    // Every pop-up is answered with OK as soon as its loop runs, its message noted.
+    const quorvel::test::ModalAnswerer answerer{Form9, "notes the pop-up's message and presses OK", [this] {
+                                                    seen << child<QLabel>(Form9.made(), "Label2")->text();
+                                                    child<QToolButton>(Form9.made(), "SpeedButton1")->click();
+                                                }};
 };
 
 TEST_F(FirstUse, StoredReminderFallsDueBeforeTheListWindowIsMadeWhichThenEditsThatList) {
@@ -96,11 +77,11 @@ TEST_F(FirstUse, StoredReminderFallsDueBeforeTheListWindowIsMadeWhichThenEditsTh
     // Opened now for the first time: the stored list, and a note added there is what
     // the next ticks check.
     QStringList rows;
-    whenActive(Form7, [&] {
+    inModal(Form7, "reads the rows and adds Lunch", [&] {
         auto* grid = child<QTableWidget>(Form7, "StringGrid1");
         for (int r = 0; r < grid->rowCount(); ++r)
             rows << grid->item(r, 0)->text() + "|" + grid->item(r, 1)->text();
-        whenActive(Form8, [] {
+        inModal(Form8, "adds Lunch at the current minute", [] {
             QTest::keyClicks(child<QLineEdit>(Form8, "Edit1"), "Lunch");
             child<QCheckBox>(Form8, "CheckBox1")->click();  // the time now, 13:05
             child<QToolButton>(Form8, "SpeedButton1")->click();
@@ -122,10 +103,10 @@ TEST_F(FirstUse, PopUpMadeWhileTheManageDialogWaitsAndAboutMadeFromThere) {
     now = QTime(13, 4, 0);
     quickTicks();
     bool manageStillOpen = false;
-    whenActive(Form2, [&] {
+    inModal(Form2, "waits for the pop-up and opens About", [&] {
         now = QTime(13, 5, 0);
         EXPECT_TRUE(waitForPopUps(1));
-        whenActive(Form3, [] {
+        inModal(Form3, "closes About", [] {
             child<QToolButton>(Form3, "SpeedButton1")->click();  // "&Close"
         });
         child<QToolButton>(Form2, "SpeedButton5")->click();  // "&About"

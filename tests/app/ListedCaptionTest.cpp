@@ -1,3 +1,4 @@
+#include "support/QtPrinters.h"
 #include "ui/Look.h"
 
 #include <gtest/gtest.h>

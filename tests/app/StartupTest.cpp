@@ -2,6 +2,7 @@
 
 #include "app/SplashText.h"
 #include "common/Failure.h"
+#include "support/ModalSteps.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,7 +16,13 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <source_location>
+#include <string>
+
 using quorvel::test::child;
+using quorvel::test::inModal;
+using quorvel::test::inNextModal;
+using quorvel::test::trayAction;
 
 namespace {
 
@@ -140,7 +147,7 @@ TEST_F(AppFixture, ExitClosesAnOpenModalWindowAndEndsTheRun) {
     QDialog modal;
     bool modalReturned = false;
     QTimer::singleShot(0, [&] {
-        QTimer::singleShot(50, Form1, &TForm1::Exit1Click);
+        inModal(&modal, "chooses Exit", [] { trayAction(QStringLiteral("&Exit"))->trigger(); });
         modal.exec();
         modalReturned = true;
     });
@@ -178,28 +185,32 @@ struct BoxSeen {
 };
 
 TEST(MessageBoxes, ErrorBoxAndPlainMessage) {
-    auto run = [](auto show) {
+    auto run = [](const std::string& which, auto show,
+                  std::source_location where = std::source_location::current()) {
         BoxSeen seen;
-        QTimer::singleShot(0, [&seen] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            seen.title = box->windowTitle();
-            seen.text = box->text();
-            seen.icon = box->icon();
-            for (QAbstractButton* b : box->buttons()) seen.buttons << b->text().remove(QLatin1Char('&'));
-            box->buttons().front()->click();
-        });
+        inNextModal(
+            "reads " + which + " and presses its button",
+            [&seen] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                seen.title = box->windowTitle();
+                seen.text = box->text();
+                seen.icon = box->icon();
+                for (QAbstractButton* b : box->buttons()) seen.buttons << b->text().remove(QLatin1Char('&'));
+                box->buttons().front()->click();
+            },
+            where);
         show();
         return seen;
     };
-    const BoxSeen error = run([] { quorvel::ui::showErrorBox("Ne peut écrire dans /x"); });
+    const BoxSeen error = run("the error box", [] { quorvel::ui::showErrorBox("Ne peut écrire dans /x"); });
     EXPECT_EQ(error.title, QStringLiteral("Quorvel 1.0"));
     EXPECT_EQ(error.text, QStringLiteral("Ne peut écrire dans /x."));
     EXPECT_EQ(error.icon, QMessageBox::Critical);
     EXPECT_EQ(error.buttons, QStringList{QStringLiteral("OK")});
 
-    const BoxSeen plain =
-        run([] { quorvel::ui::showPlainMessage(QStringLiteral("Please choose an entry")); });
+    const BoxSeen plain = run(
+        "the plain message", [] { quorvel::ui::showPlainMessage(QStringLiteral("Please choose an entry")); });
     EXPECT_EQ(plain.title, QStringLiteral("Quorvel 1.0"));
     EXPECT_EQ(plain.text, QStringLiteral("Please choose an entry"));
     EXPECT_EQ(plain.icon, QMessageBox::NoIcon);

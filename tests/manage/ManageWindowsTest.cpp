@@ -8,6 +8,7 @@
 #include "manage/ui/Unit2.h"
 #include "manage/ui/Unit6.h"
 #include "support/GuiTestSupport.h"
+#include "support/ModalSteps.h"
 #include "utils/ui/Unit3.h"
 
 #include <QAction>
@@ -25,35 +26,24 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <deque>
 #include <filesystem>
 #include <functional>
-#include <memory>
+#include <source_location>
+#include <string>
 
 using namespace quorvel;
 using quorvel::test::child;
+using quorvel::test::inModal;
 using quorvel::test::readBytes;
 using quorvel::test::TempFolder;
+using quorvel::test::trayAction;
 using quorvel::test::trayMenuActions;
 using quorvel::test::writeBytes;
 
-// Readable failure output.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
-
-// Runs once the condition holds, looking again at every turn of the running loop.
-void whenReady(std::function<bool()> ready, std::function<void()> action) {
-    QTimer::singleShot(0, [ready, action] {
-        if (ready())
-            action();
-        else
-            whenReady(ready, action);
-    });
-}
 
 // Alt with the letter, then waits for the click it gives (a button's shortcut
 // clicks it a moment later).
@@ -117,34 +107,43 @@ protected:
         };
     }
 
-    // Opens the dialog as the tray menu does and runs the steps inside its modal
-    // loop; a dialog the steps leave open is then closed without saving.
-    void manage(std::function<void()> steps) {
-        auto once = std::make_shared<QMetaObject::Connection>();
-        *once = QObject::connect(Form2, &TForm2::activated, Form2, [steps, once] {
-            QObject::disconnect(*once);
-            QTimer::singleShot(0, Form2, [steps] {
+    // Opens the dialog from the tray menu and runs the steps inside its modal loop; a
+    // dialog the steps leave open is then closed without saving.
+    void manage(std::string what, std::function<void()> steps,
+                std::source_location where = std::source_location::current()) {
+        inModal(
+            Form2, std::move(what),
+            [steps = std::move(steps)] {
                 steps();
                 if (Form2->isVisible()) Form2->done(0);
-            });
-        });
-        Form1->ManageDirectories1Click();
+            },
+            where);
+        trayAction(QStringLiteral("&Manage Directories and Applications"))->trigger();
     }
 
     // Answers the next alias dialog: optionally types an alias, then presses its button.
-    void answerAlias(std::optional<QString> typed = std::nullopt) {
-        whenReady([] { return Form6->isVisible(); },
-                  [this, typed] {
-                      aliasPrompts << child<QLabel>(Form6, "Label1")->text();
-                      aliasButtons << child<QToolButton>(Form6, "Button1")->text();
-                      if (typed) child<QLineEdit>(Form6, "Edit1")->setText(*typed);
-                      child<QToolButton>(Form6, "Button1")->click();
-                  });
+    void answerAlias(std::optional<QString> typed = std::nullopt,
+                     std::source_location where = std::source_location::current()) {
+        const std::string what = typed ? "types the alias \"" + typed->left(20).toStdString() +
+                                             (typed->size() > 20 ? "...\"" : "\"")
+                                       : "confirms the alias unchanged";
+        inModal(
+            Form6, what,
+            [this, typed] {
+                aliasPrompts << child<QLabel>(Form6, "Label1")->text();
+                aliasButtons << child<QToolButton>(Form6, "Button1")->text();
+                if (typed) child<QLineEdit>(Form6, "Edit1")->setText(*typed);
+                child<QToolButton>(Form6, "Button1")->click();
+            },
+            where);
     }
 
-    void answerClear(QMessageBox::StandardButton answer) {
-        whenReady([] { return child<QMessageBox>(Form2, "MsgBox1")->isVisible(); },
-                  [answer] { child<QMessageBox>(Form2, "MsgBox1")->button(answer)->click(); });
+    void answerClear(QMessageBox::StandardButton answer,
+                     std::source_location where = std::source_location::current()) {
+        inModal(
+            child<QMessageBox>(Form2, "MsgBox1"),
+            answer == QMessageBox::Yes ? "answers Clear List with Yes" : "answers Clear List with No",
+            [answer] { child<QMessageBox>(Form2, "MsgBox1")->button(answer)->click(); }, where);
     }
 
     QStringList paths() const { return rows(child<QListWidget>(Form1, "LBDirs")); }
@@ -162,7 +161,7 @@ protected:
 TEST_F(ManageWindows, DialogLooksAsDesignedAndOpensWithTheStoredListAndTheIconOff) {
     start(kThreeEntries);
     bool iconWhileOpen = true;
-    manage([&] {
+    manage("looks at the dialog and minimizes it", [&] {
         iconWhileOpen = Form1->trayIconActive();
         EXPECT_EQ(Form2->windowTitle(), "Quorvel 1.0 - Manage directories");
         EXPECT_EQ(Form2->size(), QSize(392, 216));
@@ -203,13 +202,14 @@ TEST_F(ManageWindows, FolderPickerGivesTheFolderInTheSystemsSeparators) {
     const QString pictures = QString::fromStdString(folder.file("Pictures"));
     std::filesystem::create_directory(pictures.toStdString());
     std::optional<QString> picked;
-    manage([&] {
+    manage("runs the folder picker", [&] {
         auto* picker = child<QFileDialog>(Form2, "bddlg1");
-        whenReady([picker] { return picker->isVisible(); },
-                  [picker, pictures] {
-                      picker->selectFile(pictures);
-                      QMetaObject::invokeMethod(picker, "accept");
-                  });
+        // Into the folder, then "Choose": selecting it instead would leave the focused
+        // name field as it is.
+        inModal(picker, "opens the Pictures folder and chooses it", [picker, pictures] {
+            picker->setDirectory(pictures);
+            QMetaObject::invokeMethod(picker, "accept");
+        });
         picked = Form2->pickFolder();
     });
     ASSERT_TRUE(picked);
@@ -218,7 +218,7 @@ TEST_F(ManageWindows, FolderPickerGivesTheFolderInTheSystemsSeparators) {
 
 TEST_F(ManageWindows, AddRefusesAListedFolderAndTakesItInAnotherLetterCase) {
     start(kThreeEntries);
-    manage([&] {
+    manage("adds a listed folder, then one in another case", [&] {
         folders = {QString("/opt/tools"), QString("/OPT/Tools")};
         child<QToolButton>(Form2, "SpeedButton4")->click();
         ASSERT_EQ(messages.size(), 1u);
@@ -237,7 +237,7 @@ TEST_F(ManageWindows, AddRefusesAListedFolderAndTakesItInAnotherLetterCase) {
 
 TEST_F(ManageWindows, AddConfirmedUnchangedUsesThePathAndACancelledPickerAddsNothing) {
     start("");
-    manage([&] {
+    manage("cancels the picker, then adds two folders", [&] {
         clickRow(child<QListWidget>(Form2, "lb1"), 0);       // nothing to click: the list is empty
         child<QToolButton>(Form2, "SpeedButton4")->click();  // the picker is cancelled
         EXPECT_EQ(pickerRuns, 1);
@@ -262,7 +262,7 @@ TEST_F(ManageWindows, AddConfirmedUnchangedUsesThePathAndACancelledPickerAddsNot
 
 TEST_F(ManageWindows, RemoveTakesBothItemsOfASharedAliasOutOfTheMenuAtOnce) {
     start(kThreeEntries);
-    manage([&] {
+    manage("removes the second Home", [&] {
         child<QToolButton>(Form2, "SpeedButton3")->click();  // nothing selected: nothing happens
         EXPECT_EQ(child<QListWidget>(Form2, "lb1")->count(), 3);
         clickRow(child<QListWidget>(Form2, "lb1"), 2);
@@ -281,7 +281,7 @@ TEST_F(ManageWindows, RemoveTakesBothItemsOfASharedAliasOutOfTheMenuAtOnce) {
 
 TEST_F(ManageWindows, ClearListAsksAndEmptiesListAndLaunchItemsOnlyOnYes) {
     start(kThreeEntries);
-    manage([&] {
+    manage("answers No, then Yes", [&] {
         answerClear(QMessageBox::No);
         child<QToolButton>(Form2, "SpeedButton1")->click();
         EXPECT_EQ(child<QListWidget>(Form2, "lb1")->count(), 3);
@@ -300,7 +300,7 @@ TEST_F(ManageWindows, ClearListAsksAndEmptiesListAndLaunchItemsOnlyOnYes) {
 TEST_F(ManageWindows, ArrowsMoveTheSelectedEntryAndStopAtTheEnds) {
     start(
         "[taskdir]\nnombre=4\nmenu0=A\npath0=/a\nmenu1=B\npath1=/b\nmenu2=C\npath2=/c\nmenu3=D\npath3=/d\n");
-    manage([&] {
+    manage("moves entries with the arrows", [&] {
         clickRow(child<QListWidget>(Form2, "lb1"), 0);
         child<QToolButton>(Form2, "SpeedButton7")->click();  // the first entry cannot go up
         EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"A", "B", "C", "D"}));
@@ -324,7 +324,7 @@ TEST_F(ManageWindows, ArrowsMoveTheSelectedEntryAndStopAtTheEnds) {
 TEST_F(ManageWindows, EditsKeepTheListAndItsPathsInStepRowByRow) {
     start(
         "[taskdir]\nnombre=4\nmenu0=A\npath0=/a\nmenu1=B\npath1=/b\nmenu2=C\npath2=/c\nmenu3=D\npath3=/d\n");
-    manage([&] {
+    manage("removes, moves, renames and adds rows", [&] {
         QListWidget* list = child<QListWidget>(Form2, "lb1");
         clickRow(list, 0);
         child<QToolButton>(Form2, "SpeedButton3")->click();  // the first row goes
@@ -359,7 +359,7 @@ TEST_F(ManageWindows, EditsKeepTheListAndItsPathsInStepRowByRow) {
 TEST_F(ManageWindows, DoubleClickEditsTheAliasWithTheApplicationPromptOnlyForLowerCaseExe) {
     start(
         "[taskdir]\nnombre=2\nmenu0=Edit\npath0=C:\\WINDOWS\\NOTEPAD.exe\nmenu1=Game\npath1=C:\\GAME.EXE\n");
-    manage([&] {
+    manage("renames both entries", [&] {
         answerAlias("Notepad");
         clickRow(child<QListWidget>(Form2, "lb1"), 0, true);
         EXPECT_EQ(Form6->windowTitle(), "Directory alias");
@@ -379,7 +379,7 @@ TEST_F(ManageWindows, AliasesKeepTheirBytesWhenConfirmedUnchangedAndHaveNoLength
     const std::string latin1 = "Donn\351es", longAlias(40000, 'x');
     start("[taskdir]\nnombre=3\nmenu0=" + latin1 + "\npath0=/srv/d\xE9p\xF4t\nmenu1=" + longAlias +
           "\npath1=/long\nmenu2=Other\npath2=/other\n");
-    manage([&] {
+    manage("confirms aliases unchanged and lengthens one", [&] {
         const QStringList shown = rows(child<QListWidget>(Form2, "lb1"));
         ASSERT_EQ(shown.size(), 3);
         EXPECT_EQ(shown[0], QString::fromUtf8("Donn\303\251es"));
@@ -405,13 +405,12 @@ TEST_F(ManageWindows, AliasesKeepTheirBytesWhenConfirmedUnchangedAndHaveNoLength
 TEST_F(ManageWindows, AboutShowsTheAboutWindowOverTheOpenDialog) {
     start(kThreeEntries);
     bool aboutShown = false;
-    manage([&] {
+    manage("opens About by its accelerator", [&] {
         clickRow(child<QListWidget>(Form2, "lb1"), 1);
-        whenReady([] { return Form3->isVisible(); },
-                  [&] {
-                      aboutShown = true;
-                      child<QToolButton>(Form3, "SpeedButton1")->click();
-                  });
+        inModal(Form3, "closes the About window", [&] {
+            aboutShown = true;
+            child<QToolButton>(Form3, "SpeedButton1")->click();
+        });
         pressAccelerator(Form2, Qt::Key_B, child<QToolButton>(Form2, "SpeedButton5"));
         EXPECT_TRUE(Form2->isVisible());
         EXPECT_FALSE(Form1->trayIconActive());
@@ -457,7 +456,7 @@ TEST_F(ManageWindows, TheSaveWritesTheSectionAndNewIdentifiersEachTime) {
         return names;
     };
     EXPECT_EQ(ids(), QStringList({"Menu5", "Menu4", "Menu3"}));
-    manage([&] {
+    manage("removes one, adds x=y and saves", [&] {
         clickRow(child<QListWidget>(Form2, "lb1"), 1);
         child<QToolButton>(Form2, "SpeedButton3")->click();
         folders = {QString("/srv/a=b")};
@@ -469,11 +468,13 @@ TEST_F(ManageWindows, TheSaveWritesTheSectionAndNewIdentifiersEachTime) {
               "[TASKDIR]\nNombre=3\nmenu0=Home\nPath0=/home/ann\nmenu1=Home\nPath1=/srv/home\n"
               "menu2=x=y\nPath2=/srv/a=b\n");
     firstIds = ids();
-    manage([&] { child<QToolButton>(Form2, "SpeedButton2")->click(); });
+    manage("saves unchanged", [&] { child<QToolButton>(Form2, "SpeedButton2")->click(); });
     secondIds = ids();
     EXPECT_EQ(firstIds, QStringList({"Menu17", "Menu16", "Menu15"}));
     EXPECT_EQ(secondIds, QStringList({"Menu29", "Menu28", "Menu27"}));
-    manage([&] { EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Home", "x=y"})); });
+    manage("looks at the saved list", [&] {
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Home", "x=y"}));
+    });
 }
 
 TEST_F(ManageWindows, AnAliasWiderThanTheScreenIsShownShortenedAndKeptWhole) {
@@ -489,7 +490,7 @@ TEST_F(ManageWindows, AnAliasWiderThanTheScreenIsShownShortenedAndKeptWhole) {
     };
     expectShortened(launchCaptions().at(0), child<QMenu>(Form1, "PopupMenu1")->font());
     EXPECT_EQ(launchCaptions().at(1), "Short");
-    manage([&] {
+    manage("moves the short entry up and saves", [&] {
         QListWidget* list = child<QListWidget>(Form2, "lb1");
         // The row holds the alias cut, and is fitted to the list as it is painted.
         const QString row = list->item(0)->text();
@@ -513,7 +514,7 @@ TEST_F(ManageWindows, AFailedSaveKeepsTheFileTheListAndTheDialogAndARetrySucceed
     std::filesystem::permissions(settings,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     bool openAfterFailure = false, iconAfterFailure = true;
-    manage([&] {
+    manage("saves over a read-only file, then retries", [&] {
         clickRow(child<QListWidget>(Form2, "lb1"), 0);
         child<QToolButton>(Form2, "SpeedButton3")->click();
         pressAccelerator(Form2, Qt::Key_M, child<QToolButton>(Form2, "SpeedButton2"));
@@ -538,7 +539,7 @@ TEST_F(ManageWindows, AFailedSaveKeepsTheFileTheListAndTheDialogAndARetrySucceed
 
 TEST_F(ManageWindows, ACloseRequestSavesAsMinimizeDoesAndEscapeDoesNothing) {
     start(kThreeEntries);
-    manage([&] {
+    manage("removes one and asks the dialog to close", [&] {
         clickRow(child<QListWidget>(Form2, "lb1"), 1);
         child<QToolButton>(Form2, "SpeedButton3")->click();
         QTest::keyClick(child<QListWidget>(Form2, "lb1"), Qt::Key_Escape);
@@ -555,7 +556,7 @@ TEST_F(ManageWindows, AnUnreadableCountOpensEmptyWithTheErrorAndIsKeptByMinimize
     const std::string stored = "[taskdir]\nnombre=zwei\nmenu0=Kept\npath0=/kept\n";
     start(stored);
     messages.clear();  // the start-up build's own report
-    manage([&] {
+    manage("finds the list empty and the error told", [&] {
         QCoreApplication::processEvents();
         EXPECT_EQ(child<QListWidget>(Form2, "lb1")->count(), 0);
         ASSERT_EQ(messages.size(), 1u);

@@ -1,16 +1,14 @@
 #include "support/TempFolder.h"
 #include "platform/posix/PosixPlatform.h"
+#include "support/RecordingOpener.h"
 #include "support/ScopedVariable.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -18,62 +16,17 @@
 #include <unistd.h>
 
 using namespace quorvel;
+using quorvel::test::kRecorder;
+using quorvel::test::makeExecutable;
 using quorvel::test::readBytes;
+using quorvel::test::Started;
 using quorvel::test::TempFolder;
 using quorvel::test::writeBytes;
 
 namespace {
 
-// Records how it was started: its $0, then each argument ended by a NUL byte.
-const char* kRecorder =
-    "#!/bin/sh\n"
-    "{ printf '%s\\n' \"$0\"; for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } > "
-    "\"$QUORVEL_TEST_RECORD.part\"\n"
-    "mv \"$QUORVEL_TEST_RECORD.part\" \"$QUORVEL_TEST_RECORD\"\n";
-
-struct Started {
-    std::string program;
-    std::vector<std::string> args;
-};
-
-void makeExecutable(const std::string& path, const std::string& script) {
-    writeBytes(path, script);
-    ::chmod(path.c_str(), 0755);
-}
-
-// A recording xdg-open first on PATH, so that nothing real is ever opened.
-class Opener : public ::testing::Test {
+class Opener : public quorvel::test::RecordingOpener {
 protected:
-    void SetUp() override {
-        std::filesystem::create_directory(folder.path() / "bin");
-        makeExecutable(folder.file("bin/xdg-open"), kRecorder);
-        record = folder.file("record");
-        const char* path = std::getenv("PATH");
-        searchPath.emplace("PATH", folder.file("bin") + ":" + (path ? path : "/usr/bin:/bin"));
-        recordVariable.emplace("QUORVEL_TEST_RECORD", record);
-    }
-
-    // What the started program recorded; waits for it at most ten seconds.
-    Started started() {
-        for (int i = 0; i < 1000 && !std::filesystem::exists(record); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::string bytes = readBytes(record);
-        std::filesystem::remove(record);
-        Started s;
-        auto nl = bytes.find('\n');
-        if (nl == std::string::npos) return s;
-        s.program = bytes.substr(0, nl);
-        for (size_t at = nl + 1; at < bytes.size();) {
-            auto end = bytes.find('\0', at);
-            s.args.push_back(bytes.substr(at, end - at));
-            at = end + 1;
-        }
-        return s;
-    }
-
-    TempFolder folder;
-    std::string record;
-    std::optional<quorvel::test::ScopedVariable> searchPath, recordVariable;
     PosixPlatform platform;
 };
 
@@ -137,6 +90,13 @@ TEST_F(Opener, StartedProgramsAreNotOurChildren) {
     errno = 0;
     EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(Opener, ReadmeOfTheExecutablesFolderGoesToTheOpener) {
+    platform.openReadme();
+    const Started s = started();
+    EXPECT_EQ(s.program, folder.file("bin/xdg-open"));
+    EXPECT_EQ(s.args, std::vector<std::string>{platform.executableDir() + "readme.txt"});
 }
 
 TEST_F(Opener, ProgramsAreFoundOnPath) {

@@ -6,6 +6,7 @@
 #include "reminder/ui/Unit8.h"
 #include "reminder/ui/Unit9.h"
 #include "support/GuiTestSupport.h"
+#include "support/ModalSteps.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,11 +23,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <source_location>
+#include <string>
 
 namespace {
 
 namespace fsys = std::filesystem;
 using quorvel::test::child;
+using quorvel::test::inModal;
 using quorvel::test::trayAction;
 
 // A 12-hour locale, whose own rendering of 13:05 would begin with 01; set before the
@@ -39,18 +43,19 @@ std::vector<quorvel::test::RecordedMessage> messages;
 void writeSettings(const std::string& text) { quorvel::test::writeBytes(settingsPath, text); }
 std::string readSettings() { return quorvel::test::readBytes(settingsPath); }
 
-// Runs a step from the event loop of the modal window that opens next.
-void soon(std::function<void()> step) { QTimer::singleShot(0, qApp, std::move(step)); }
-
 // Opens the list window from the tray menu, runs the step in it, and closes it with
 // "&Close" unless the step did.
-void withList(const std::function<void()>& step) {
-    soon([step] {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Form7));
-        step();
-        if (Form8->isVisible()) Form8->reject();
-        if (Form7->isVisible()) child<QToolButton>(Form7, "SpeedButton3")->click();
-    });
+void withList(std::string what, std::function<void()> step,
+              std::source_location where = std::source_location::current()) {
+    inModal(
+        Form7, std::move(what),
+        [step = std::move(step)] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(Form7));
+            step();
+            if (Form8->isVisible()) Form8->reject();
+            if (Form7->isVisible()) child<QToolButton>(Form7, "SpeedButton3")->click();
+        },
+        where);
     QAction* open = trayAction(QStringLiteral("Quorvel's Event &Reminder"));
     ASSERT_NE(open, nullptr);
     open->trigger();
@@ -98,7 +103,7 @@ TEST_F(ReminderWindows, OpensWithTheStoredEventsAndSavesOnClose) {
         "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime2=10:00\nEvent2=Train\nTime5=x\nEvent5=Dropped\n"
         "nombre=2\n");
     bool iconWhileOpen = true;
-    withList([&] {
+    withList("looks at the stored rows", [&] {
         iconWhileOpen = Form1->trayIconActive();
         EXPECT_EQ(Form7->windowTitle(), "Quorvel's Reminder");
         EXPECT_EQ(gridRows(), (QStringList{"09:05|Dentist", "|", "10:00|Train"}));
@@ -118,9 +123,9 @@ TEST_F(ReminderWindows, OpensWithTheStoredEventsAndSavesOnClose) {
 }
 
 TEST_F(ReminderWindows, AddFillsTheEmptyLastRowThenAppends) {
-    withList([] {
+    withList("adds three events", [] {
         // Ticked: the time is the current minute on a 24-hour clock.
-        soon([] {
+        inModal(Form8, "adds Lunch ticked, at the current minute", [] {
             EXPECT_EQ(Form8->windowTitle(), "Add an event");
             EXPECT_EQ(child<QLabel>(Form8, "Label1")->text(), "Event to add : ");
             EXPECT_EQ(child<QToolButton>(Form8, "SpeedButton1")->text(), "&Add");
@@ -135,7 +140,7 @@ TEST_F(ReminderWindows, AddFillsTheEmptyLastRowThenAppends) {
         });
         child<QToolButton>(Form7, "SpeedButton1")->click();
         // Unticked: stored with the blank time.
-        soon([] {
+        inModal(Form8, "adds Someday unticked", [] {
             EXPECT_TRUE(
                 child<QLineEdit>(Form8, "Edit1")->text().isEmpty());  // nothing stays from the last use
             EXPECT_FALSE(child<QCheckBox>(Form8, "CheckBox1")->isChecked());
@@ -147,7 +152,7 @@ TEST_F(ReminderWindows, AddFillsTheEmptyLastRowThenAppends) {
                   (QStringList{"09:05|Dentist", "  :  |Call back", "13:05|Lunch", "  :  |Someday"}));
         EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->currentRow(), 0);
         // Cancelled: nothing changes.
-        soon([] {
+        inModal(Form8, "cancels an addition", [] {
             child<QLineEdit>(Form8, "Edit1")->setText("Not this");
             child<QToolButton>(Form8, "SpeedButton2")->click();
         });
@@ -161,8 +166,8 @@ TEST_F(ReminderWindows, AddFillsTheEmptyLastRowThenAppends) {
 }
 
 TEST_F(ReminderWindows, EditTickedUntickedAndCancelled) {
-    withList([] {
-        soon([] {
+    withList("edits the rows", [] {
+        inModal(Form8, "moves the timed row to 10:30", [] {
             EXPECT_EQ(Form8->windowTitle(), "Edit an event");
             EXPECT_EQ(child<QLabel>(Form8, "Label1")->text(), "Event : ");
             EXPECT_EQ(child<QToolButton>(Form8, "SpeedButton1")->text(), "&Save");
@@ -175,7 +180,7 @@ TEST_F(ReminderWindows, EditTickedUntickedAndCancelled) {
         });
         doubleClickRow(0);
         // An event without a time opens ticked too; unticking keeps the changed note.
-        soon([] {
+        inModal(Form8, "renames the untimed row and unticks it", [] {
             EXPECT_TRUE(child<QCheckBox>(Form8, "CheckBox1")->isChecked());
             EXPECT_EQ(child<TimeMaskEdit>(Form8, "MaskEdit1")->timeText(), "  :  ");
             child<QLineEdit>(Form8, "Edit1")->setText("Call back Ann");
@@ -184,14 +189,14 @@ TEST_F(ReminderWindows, EditTickedUntickedAndCancelled) {
             child<QToolButton>(Form8, "SpeedButton1")->click();
         });
         doubleClickRow(1);
-        soon([] {
+        inModal(Form8, "changes a row and cancels", [] {
             child<QLineEdit>(Form8, "Edit1")->setText("Changed");
             child<QCheckBox>(Form8, "CheckBox1")->click();
             child<QToolButton>(Form8, "SpeedButton2")->click();
         });
         doubleClickRow(0);
         // The empty row opens unticked and empty; confirmed, it becomes an event in place.
-        soon([] {
+        inModal(Form8, "fills the empty row", [] {
             EXPECT_TRUE(child<QLineEdit>(Form8, "Edit1")->text().isEmpty());
             EXPECT_FALSE(child<QCheckBox>(Form8, "CheckBox1")->isChecked());
             EXPECT_EQ(child<TimeMaskEdit>(Form8, "MaskEdit1")->timeText(), "  :  ");
@@ -204,7 +209,7 @@ TEST_F(ReminderWindows, EditTickedUntickedAndCancelled) {
         // The empty area below the last row edits the current row.
         grid()->setCurrentCell(1, 0);
         QString opened;
-        soon([&] {
+        inModal(Form8, "notes what the area below the rows opens", [&] {
             opened = child<QLineEdit>(Form8, "Edit1")->text();
             child<QToolButton>(Form8, "SpeedButton2")->click();
         });
@@ -217,14 +222,15 @@ TEST_F(ReminderWindows, NotesConfirmedUnchangedKeepTheirBytesAndTheirLength) {
     const std::string latin1 = "Caf\xE9 \x80 5", longNote(200, 'n');
     writeSettings("[Reminder]\nTime0=09:05\nEvent0=" + latin1 + "\nTime1=10:00\nEvent1=" + longNote +
                   "\nTime2=11:00\nEvent2=" + longNote + "\nnombre=3\n");
-    withList([&] {
+    withList("confirms notes unchanged and shortens one", [&] {
         EXPECT_EQ(gridRows().value(0), QString::fromUtf8("09:05|Caf\xC3\xA9 \xE2\x82\xAC 5"));
         for (int row : {0, 1}) {
-            soon([] { child<QToolButton>(Form8, "SpeedButton1")->click(); });
+            inModal(Form8, "confirms row " + std::to_string(row) + " unchanged",
+                    [] { child<QToolButton>(Form8, "SpeedButton1")->click(); });
             doubleClickRow(row);
         }
         // Edited, the long note keeps what the user left of it.
-        soon([] {
+        inModal(Form8, "shortens the long note by one", [] {
             child<QLineEdit>(Form8, "Edit1")->setFocus();
             QTest::keyClick(child<QLineEdit>(Form8, "Edit1"), Qt::Key_End);
             QTest::keyClick(child<QLineEdit>(Form8, "Edit1"), Qt::Key_Backspace);
@@ -236,8 +242,8 @@ TEST_F(ReminderWindows, NotesConfirmedUnchangedKeepTheirBytesAndTheirLength) {
                                   "\nTime1=10:00\nEvent1=" + longNote +
                                   "\nTime2=11:00\nEvent2=" + std::string(199, 'n') + "\nnombre=3\n");
     // A note typed anew is held to 150 characters again.
-    withList([] {
-        soon([] {
+    withList("types a note past its length", [] {
+        inModal(Form8, "types 160 characters and cancels", [] {
             QTest::keyClicks(child<QLineEdit>(Form8, "Edit1"), QString(160, 'a'));
             EXPECT_EQ(child<QLineEdit>(Form8, "Edit1")->text().size(), 150);
             child<QToolButton>(Form8, "SpeedButton2")->click();
@@ -247,7 +253,7 @@ TEST_F(ReminderWindows, NotesConfirmedUnchangedKeepTheirBytesAndTheirLength) {
 }
 
 TEST_F(ReminderWindows, DeleteKeepsThePositionAndLeavesOneEmptyRow) {
-    withList([] {
+    withList("deletes every row", [] {
         child<QTableWidget>(Form7, "StringGrid1")->setCurrentCell(1, 0);
         child<QToolButton>(Form7, "SpeedButton2")->click();
         EXPECT_EQ(gridRows(), (QStringList{"09:05|Dentist", "|"}));
@@ -263,8 +269,8 @@ TEST_F(ReminderWindows, DeleteKeepsThePositionAndLeavesOneEmptyRow) {
 }
 
 TEST_F(ReminderWindows, EmptyNoteIsRefusedByButtonAndEnter) {
-    withList([] {
-        soon([] {
+    withList("adds a blank note", [] {
+        inModal(Form8, "tries an empty note, then a blank one", [] {
             ASSERT_TRUE(QTest::qWaitForWindowActive(Form8));
             child<QToolButton>(Form8, "SpeedButton1")->click();
             EXPECT_TRUE(Form8->isVisible());
@@ -286,8 +292,8 @@ TEST_F(ReminderWindows, EmptyNoteIsRefusedByButtonAndEnter) {
 }
 
 TEST_F(ReminderWindows, IncompleteTimeKeepsTheFocusAndEscapeRestoresIt) {
-    withList([] {
-        soon([] {
+    withList("adds an event with an incomplete time", [] {
+        inModal(Form8, "types part of a time, escapes, confirms", [] {
             ASSERT_TRUE(QTest::qWaitForWindowActive(Form8));
             child<QLineEdit>(Form8, "Edit1")->setText("Partial");
             child<QCheckBox>(Form8, "CheckBox1")->click();
@@ -321,8 +327,8 @@ TEST_F(ReminderWindows, IncompleteTimeKeepsTheFocusAndEscapeRestoresIt) {
 }
 
 TEST_F(ReminderWindows, LabelTogglesTheTimeBoxAndTickingPrefillsAnew) {
-    withList([] {
-        soon([] {
+    withList("toggles the time box from its label", [] {
+        inModal(Form8, "clicks the label three times and cancels", [] {
             auto clickLabel = [] { QTest::mouseClick(child<QLabel>(Form8, "Label2"), Qt::LeftButton); };
             clickLabel();
             EXPECT_TRUE(child<QCheckBox>(Form8, "CheckBox1")->isChecked());
@@ -342,8 +348,8 @@ TEST_F(ReminderWindows, LabelTogglesTheTimeBoxAndTickingPrefillsAnew) {
 }
 
 TEST_F(ReminderWindows, CloseRequestIsCancelInTheEditorAndCloseInTheList) {
-    withList([] {
-        soon([] {
+    withList("closes the editor and the list by request", [] {
+        inModal(Form8, "closes the editor by request", [] {
             child<QLineEdit>(Form8, "Edit1")->setText("Closed");
             Form8->close();
         });
@@ -360,7 +366,7 @@ TEST_F(ReminderWindows, CloseRequestIsCancelInTheEditorAndCloseInTheList) {
 }
 
 TEST_F(ReminderWindows, FailedSaveKeepsTheWindowOpenAndCloseRetries) {
-    withList([] {
+    withList("saves into a folder, then retries", [] {
         child<QToolButton>(Form7, "SpeedButton2")->click();
         // A folder where the settings file should be: it cannot be replaced.
         fsys::remove(settingsPath);
@@ -404,24 +410,20 @@ private:
     QMetaObject::Connection counting_;
 };
 
-// Closes every reminder pop-up with OK as soon as it shows, noting its message; the
-// step runs first, inside the pop-up's loop, with the number of pop-ups seen so far.
+// Closes every reminder pop-up with OK as soon as its loop runs, noting its message;
+// the step runs first, inside the pop-up's loop, with the number of pop-ups seen so far.
 class PopUpAnswerer {
 public:
-    explicit PopUpAnswerer(std::function<void(int)> step = {}) : step_(std::move(step)) {
-        QObject::connect(&poll_, &QTimer::timeout, [this] {
-            if (!Form9->isVisible()) return;
-            seen << child<QLabel>(Form9, "Label2")->text();
-            if (step_) step_(int(seen.size()));
-            child<QToolButton>(Form9, "SpeedButton1")->click();
-        });
-        poll_.start(10);
-    }
+    explicit PopUpAnswerer(std::function<void(int)> step = {}) : step_(std::move(step)) {}
     QStringList seen;
 
 private:
     std::function<void(int)> step_;
-    QTimer poll_;
+    const quorvel::test::ModalAnswerer answerer_{Form9, "notes the pop-up's message and presses OK", [this] {
+                                                     seen << child<QLabel>(Form9, "Label2")->text();
+                                                     if (step_) step_(int(seen.size()));
+                                                     child<QToolButton>(Form9, "SpeedButton1")->click();
+                                                 }};
 };
 
 TEST_F(ReminderWindows, DueRowsArePoppedUpOnTopOneAfterAnother) {

@@ -6,6 +6,7 @@
 #include "app/Forms.h"
 #include "ui/Messages.h"
 #include "app/Unit1.h"
+#include "support/QtPrinters.h"
 #include "support/TempFolder.h"
 #include "platform/fake/FakePlatform.h"
 

@@ -2,6 +2,7 @@
 #include "manage/ui/Unit2.h"
 #include "ui/QtServices.h"
 #include "support/GuiTestSupport.h"
+#include "support/ModalSteps.h"
 #include "utils/ui/Unit3.h"
 
 #include <QAction>
@@ -15,17 +16,19 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
-#include <QThread>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
 #include <functional>
+#include <source_location>
+#include <string>
 
 namespace {
 
 using quorvel::test::child;
+using quorvel::test::inModal;
 using quorvel::test::trayAction;
 
 quorvel::FakePlatform* const fake = &quorvel::test::formsForTheRun().platform;
@@ -39,26 +42,17 @@ public slots:
     void open(const QUrl& url) { opened << url.toString(); }
 };
 
-int loopLevel() { return QThread::currentThread()->loopLevel(); }
-
-// Runs fn once the event loop of the given depth runs: a dialog ended while it is still
-// being shown (a handler letting pending events run) would never leave its loop.
-void atLoopLevel(int level, const std::function<void()>& fn) {
-    QTimer::singleShot(0, [level, fn] {
-        if (loopLevel() < level)
-            atLoopLevel(level, fn);
-        else
-            fn();
-    });
-}
-
-// Runs step inside the modal loop that the trigger opens, then closes the About
-// window should the step have left it open.
-void whileOpen(const std::function<void()>& trigger, const std::function<void()>& step) {
-    atLoopLevel(loopLevel() + 1, [step] {
-        step();
-        if (Form3->isVisible()) child<QToolButton>(Form3, "SpeedButton1")->click();
-    });
+// Runs step inside the About window's modal loop that the trigger opens, then closes
+// the window should the step have left it open.
+void whileOpen(const std::function<void()>& trigger, std::string what, std::function<void()> step,
+               std::source_location where = std::source_location::current()) {
+    inModal(
+        Form3, std::move(what),
+        [step = std::move(step)] {
+            step();
+            if (Form3->isVisible()) child<QToolButton>(Form3, "SpeedButton1")->click();
+        },
+        where);
     trigger();
 }
 
@@ -75,7 +69,7 @@ void mouse(QLabel* label, QEvent::Type type, QPoint at) {
 TEST(AboutWindowTest, OpensFromTheTrayMenuCentredWithItsDesign) {
     bool visible = false, modal = false;
     QRect frame;
-    whileOpen(openFromTray, [&] {
+    whileOpen(openFromTray, "looks at the window", [&] {
         visible = Form3->isVisible();
         modal = QApplication::activeModalWidget() == Form3;
         frame = Form3->geometry();
@@ -102,7 +96,7 @@ TEST(AboutWindowTest, OpensFromTheTrayMenuCentredWithItsDesign) {
 
 TEST(AboutWindowTest, EscapeLeavesItOpen) {
     bool stillOpen = false;
-    whileOpen(openFromTray, [&] {
+    whileOpen(openFromTray, "presses Escape", [&] {
         QTest::keyClick(Form3, Qt::Key_Escape);
         QTest::keyClick(quorvel::test::child<QToolButton>(Form3, "SpeedButton1"), Qt::Key_Escape);
         QApplication::processEvents();
@@ -114,7 +108,7 @@ TEST(AboutWindowTest, EscapeLeavesItOpen) {
 TEST(AboutWindowTest, ReadmeTwiceStartsTwoViewersAndTheWindowStays) {
     const int before = fake->readmeOpens;
     bool stillOpen = false;
-    whileOpen(openFromTray, [&] {
+    whileOpen(openFromTray, "presses Readme twice", [&] {
         child<QToolButton>(Form3, "SpeedButton2")->click();
         child<QToolButton>(Form3, "SpeedButton2")->click();
         QApplication::processEvents();
@@ -129,7 +123,7 @@ TEST(AboutWindowTest, LinksOpenTheirAddressesAndAreWhiteAfterAClickAndAtEachOpen
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &recorder, "open");
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
     QColor pressed, released, leftPressed;
-    whileOpen(openFromTray, [&] {
+    whileOpen(openFromTray, "clicks the mail link, then presses the home page's", [&] {
         mouse(child<QLabel>(Form3, "URLLabel1"), QEvent::MouseButtonPress, QPoint(3, 3));
         pressed = textColour(child<QLabel>(Form3, "URLLabel1"));
         mouse(child<QLabel>(Form3, "URLLabel1"), QEvent::MouseButtonRelease, QPoint(3, 3));
@@ -141,7 +135,7 @@ TEST(AboutWindowTest, LinksOpenTheirAddressesAndAreWhiteAfterAClickAndAtEachOpen
         leftPressed = textColour(child<QLabel>(Form3, "URLLabel2"));  // closed while still pressed
     });
     QColor atReopening1, atReopening2;
-    whileOpen(openFromTray, [&] {
+    whileOpen(openFromTray, "looks at the links again and clicks the home page's", [&] {
         atReopening1 = textColour(child<QLabel>(Form3, "URLLabel1"));
         atReopening2 = textColour(child<QLabel>(Form3, "URLLabel2"));
         mouse(child<QLabel>(Form3, "URLLabel2"), QEvent::MouseButtonPress, QPoint(3, 3));
@@ -160,8 +154,9 @@ TEST(AboutWindowTest, LinksOpenTheirAddressesAndAreWhiteAfterAClickAndAtEachOpen
 
 TEST(AboutWindowTest, OpensFromTheManageDialogWhichStaysOpen) {
     bool aboutOpen = false, aboutOverManage = false, manageOpenAfter = false;
-    atLoopLevel(loopLevel() + 1, [&] {
+    inModal(Form2, "opens About and minimizes", [&] {
         whileOpen([] { child<QToolButton>(Form2, "SpeedButton5")->click(); },
+                  "looks at About over the dialog",
                   [&] {
                       aboutOpen = Form3->isVisible();
                       aboutOverManage = QApplication::activeModalWidget() == Form3 && Form2->isVisible();
@@ -285,7 +280,7 @@ TEST_F(UtilsMenuTest, AWatchedScreenSaverThatFailsIsToldWithoutHoldingTheTray) {
 TEST(AboutWindowExitTest, ExitWhileTheAboutWindowIsOpenEndsTheRun) {
     bool wasOpen = false, aboutReturned = false;
     QTimer::singleShot(0, [&] {
-        atLoopLevel(2, [&] {
+        inModal(Form3, "chooses Exit", [&] {
             wasOpen = Form3->isVisible();
             trayAction(QStringLiteral("&Exit"))->trigger();
         });

@@ -3,6 +3,7 @@
 #include "common/Failure.h"
 #include "common/FileSystem.h"
 #include "platform/posix/PosixPlatform.h"
+#include "support/RecordingOpener.h"
 #include "support/ScopedVariable.h"
 #include "utils/RecentCleaner.h"
 
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
-#include <thread>
 #include <unistd.h>
 
 namespace quorvel {
@@ -110,27 +110,9 @@ TEST_F(PosixRecentTest, NoSharedListIsNoneCreated) {
     EXPECT_FALSE(stdfs::exists(data / "recently-used.xbel"));
 }
 
-// Programs on a PATH of the test's own: a recording one per name, or none at all.
-class PosixProgramsTest : public ::testing::Test {
+// Programs on a PATH of the test's own, which holds no screen saver until one is added.
+class PosixProgramsTest : public test::RecordingOpener {
 protected:
-    test::TempFolder folder;
-    stdfs::path bin = folder.path();
-    const test::ScopedVariable searchPath{"PATH", bin.string()};
-
-    // A program that writes its arguments, one a line, to <bin>/<name>.args.
-    void recording(const std::string& name) {
-        const stdfs::path script = bin / name;
-        write(script,
-              "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.tmp\" && /bin/mv \"$0.tmp\" "
-              "\"$0.args\"\n");
-        stdfs::permissions(script, stdfs::perms::owner_all);
-    }
-    std::string argsOf(const std::string& name) {
-        const stdfs::path args = bin / (name + ".args");
-        for (int i = 0; i < 500 && !stdfs::exists(args); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return read(args);
-    }
     PosixPlatform platform;
 };
 
@@ -145,12 +127,6 @@ TEST_F(PosixProgramsTest, ScreenSaverIsTheSessionsOrXdgScreensaverWatched) {
     EXPECT_TRUE(found.askSession);
     EXPECT_EQ(found.command, (std::vector<std::string>{"xdg-screensaver", "activate"}));
     EXPECT_FALSE(found.failure);
-}
-
-TEST_F(PosixProgramsTest, ReadmeOfTheExecutablesFolderGoesToTheOpener) {
-    recording("xdg-open");
-    platform.openReadme();
-    EXPECT_EQ(argsOf("xdg-open"), platform.executableDir() + "readme.txt\n");
 }
 
 }  // namespace
