@@ -57,7 +57,8 @@ void createForms() {
     // Queued: Qt does not deliver a timer's timeout again while its slot still runs,
     // and a pop-up waits for the user. Run from the event loop, the check lets the next
     // ticks in while a pop-up is open, and they queue what falls due meanwhile.
-    QObject::connect(Form1, &TForm1::dueCheckTime, Form1, [] { reminder->tick(); }, Qt::QueuedConnection);
+    QObject::connect(
+        Form1, &TForm1::dueCheckTime, Form1, [] { reminder->tick(); }, Qt::QueuedConnection);
 }
 
 void destroyForms() {

@@ -41,8 +41,8 @@ void whenActive(quorvel::ui::FormSlot<Form>& form, std::function<void()> step) {
 // The object names of the windows made so far, besides the main window and the splash.
 QStringList madeWindows() {
     QStringList names;
-    for (QWidget* form : std::initializer_list<QWidget*>{Form2.made(), Form3.made(), Form6.made(), Form7.made(),
-                                                         Form8.made(), Form9.made()})
+    for (QWidget* form : std::initializer_list<QWidget*>{Form2.made(), Form3.made(), Form6.made(),
+                                                         Form7.made(), Form8.made(), Form9.made()})
         if (form) names << form->objectName();
     return names;
 }
@@ -72,7 +72,9 @@ protected:
 
     // The main window's due-check timer, quick for the test.
     static void quickTicks() { child<QTimer>(Form1, "Timer1")->start(20); }
-    bool waitForPopUps(qsizetype n) { return QTest::qWaitFor([&] { return seen.size() >= n; }, 5000); }
+    bool waitForPopUps(qsizetype n) {
+        return QTest::qWaitFor([&] { return seen.size() >= n; }, 5000);
+    }
 
     quorvel::test::TempFolder folder;
     const std::string settings = folder.file("quorvel.ini");
@@ -96,7 +98,8 @@ TEST_F(FirstUse, StoredReminderFallsDueBeforeTheListWindowIsMadeWhichThenEditsTh
     QStringList rows;
     whenActive(Form7, [&] {
         auto* grid = child<QTableWidget>(Form7, "StringGrid1");
-        for (int r = 0; r < grid->rowCount(); ++r) rows << grid->item(r, 0)->text() + "|" + grid->item(r, 1)->text();
+        for (int r = 0; r < grid->rowCount(); ++r)
+            rows << grid->item(r, 0)->text() + "|" + grid->item(r, 1)->text();
         whenActive(Form8, [] {
             QTest::keyClicks(child<QLineEdit>(Form8, "Edit1"), "Lunch");
             child<QCheckBox>(Form8, "CheckBox1")->click();  // the time now, 13:05

@@ -117,8 +117,8 @@ TEST(MenuModel, GapsKeepIndexOrderAndIdentifiersStayDistinct) {
 
     // High indexes at start-up meet the numbers of a later rebuild; a number the rebuild
     // skips must not meet the one its next item is given.
-    for (const char* file : {"[taskdir]\nnombre=13\nmenu12=x\npath12=/x\n",
-                             "[taskdir]\nnombre=18\nmenu0=\nmenu15=\nmenu5=\n"}) {
+    for (const char* file :
+         {"[taskdir]\nnombre=13\nmenu12=x\npath12=/x\n", "[taskdir]\nnombre=18\nmenu0=\nmenu15=\nmenu5=\n"}) {
         SCOPED_TRACE(file);
         MenuModel later = builtFrom(file);
         std::set<std::string> seen;
