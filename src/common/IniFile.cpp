@@ -97,11 +97,6 @@ void IniDocument::forEachLine(Visit&& visit) const {
     walkLines(std::string_view(text_.data(), textEnd_), visit);
 }
 
-void IniDocument::forEachKeyIn(std::string_view fileBytes, std::string_view section,
-                               const std::function<bool(const KeyValue&)>& visit) {
-    walkKeys(section, visit, [&](auto&& line) { walkLines(fileBytes, line); });
-}
-
 const std::vector<IniDocument::Line>& IniDocument::lines() const {
     if (linesMade_) return lines_;
     linesMade_ = true;
@@ -177,11 +172,6 @@ std::string IniDocument::text(std::string_view section, std::string_view key,
                               std::string_view fallback) const {
     auto v = value(section, key);
     return v ? *v : std::string(fallback);
-}
-
-std::size_t IniDocument::keyCount(std::string_view section) const {
-    const SectionIndex* s = find(section);
-    return s ? s->values.size() : 0;
 }
 
 void IniDocument::forEachKey(std::string_view section,

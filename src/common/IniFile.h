@@ -37,8 +37,6 @@ public:
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     std::string text(std::string_view section, std::string_view key, std::string_view fallback) const;
-    // Number of distinct keys in the first section of that name.
-    std::size_t keyCount(std::string_view section) const;
 
     // Calls visit for every key line of the first section of that name in file order,
     // equal keys included, read as value() reads them, until it returns false; the
@@ -49,10 +47,6 @@ public:
         std::string_view value;
     };
     void forEachKey(std::string_view section, const std::function<bool(const KeyValue&)>& visit) const;
-    // The same straight over a file's bytes, without a document: for a reader that walks
-    // the keys once.
-    static void forEachKeyIn(std::string_view fileBytes, std::string_view section,
-                             const std::function<bool(const KeyValue&)>& visit);
     // What value() gives, found by a pass over the lines that stops at the key, without
     // building the index: for a reader that asks one key of a large file.
     std::optional<std::string> scanValue(std::string_view section, std::string_view key) const;

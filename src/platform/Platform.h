@@ -17,7 +17,6 @@ struct DirEntry {
     bool hidden = false;
     bool system = false;
     bool volumeLabel = false;
-    bool symlink = false;
 
     bool isPlainFile() const { return !directory && !hidden && !system && !volumeLabel; }
 };

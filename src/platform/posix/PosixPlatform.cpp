@@ -197,11 +197,10 @@ FolderListing PosixPlatform::listFolder(const std::string& path) {
         if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         DirEntry entry;
         entry.name = name;
-        entry.symlink = S_ISLNK(st.st_mode);
         entry.directory = S_ISDIR(st.st_mode);
         entry.hidden = name[0] == '.';
-        // Sockets, FIFOs and devices are no plain files of a recent list.
-        entry.system = !entry.symlink && !entry.directory && !S_ISREG(st.st_mode);
+        // Sockets, FIFOs and devices are no plain files of a recent list; a link is one.
+        entry.system = !S_ISLNK(st.st_mode) && !entry.directory && !S_ISREG(st.st_mode);
         listing.entries.push_back(std::move(entry));
     }
     ::closedir(dir);
