@@ -5,6 +5,7 @@
 #include "app/TooltipNames.h"
 #include "app/TrayReach.h"
 #include "app/Unit1.h"
+#include "common/FileSystem.h"
 #include "platform/SystemPlatform.h"
 #include "ui/AppContext.h"
 #include "ui/Look.h"
@@ -82,13 +83,17 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<quorvel::Platform> platform = quorvel::makeSystemPlatform();
     const std::string settingsPath = platform->settingsFilePath();
+    const std::string settingsFolder = platform->settingsFolderToMake();
+    // The run's lock lies beside the settings file from the start: its folder is made
+    // now, as the first save would make it.
+    if (!settingsFolder.empty()) quorvel::fs::makeFolders(settingsFolder);
     bool anotherCopyRuns = false;
     const std::unique_ptr<QLockFile> lock = lockSettingsFile(settingsPath, anotherCopyRuns);
     if (anotherCopyRuns) {
         quorvel::ui::showPlainMessage(QStringLiteral("Quorvel is already running."));
         return 1;
     }
-    quorvel::installAppContext(*platform, settingsPath);
+    quorvel::installAppContext(*platform, settingsPath, settingsFolder);
     createForms();
     endRunOnRequest();
     // The windows take the tray icon's picture: it is painted once.

@@ -326,7 +326,12 @@ IniDocument SettingsFile::read() const {
     }
 }
 
+void SettingsFile::makeFolder() const {
+    if (!folderToMake_.empty()) fs::makeFolders(folderToMake_);
+}
+
 void SettingsFile::write(const IniDocument& document) const {
+    makeFolder();
     if (!fs::replaceFileAtomically(path_, document.serialize())) throw Failure(cannotWriteText(path_));
 }
 
@@ -378,6 +383,7 @@ void SettingsFile::replaceSection(std::string_view section,
 
 void SettingsFile::replaceSection(std::string_view section, std::size_t keyCount,
                                   const IniDocument::KeyValueAt& keyValueAt) const {
+    makeFolder();
     SaveBuffersLease lease;
     SaveBuffers& buffers = *lease;
     fs::FileIdentity identity;

@@ -122,7 +122,10 @@ private:
 // The settings file on disk. Every operation reads the file anew; nothing is cached.
 class SettingsFile {
 public:
-    explicit SettingsFile(std::string path) : path_(std::move(path)) {}
+    // folderToMake: the file's own folder, made (with those above it) by a write when it
+    // is missing; empty: a missing folder cannot be written.
+    explicit SettingsFile(std::string path, std::string folderToMake = {})
+        : path_(std::move(path)), folderToMake_(std::move(folderToMake)) {}
     const std::string& path() const { return path_; }
 
     // A missing or unreadable file reads as empty: every key gives its default. A file
@@ -139,7 +142,10 @@ public:
                         const IniDocument::KeyValueAt& keyValueAt) const;
 
 private:
+    void makeFolder() const;
+
     std::string path_;
+    std::string folderToMake_;
 };
 
 }  // namespace quorvel
