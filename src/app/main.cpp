@@ -5,6 +5,7 @@
 #include "app/TooltipNames.h"
 #include "app/TrayReach.h"
 #include "app/Unit1.h"
+#include "common/FailureTexts.h"
 #include "common/FileSystem.h"
 #include "platform/SystemPlatform.h"
 #include "ui/AppContext.h"
@@ -35,7 +36,7 @@ public:
         } catch (const std::exception& e) {
             quorvel::ui::showErrorBox(e.what());
         } catch (...) {
-            quorvel::ui::showErrorBox("An unexpected failure occurred");
+            quorvel::ui::showErrorBox(quorvel::unexpectedFailureText());
         }
         return false;
     }

@@ -12,10 +12,6 @@ namespace quorvel {
 
 using namespace ini_lines;
 
-std::string tooLargeText(const std::string& path) {
-    return formatText("The settings file %s is larger than 256 MiB; it is not read and not saved", path);
-}
-
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)

@@ -8,6 +8,7 @@
 // UTF-8 BOM tolerated. Writing keeps every other line as it was, its line end included;
 // new lines take the first line's end; a file is always replaced whole.
 
+#include "common/FailureTexts.h"
 #include "common/FileSystem.h"
 
 #include <cstddef>
@@ -23,8 +24,6 @@ namespace quorvel {
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
-// The failure of a settings file too large to be read.
-std::string tooLargeText(const std::string& path);
 std::string toLowerAscii(std::string_view text);
 
 // One reading of a file: every key of an operation is answered from it.
