@@ -6,6 +6,8 @@
 #include "common/IniFile.h"
 #include "support/IniKeys.h"
 
+#include <algorithm>
+
 namespace quorvel::fuzz {
 
 namespace {
@@ -22,15 +24,32 @@ std::vector<std::string> headerNames(std::string_view data) {
     return names;
 }
 
-void checkQueries(const IniDocument& doc, const std::string& section) {
-    const std::vector<std::string> keys = test::distinctKeys(doc, section);
-    check(doc.keyCount(section) == keys.size(), "keyCount differs from the keys a pass meets");
-    for (const std::string& key : keys) {
+// What stands before a "=" on the first lines, split at every line end: every key that
+// a reader can find is one of them.
+std::vector<std::string> keyCandidates(std::string_view data) {
+    std::vector<std::string> keys;
+    std::size_t start = 0;
+    while (start < data.size() && keys.size() < 64) {
+        const std::size_t end = std::min(data.find_first_of("\r\n", start), data.size());
+        const std::string_view line = data.substr(start, end - start);
+        if (const std::size_t eq = line.find('='); eq != std::string_view::npos)
+            keys.emplace_back(line.substr(0, eq));
+        start = end + 1;
+    }
+    return keys;
+}
+
+// The index of value() holds the keys that a pass meets, no other.
+void checkQueries(const IniDocument& doc, const std::string& section,
+                  const std::vector<std::string>& candidates) {
+    for (const std::string& key : test::distinctKeys(doc, section)) {
         auto value = doc.value(section, key);
         check(value.has_value(), "a listed key has no value");
         check(doc.text(section, key, "\001default") == *value, "text() differs from value()");
         check(doc.value(section, toLowerAscii(key)) == value, "key case matters");
     }
+    for (const std::string& key : candidates)
+        check(doc.value(section, key) == doc.scanValue(section, key), "value() differs from a pass's");
 }
 
 // The save, composed from the file's bytes, writes what the document would.
@@ -57,7 +76,8 @@ void iniReader(std::string_view data) {
 
     std::vector<std::string> sections = headerNames(data);
     sections.insert(sections.end(), {"taskdir", "Reminder", ""});
-    for (const std::string& s : sections) checkQueries(doc, s);
+    const std::vector<std::string> candidates = keyCandidates(data);
+    for (const std::string& s : sections) checkQueries(doc, s, candidates);
 
     // Edits, with names as the program writes them and a value from the input.
     Input in(data);
@@ -73,13 +93,14 @@ void iniReader(std::string_view data) {
     IniDocument edited = doc;
     edited.replaceSection(section, keyValues);
     IniDocument back = IniDocument::parse(edited.serialize());
-    check(back.keyCount(section) == keyValues.size(), "a replaced section holds other keys");
+    check(test::distinctKeys(back, section).size() == keyValues.size(),
+          "a replaced section holds other keys");
     for (const auto& [key, v] : keyValues)
         check(back.value(section, key) == storedForm(v), "a replaced section does not read back");
 
     edited.replaceSection(section, {});
     back = IniDocument::parse(edited.serialize());
-    check(back.keyCount(section) == 0 && back.value(section, "nombre") == std::nullopt,
+    check(test::distinctKeys(back, section).empty() && back.value(section, "nombre") == std::nullopt,
           "an emptied section still holds keys");
 }
 

@@ -70,9 +70,7 @@ void launchMenu(std::string_view data) {
     }
     if (!unreadable) {
         // A section in save order is read in one pass, any other through the table.
-        std::vector<LaunchEntry> byTable;
-        for (const StoredEntry& stored : readStoredEntries(doc)) byTable.push_back(stored.entry);
-        check(list == byTable, "the one-pass read of the list and the table's differ");
+        check(list == readLaunchListByTable(doc), "the one-pass read of the list and the table's differ");
     }
     try {
         menu.startupBuild(doc);

@@ -4,6 +4,7 @@
 #include "FuzzTargets.h"
 
 #include "reminder/EventList.h"
+#include "support/IniKeys.h"
 
 namespace quorvel::fuzz {
 
@@ -12,7 +13,7 @@ void reminderLoad(std::string_view data) {
     EventList list;
     list.load(doc);
     check(list.rowCount() >= 1, "a loaded list without rows");
-    check(list.rowCount() <= doc.keyCount(kReminderSection) + kMostEmptyRows,
+    check(list.rowCount() <= test::distinctKeys(doc, kReminderSection).size() + kMostEmptyRows,
           "more empty rows than a load makes");
 
     Input in(data.substr(data.size() / 2));

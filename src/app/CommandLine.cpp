@@ -1,9 +1,6 @@
 #include "app/CommandLine.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
-
-#include <cstdio>
 
 namespace quorvel::commandline {
 
@@ -43,20 +40,12 @@ bool answeredWithoutWindows(const QStringList& arguments) {
     return !p.parser.parse(arguments) || p.wantsHelp() || p.parser.isSet(p.version);
 }
 
-Outcome read(const QStringList& arguments) {
+Answer read(const QStringList& arguments) {
     Parser p;
-    if (!p.parser.parse(arguments)) {
-        const QString text = p.parser.errorText() + QStringLiteral("\n\n") + p.parser.helpText();
-        std::fputs(text.toLocal8Bit().constData(), stderr);
-        return {false, 1};
-    }
-    if (p.wantsHelp() || p.parser.isSet(p.version)) {
-        // The version reads "Quorvel 1.0"; both end the process with status 0.
-        QCoreApplication::setApplicationName(QStringLiteral("Quorvel"));
-        QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
-        if (p.wantsHelp()) p.parser.showHelp(0);
-        p.parser.showVersion();
-    }
+    if (!p.parser.parse(arguments))
+        return {false, 1, QString(), p.parser.errorText() + QStringLiteral("\n\n") + p.parser.helpText()};
+    if (p.wantsHelp()) return {false, 0, p.parser.helpText(), QString()};
+    if (p.parser.isSet(p.version)) return {false, 0, QStringLiteral("Quorvel 1.0\n"), QString()};
     return {};
 }
 

@@ -1,14 +1,19 @@
 #pragma once
-// The command line: --help and --version print and end the run before it starts; an
+// The command line: --help and --version are answered before the run starts; an
 // unknown option is an error. Nothing else changes the start.
 
+#include <QString>
 #include <QStringList>
 
 namespace quorvel::commandline {
 
-struct Outcome {
-    bool start = true;  // false: end at once with status
+// What the arguments ask for: the run, or its end at once with status after the texts
+// for standard output and standard error are printed.
+struct Answer {
+    bool start = true;
     int status = 0;
+    QString out;
+    QString err;
 };
 
 // True when the arguments as given ask for the help or the version, or hold an unknown
@@ -16,8 +21,8 @@ struct Outcome {
 // a display. Qt's own options (-platform, -display, -style, ...) are no error.
 bool answeredWithoutWindows(const QStringList& arguments);
 
-// Reads the arguments (an application object exists). Prints the help or the version
-// to standard output, or an unknown option's error and the usage to standard error.
-Outcome read(const QStringList& arguments);
+// Reads the arguments (an application object exists): the help or the version (status
+// 0), or an unknown option's error and the usage (status 1). Prints nothing itself.
+Answer read(const QStringList& arguments);
 
 }  // namespace quorvel::commandline

@@ -31,9 +31,6 @@ public:
     // Shows the model as it is now, from its first launch item on.
     void refresh();
 
-    // Launch positions shown: [firstShown, firstShown + shownRows).
-    std::size_t firstShown() const { return first_; }
-    std::size_t shownRows() const { return slots_.size(); }
     // Moves the shown launch items by delta rows, kept within the list.
     void scrollBy(std::ptrdiff_t delta);
 
@@ -70,8 +67,8 @@ private:
     QAction* down_ = nullptr;
     QAction* firstFixed_ = nullptr;  // the first item of the fixed block that can be chosen
     QAction* lastFixed_ = nullptr;
-    std::size_t first_ = 0;
-    int wheel_ = 0;  // wheel angle not yet turned into rows
+    std::size_t first_ = 0;  // the launch position of the top row
+    int wheel_ = 0;          // wheel angle not yet turned into rows
     int captionWidth_ = 0;
     int builtHeight_ = 0;
     bool shown_ = false;      // the menu has been shown: its launch rows exist

@@ -5,6 +5,8 @@
 #include "app/TooltipNames.h"
 #include "app/TrayReach.h"
 #include "app/Unit1.h"
+#include "common/FailureTexts.h"
+#include "common/FileSystem.h"
 #include "platform/SystemPlatform.h"
 #include "ui/AppContext.h"
 #include "ui/Look.h"
@@ -14,7 +16,12 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <cstdio>
 #include <exception>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -29,11 +36,31 @@ public:
         } catch (const std::exception& e) {
             quorvel::ui::showErrorBox(e.what());
         } catch (...) {
-            quorvel::ui::showErrorBox("An unexpected failure occurred");
+            quorvel::ui::showErrorBox(quorvel::unexpectedFailureText());
         }
         return false;
     }
 };
+
+// Prints what the command line answered; gives the status to end with.
+int tell(const quorvel::commandline::Answer& answer) {
+#ifdef Q_OS_WIN
+    // As Qt's parser shows the help and the version: a program started without a
+    // console and without handles handed to it has nowhere to print them but a box.
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    if (!answer.out.isEmpty() && !GetConsoleWindow() && !(startup.dwFlags & STARTF_USESTDHANDLES) &&
+        !qEnvironmentVariableIsSet("QT_COMMAND_LINE_PARSER_NO_GUI_MESSAGE_BOXES")) {
+        MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(answer.out.utf16()), L"Quorvel",
+                    MB_OK | MB_TOPMOST | MB_SETFOREGROUND | MB_ICONINFORMATION);
+        return answer.status;
+    }
+#endif
+    std::fputs(answer.out.toLocal8Bit().constData(), stdout);
+    std::fputs(answer.err.toLocal8Bit().constData(), stderr);
+    return answer.status;
+}
 
 }  // namespace
 
@@ -42,12 +69,12 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) given << QString::fromLocal8Bit(argv[i]);
     if (quorvel::commandline::answeredWithoutWindows(given)) {
         QCoreApplication printer(argc, argv);
-        return quorvel::commandline::read(QCoreApplication::arguments()).status;
+        return tell(quorvel::commandline::read(QCoreApplication::arguments()));
     }
     Application app(argc, argv);
     // Qt has taken its own options (-platform, -display, ...) out of the arguments.
-    if (const auto outcome = quorvel::commandline::read(QCoreApplication::arguments()); !outcome.start)
-        return outcome.status;
+    if (const auto answer = quorvel::commandline::read(QCoreApplication::arguments()); !answer.start)
+        return tell(answer);
     quorvel::ui::letPendingEventsRun();  // before any window is created
     QApplication::setApplicationName(quorvel::ui::kAppTitle);
     // The tray icon keeps the run alive while no window is shown.
@@ -57,13 +84,17 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<quorvel::Platform> platform = quorvel::makeSystemPlatform();
     const std::string settingsPath = platform->settingsFilePath();
+    const std::string settingsFolder = platform->settingsFolderToMake();
+    // The run's lock lies beside the settings file from the start: its folder is made
+    // now, as the first save would make it.
+    if (!settingsFolder.empty()) quorvel::fs::makeFolders(settingsFolder);
     bool anotherCopyRuns = false;
     const std::unique_ptr<QLockFile> lock = lockSettingsFile(settingsPath, anotherCopyRuns);
     if (anotherCopyRuns) {
         quorvel::ui::showPlainMessage(QStringLiteral("Quorvel is already running."));
         return 1;
     }
-    quorvel::installAppContext(*platform, settingsPath);
+    quorvel::installAppContext(*platform, settingsPath, settingsFolder);
     createForms();
     endRunOnRequest();
     // The windows take the tray icon's picture: it is painted once.

@@ -44,4 +44,14 @@ std::string notAnIntegerText(const std::string& text) {
     return formatText("'%s' n'est pas une valeur entière correcte", text);
 }
 
+std::string tooLargeText(const std::string& path) {
+    return formatText("The settings file %s is larger than 256 MiB; it is not read and not saved", path);
+}
+
+std::string invalidInputText() {
+    return "Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications";
+}
+
+std::string unexpectedFailureText() { return "An unexpected failure occurred"; }
+
 }  // namespace quorvel

@@ -37,5 +37,11 @@ std::string failureText(const SystemFailure& failure);
 std::string cannotWriteText(const std::string& path);
 // "'<text>' n'est pas une valeur entière correcte": a count that is no whole number.
 std::string notAnIntegerText(const std::string& text);
+// A settings file above the size bound, neither read nor replaced.
+std::string tooLargeText(const std::string& path);
+// A time field left with a text that its mask refuses.
+std::string invalidInputText();
+// A failure that carries no text of its own.
+std::string unexpectedFailureText();
 
 }  // namespace quorvel

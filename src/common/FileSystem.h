@@ -69,4 +69,8 @@ bool replaceFileAtomically(const std::string& path, const std::string& content,
 // folder. Only for the one process that owns the file (it holds the run's lock).
 void removeLeftoverTemporaries(const std::string& path);
 
+// Creates a folder and the folders above it that are missing, for this user alone
+// (mode 0700 on POSIX). What cannot be made shows at the write that needs it.
+void makeFolders(const std::string& folder);
+
 }  // namespace quorvel::fs

@@ -12,10 +12,6 @@ namespace quorvel {
 
 using namespace ini_lines;
 
-std::string tooLargeText(const std::string& path) {
-    return formatText("The settings file %s is larger than 256 MiB; it is not read and not saved", path);
-}
-
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
@@ -97,11 +93,6 @@ void IniDocument::forEachLine(Visit&& visit) const {
     walkLines(std::string_view(text_.data(), textEnd_), visit);
 }
 
-void IniDocument::forEachKeyIn(std::string_view fileBytes, std::string_view section,
-                               const std::function<bool(const KeyValue&)>& visit) {
-    walkKeys(section, visit, [&](auto&& line) { walkLines(fileBytes, line); });
-}
-
 const std::vector<IniDocument::Line>& IniDocument::lines() const {
     if (linesMade_) return lines_;
     linesMade_ = true;
@@ -177,11 +168,6 @@ std::string IniDocument::text(std::string_view section, std::string_view key,
                               std::string_view fallback) const {
     auto v = value(section, key);
     return v ? *v : std::string(fallback);
-}
-
-std::size_t IniDocument::keyCount(std::string_view section) const {
-    const SectionIndex* s = find(section);
-    return s ? s->values.size() : 0;
 }
 
 void IniDocument::forEachKey(std::string_view section,
@@ -336,7 +322,12 @@ IniDocument SettingsFile::read() const {
     }
 }
 
+void SettingsFile::makeFolder() const {
+    if (!folderToMake_.empty()) fs::makeFolders(folderToMake_);
+}
+
 void SettingsFile::write(const IniDocument& document) const {
+    makeFolder();
     if (!fs::replaceFileAtomically(path_, document.serialize())) throw Failure(cannotWriteText(path_));
 }
 
@@ -388,6 +379,7 @@ void SettingsFile::replaceSection(std::string_view section,
 
 void SettingsFile::replaceSection(std::string_view section, std::size_t keyCount,
                                   const IniDocument::KeyValueAt& keyValueAt) const {
+    makeFolder();
     SaveBuffersLease lease;
     SaveBuffers& buffers = *lease;
     fs::FileIdentity identity;

@@ -8,6 +8,7 @@
 // UTF-8 BOM tolerated. Writing keeps every other line as it was, its line end included;
 // new lines take the first line's end; a file is always replaced whole.
 
+#include "common/FailureTexts.h"
 #include "common/FileSystem.h"
 
 #include <cstddef>
@@ -23,8 +24,6 @@ namespace quorvel {
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
-// The failure of a settings file too large to be read.
-std::string tooLargeText(const std::string& path);
 std::string toLowerAscii(std::string_view text);
 
 // One reading of a file: every key of an operation is answered from it.
@@ -37,8 +36,6 @@ public:
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     std::string text(std::string_view section, std::string_view key, std::string_view fallback) const;
-    // Number of distinct keys in the first section of that name.
-    std::size_t keyCount(std::string_view section) const;
 
     // Calls visit for every key line of the first section of that name in file order,
     // equal keys included, read as value() reads them, until it returns false; the
@@ -49,10 +46,6 @@ public:
         std::string_view value;
     };
     void forEachKey(std::string_view section, const std::function<bool(const KeyValue&)>& visit) const;
-    // The same straight over a file's bytes, without a document: for a reader that walks
-    // the keys once.
-    static void forEachKeyIn(std::string_view fileBytes, std::string_view section,
-                             const std::function<bool(const KeyValue&)>& visit);
     // What value() gives, found by a pass over the lines that stops at the key, without
     // building the index: for a reader that asks one key of a large file.
     std::optional<std::string> scanValue(std::string_view section, std::string_view key) const;
@@ -128,7 +121,10 @@ private:
 // The settings file on disk. Every operation reads the file anew; nothing is cached.
 class SettingsFile {
 public:
-    explicit SettingsFile(std::string path) : path_(std::move(path)) {}
+    // folderToMake: the file's own folder, made (with those above it) by a write when it
+    // is missing; empty: a missing folder cannot be written.
+    explicit SettingsFile(std::string path, std::string folderToMake = {})
+        : path_(std::move(path)), folderToMake_(std::move(folderToMake)) {}
     const std::string& path() const { return path_; }
 
     // A missing or unreadable file reads as empty: every key gives its default. A file
@@ -145,7 +141,10 @@ public:
                         const IniDocument::KeyValueAt& keyValueAt) const;
 
 private:
+    void makeFolder() const;
+
     std::string path_;
+    std::string folderToMake_;
 };
 
 }  // namespace quorvel

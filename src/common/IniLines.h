@@ -161,7 +161,7 @@ void walkKeys(std::string_view section, Visit&& visit, Lines&& lines) {
 }
 
 // The keys of the first section of that name straight over a file's bytes, as
-// IniDocument::forEachKeyIn gives them.
+// IniDocument::forEachKey gives them.
 template <class Visit>
 void forEachKeyIn(std::string_view fileBytes, std::string_view section, Visit&& visit) {
     walkKeys(section, visit, [&](auto&& line) { walkLines(fileBytes, line); });

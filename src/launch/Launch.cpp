@@ -111,7 +111,8 @@ std::string launchPath(std::string_view fileBytes, const std::string& caption, s
 
 std::string launchPath(const SettingsFile& file, const std::string& caption, std::size_t launchItemCount) {
     // Kept from click to click: a long file is read without new pages each time, one
-    // block at a time, each walked while it is in the cache.
+    // block at a time, each walked while it is in the cache (a block grown for a long
+    // line is given back by the read).
     static std::string block;
     const std::string& path = file.path();
     auto walk = [&](const auto& visit) {
@@ -119,7 +120,8 @@ std::string launchPath(const SettingsFile& file, const std::string& caption, std
     };
     if (auto found = onePassPath(walk, caption, launchItemCount)) return *found;
     // Out of order, or not read: the whole file, which also reports a file too large.
-    static std::string bytes;
+    // Held for this click only: a long file's bytes are not kept for the run.
+    std::string bytes;
     switch (fs::readWholeFile(path, bytes)) {
     case fs::ReadStatus::Ok:
         break;

@@ -20,7 +20,8 @@ std::string launchPath(const IniDocument& doc, const std::string& caption, std::
 // The same straight over the file's bytes.
 std::string launchPath(std::string_view fileBytes, const std::string& caption, std::size_t launchItemCount);
 
-// The path of a click: the file read (into a buffer kept from click to click) and looked up.
+// The path of a click: the file read and looked up. A block-sized buffer is kept from
+// click to click; a file read whole is not.
 std::string launchPath(const SettingsFile& file, const std::string& caption, std::size_t launchItemCount);
 
 // The whole launch of one click.

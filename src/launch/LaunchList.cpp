@@ -103,14 +103,13 @@ void forEachStored(const IniDocument& doc, Emit&& emit) {
 
 }  // namespace
 
-std::vector<StoredEntry> readStoredEntries(const IniDocument& doc) {
-    std::vector<StoredEntry> entries;
-    forEachStored(doc,
-                  [&](std::int64_t index, std::string_view alias, std::string_view path, std::size_t most) {
-                      if (entries.empty()) entries.reserve(most);
-                      entries.push_back({index, {std::string(alias), std::string(path)}});
-                  });
-    return entries;
+std::vector<LaunchEntry> readLaunchListByTable(const IniDocument& doc) {
+    std::vector<LaunchEntry> list;
+    forEachStored(doc, [&](std::int64_t, std::string_view alias, std::string_view path, std::size_t most) {
+        if (list.empty()) list.reserve(most);
+        list.push_back({std::string(alias), std::string(path)});
+    });
+    return list;
 }
 
 namespace {
@@ -154,12 +153,7 @@ std::optional<std::vector<LaunchEntry>> readInSaveOrder(const Walk& walk) {
 std::vector<LaunchEntry> readLaunchList(const IniDocument& doc) {
     if (auto list = readInSaveOrder([&](const auto& visit) { doc.forEachKey(kLaunchSection, visit); }))
         return std::move(*list);
-    std::vector<LaunchEntry> list;
-    forEachStored(doc, [&](std::int64_t, std::string_view alias, std::string_view path, std::size_t most) {
-        if (list.empty()) list.reserve(most);
-        list.push_back({std::string(alias), std::string(path)});
-    });
-    return list;
+    return readLaunchListByTable(doc);
 }
 
 std::vector<LaunchEntry> readLaunchList(const SettingsFile& file) {

@@ -25,12 +25,6 @@ struct LaunchEntry {
     bool operator==(const LaunchEntry&) const = default;
 };
 
-// An entry with the key index it was stored under.
-struct StoredEntry {
-    std::int64_t index = 0;
-    LaunchEntry entry;
-};
-
 enum class EntryKind { Directory, Application };
 
 // The text from the last "." on, when that dot comes after the last "\", "/" and ":";
@@ -63,9 +57,12 @@ LaunchKeys launchKeys(const std::function<void(const KeyVisit&)>& walk);
 
 // The entries by the reading rule: the no-list count gives none, indexes without an
 // alias (or with the alias "ERREUR") are skipped, in ascending index order. Costs time
-// in proportion to the keys present, whatever the stored count.
-std::vector<StoredEntry> readStoredEntries(const IniDocument& doc);
+// in proportion to the keys present, whatever the stored count. A section in the order
+// a save writes is read in one pass; any other through a table of its keys.
 std::vector<LaunchEntry> readLaunchList(const IniDocument& doc);
+// The table's read alone, whatever the order. A test seam: the tests hold the one-pass
+// read against it.
+std::vector<LaunchEntry> readLaunchListByTable(const IniDocument& doc);
 // The same straight from the file. Throws the count's Failure, and that of a file too large.
 std::vector<LaunchEntry> readLaunchList(const SettingsFile& file);
 

@@ -7,7 +7,6 @@
 #include "launch/NextKey.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
@@ -122,18 +121,6 @@ void MenuModel::setChecked(std::size_t position, bool checked) {
         const_cast<Fixed&>(fixedAt(position)).checked = checked;
 }
 
-void MenuModel::insertAtFront(const MenuItem& item) {
-    resolvePaths();  // the paths follow the build, not what came after it
-    // The identifier's number, when it is "Menu" and a number; the model names no other.
-    std::int64_t number = 0;
-    if (std::string_view(item.identifier).substr(0, 4) == "Menu")
-        number = std::atoll(item.identifier.c_str() + 4);
-    const std::size_t at = bytes_.size();
-    bytes_.append(item.caption);
-    rows_.insert(rows_.begin(), Row{number, at, at + item.caption.size(), size32(item.caption), 0,
-                                    static_cast<std::uint8_t>(item.picture), item.checked});
-}
-
 std::size_t MenuModel::removeLaunchItems(std::string_view caption) {
     resolvePaths();
     auto kept =
@@ -160,8 +147,6 @@ void MenuModel::clearRows() {
     bytes_.clear();
     pending_ = Pending{};
 }
-
-void MenuModel::removeAllLaunchItems() { clearRows(); }
 
 void MenuModel::setFixedBlockPictures() {
     const std::size_t m = count();

@@ -86,13 +86,11 @@ public:
     Picture picture(std::size_t position) const;
     MenuItem submenuAt(std::size_t position) const;
 
-    void insertAtFront(const MenuItem& item);
     // Takes out every launch item whose caption is exactly this; the fixed block is
     // never touched. Returns how many went.
     std::size_t removeLaunchItems(std::string_view caption);
     // The same for every caption of the list at once, in one pass over the items.
     std::size_t removeLaunchItems(const std::vector<std::string>& captions);
-    void removeAllLaunchItems();
     void setPicture(std::size_t position, Picture picture);
     void setSubmenuPicture(std::size_t position, Picture picture) { submenu_.at(position).picture = picture; }
     void setChecked(std::size_t position, bool checked);

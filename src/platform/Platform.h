@@ -17,7 +17,6 @@ struct DirEntry {
     bool hidden = false;
     bool system = false;
     bool volumeLabel = false;
-    bool symlink = false;
 
     bool isPlainFile() const { return !directory && !hidden && !system && !volumeLabel; }
 };
@@ -57,8 +56,11 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Full path of "quorvel.ini" by the platform's placement rule.
+    // Full path of "quorvel.ini" by the platform's placement rule. Asking creates nothing.
     virtual std::string settingsFilePath() = 0;
+    // The settings file's folder when it is the platform's own, to be made when it is
+    // missing (SettingsFile's folderToMake); empty when the folder is never made.
+    virtual std::string settingsFolderToMake() { return {}; }
     // The native separator between a folder and a name ('\\' or '/').
     virtual char pathSeparator() = 0;
 

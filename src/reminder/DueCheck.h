@@ -31,8 +31,6 @@ public:
     // rows it finds due; they are shown one after another once the pop-up has closed.
     void tick(const EventList& list);
 
-    bool popUpOpen() const { return open_; }
-
 private:
     struct Shown {
         std::size_t position;

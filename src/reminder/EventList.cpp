@@ -13,13 +13,11 @@ namespace {
 // A suffix as the keys spell it: up to ten digits.
 constexpr std::uint64_t kHighestSuffix = 9'999'999'999;
 
+// The stored count: decimal, or hexadecimal after 0x/0X (32 bits, as the framework
+// reads it); absent or unreadable gives 0.
 std::int32_t countOf(std::string_view text) { return settingInteger(text).value_or(0); }
 
 }  // namespace
-
-std::int32_t reminderCount(const IniDocument& doc) {
-    return countOf(doc.text(kReminderSection, "nombre", ""));
-}
 
 void EventList::load(const IniDocument& doc) {
     rows_.assign(1, ReminderRow{});

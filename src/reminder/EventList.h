@@ -25,10 +25,6 @@ struct ReminderRow {
     bool operator==(const ReminderRow&) const = default;
 };
 
-// The stored count: decimal, or hexadecimal after 0x/0X (32 bits, as the framework
-// reads it); absent or unreadable gives 0.
-std::int32_t reminderCount(const IniDocument& doc);
-
 // The ordered rows, never fewer than one.
 class EventList {
 public:
@@ -38,6 +34,8 @@ public:
     // Event<i> when it is not empty. A count beyond the highest Event<i> is taken as
     // that i + 1, so a huge stored count costs nothing; rows that would leave more than
     // kMostEmptyRows of them empty are the events in order and one empty row instead.
+    // The count (nombre) is decimal, or hexadecimal after 0x/0X, of 32 bits; absent or
+    // unreadable it is 0, and a negative one leaves one empty row.
     void load(const IniDocument& doc);
     void load(const SettingsFile& file) { load(file.read()); }
 

@@ -8,11 +8,13 @@ namespace quorvel {
 namespace {
 Platform* installedPlatform = nullptr;
 std::string installedSettingsPath;
+std::string installedSettingsFolder;
 }  // namespace
 
-void installAppContext(Platform& platform, std::string settingsPath) {
+void installAppContext(Platform& platform, std::string settingsPath, std::string settingsFolderToMake) {
     installedPlatform = &platform;
     installedSettingsPath = std::move(settingsPath);
+    installedSettingsFolder = std::move(settingsFolderToMake);
 }
 
 Platform& platform() {
@@ -21,6 +23,6 @@ Platform& platform() {
 }
 
 // Opened anew by every operation: nothing of the file is cached.
-SettingsFile settingsFile() { return SettingsFile(installedSettingsPath); }
+SettingsFile settingsFile() { return SettingsFile(installedSettingsPath, installedSettingsFolder); }
 
 }  // namespace quorvel

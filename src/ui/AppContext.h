@@ -9,7 +9,8 @@
 
 namespace quorvel {
 
-void installAppContext(Platform& platform, std::string settingsPath);
+// settingsFolderToMake: see SettingsFile.
+void installAppContext(Platform& platform, std::string settingsPath, std::string settingsFolderToMake = {});
 Platform& platform();
 SettingsFile settingsFile();
 

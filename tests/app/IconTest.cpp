@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMap>
+#include <QTemporaryDir>
 
 using namespace quorvel;
 
@@ -24,13 +25,20 @@ TEST(IconResource, HoldsThePaintedIconAtEverySide) {
     const QList<int> sides = {16, 24, 32, 48, 256};
     EXPECT_EQ(stored.keys(), sides);
 
+    QMap<int, QImage> painted;
     for (int side : sides) {
-        QImage painted = pictures::appIconAt(side).toImage().convertToFormat(QImage::Format_ARGB32);
-        // What to build the resource from when the picture changes:
-        //   convert icon-16.png icon-24.png icon-32.png icon-48.png icon-256.png quorvel.ico
-        painted.save(QDir::current().filePath(QStringLiteral("icon-%1.png").arg(side)));
-        EXPECT_EQ(stored.value(side), painted) << "side " << side;
+        painted.insert(side, pictures::appIconAt(side).toImage().convertToFormat(QImage::Format_ARGB32));
+        EXPECT_EQ(stored.value(side), painted.value(side)) << "side " << side;
     }
+    if (stored == painted) return;
+    // The picture has changed: every side painted now is left in a folder of its own,
+    // to build the resource from with
+    //   convert icon-16.png icon-24.png icon-32.png icon-48.png icon-256.png quorvel.ico
+    QTemporaryDir left(QDir::temp().filePath(QStringLiteral("quorvel-icon-XXXXXX")));
+    left.setAutoRemove(false);
+    for (int side : sides)
+        EXPECT_TRUE(painted.value(side).save(left.filePath(QStringLiteral("icon-%1.png").arg(side))));
+    ADD_FAILURE() << "the sides painted now are in " << left.path().toStdString();
 }
 
 #ifdef QUORVEL_ICON_DIR

@@ -32,6 +32,11 @@ TEST(FailureTexts, EveryReportReadsAsTheUserSeesIt) {
     }
     EXPECT_EQ(cannotWriteText("C:\\Quorvel\\quorvel.ini"), "Ne peut écrire dans C:\\Quorvel\\quorvel.ini");
     EXPECT_EQ(notAnIntegerText("deux"), "'deux' n'est pas une valeur entière correcte");
+    EXPECT_EQ(tooLargeText("/home/ann/quorvel.ini"),
+              "The settings file /home/ann/quorvel.ini is larger than 256 MiB; it is not read and not saved");
+    EXPECT_EQ(invalidInputText(),
+              "Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications");
+    EXPECT_EQ(unexpectedFailureText(), "An unexpected failure occurred");
 }
 
 TEST(Paths, FolderOfAPathByItsSeparators) {

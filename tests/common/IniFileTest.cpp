@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -315,6 +316,35 @@ TEST(SettingsFile, WriteThatCannotBeDoneFailsWithThePathAndChangesNothing) {
     EXPECT_FALSE(std::filesystem::exists(folder.file("no such folder")));
     EXPECT_TRUE(std::filesystem::is_directory(directory));
     EXPECT_TRUE(std::filesystem::is_empty(directory));
+}
+
+// The configuration folder is made by the first save, not before.
+TEST(SettingsFile, AWriteMakesTheFolderItMayMake) {
+    TempFolder folder;
+    const std::string made = folder.file("config") + "/quorvel";
+    using Write = std::function<void(const SettingsFile&)>;
+    const Write writes[] = {
+        [](const SettingsFile& file) {
+            file.replaceSection("TASKDIR", {{"Nombre", "0"}});
+        },
+        [](const SettingsFile& file) { file.write(IniDocument::parse("[TASKDIR]\r\nNombre=0\r\n")); },
+    };
+    for (const Write& write : writes) {
+        std::filesystem::remove_all(folder.file("config"));
+        const SettingsFile file(made + "/quorvel.ini", made);
+        EXPECT_EQ(file.read().value("taskdir", "nombre"), std::nullopt);
+        EXPECT_FALSE(std::filesystem::exists(folder.file("config")));
+        write(file);
+        EXPECT_EQ(readBytes(file.path()), "[TASKDIR]\r\nNombre=0\r\n");
+#ifndef _WIN32
+        for (const std::string& level : {folder.file("config"), made})  // for this user alone
+            EXPECT_EQ(std::filesystem::status(level).permissions() & std::filesystem::perms::all,
+                      std::filesystem::perms::owner_all)
+                << level;
+#endif
+        write(file);  // there already
+        EXPECT_EQ(readBytes(file.path()), "[TASKDIR]\r\nNombre=0\r\n");
+    }
 }
 
 TEST(FailureText, FullStopAndPlaceholder) {

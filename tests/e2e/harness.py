@@ -26,6 +26,13 @@ A desktop beyond the bare display, each part on request:
         s.wm_state(wid)                         # "Normal", "Iconic" or None
         spy = s.spy(wid, "WM_STATE")            # spy.seen(): every value the property took since
 
+Display numbers: Xvfb picks a free one itself, unless QUORVEL_DISPLAYS keeps the
+sessions to a range ("QUORVEL_DISPLAYS=100-199", or one number): then each session
+takes the first number of the range that no server holds, so that test runs side by
+side (other clones, other users) can be given ranges apart. The Wayland sessions
+(wayland_harness.py) run no X server; the compositor's socket lies in the session's
+own runtime folder, so they need no range.
+
 Menu steps for choose_menu_item: a caption with "&" is chosen by its access key,
 "Utils" opens the Utils submenu (four items up from the bottom), an int n presses
 Down n times and Return. Every process is started by the session and ended by pid
@@ -50,21 +57,49 @@ printf '%s\\0' "$@" > "$f.tmp" && mv "$f.tmp" "$f"
 SCREEN = (1024, 768)
 
 
+def display_numbers():
+    """The X display numbers that QUORVEL_DISPLAYS allows ("100-199", or one number), or
+    None when it is not set: then Xvfb picks a free number itself."""
+    text = os.environ.get("QUORVEL_DISPLAYS", "").strip()
+    if not text:
+        return None
+    low, dash, high = text.partition("-")
+    try:
+        numbers = range(int(low), int(high if dash else low) + 1)
+    except ValueError:
+        numbers = range(0)
+    if not numbers or numbers.start < 0:
+        raise RuntimeError("QUORVEL_DISPLAYS is N or N-M (N <= M), not %r" % text)
+    return numbers
+
+
 def start_xvfb(log, env=None, screen=SCREEN):
-    """Starts Xvfb on a display number it picks itself; returns the process and ":N"."""
-    read_end, write_end = os.pipe()
-    proc = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % screen, "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=log, stderr=log, env=env)
-    os.close(write_end)
-    number = b""
-    with os.fdopen(read_end, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            chunk = pipe.read(1)
-            if not chunk:
-                raise RuntimeError("Xvfb did not start")
-            number += chunk
-    return proc, ":" + number.decode().strip()
+    """Starts Xvfb on a free display number, one of QUORVEL_DISPLAYS when that is set;
+    returns the process and ":N"."""
+    numbers = display_numbers()
+    for number in numbers if numbers is not None else [None]:
+        if number is not None and os.path.exists("/tmp/.X%d-lock" % number):
+            continue  # another server's
+        read_end, write_end = os.pipe()
+        proc = subprocess.Popen(
+            ["Xvfb"] + ([":%d" % number] if number is not None else [])
+            + ["-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % screen, "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=log, stderr=log, env=env)
+        os.close(write_end)
+        written = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not written.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    break
+                written += chunk
+        if written.endswith(b"\n"):
+            return proc, ":" + written.decode().strip()
+        proc.wait()  # the number was taken meanwhile, or Xvfb could not start at all
+    if numbers is None:
+        raise RuntimeError("Xvfb did not start")
+    raise RuntimeError("Xvfb started on none of the displays %d-%d (QUORVEL_DISPLAYS)"
+                       % (numbers.start, numbers.stop - 1))
 
 
 def read_text(path, newline=None):
@@ -140,15 +175,15 @@ class Session:
     # -- display and tray host -----------------------------------------------
 
     def start_display(self, tray=True):
-        """Starts Xvfb on a display number it picks itself, then (unless tray is False) trayer.
-        A display that takes no client (another server on the machine took the number
+        """Starts Xvfb on a free display (QUORVEL_DISPLAYS above), then (unless tray is False)
+        trayer. A display that takes no client (another server on the machine took the number
         at the same moment) is given up and another one started."""
         for attempt in range(3):
             log = open(os.path.join(self.out, "xvfb.log"), "w")
             try:
                 self.procs["xvfb"], self.display = start_xvfb(log, self._env(), SCREEN)
-            except RuntimeError:
-                raise RuntimeError("Xvfb did not start, see " + log.name)
+            except RuntimeError as e:
+                raise RuntimeError("%s, see %s" % (e, log.name))
             finally:
                 log.close()
             probe = subprocess.run(["xdpyinfo"], env=self._env(), capture_output=True, timeout=20)

@@ -47,14 +47,10 @@ TEST(LaunchList, WhatTheSaveWritesReadsBackThroughLowerCaseNames) {
 }
 
 TEST(LaunchList, ReadingSkipsGapsAndTheWordERREUR) {
-    // nombre=4 with keys for 0 and 3 only: index 0, then index 3.
-    auto stored =
-        readStoredEntries(IniDocument::parse("[taskdir]\nnombre=4\nmenu0=a\npath0=/a\nmenu3=d\npath3=/d\n"));
-    ASSERT_EQ(stored.size(), 2u);
-    EXPECT_EQ(stored[0].index, 0);
-    EXPECT_EQ(stored[0].entry, (LaunchEntry{"a", "/a"}));
-    EXPECT_EQ(stored[1].index, 3);
-    EXPECT_EQ(stored[1].entry, (LaunchEntry{"d", "/d"}));
+    // nombre=4 with keys for 0 and 3 only: index 0, then index 3, in either order.
+    for (const char* file : {"[taskdir]\nnombre=4\nmenu0=a\npath0=/a\nmenu3=d\npath3=/d\n",
+                             "[taskdir]\nnombre=4\nmenu3=d\npath3=/d\nmenu0=a\npath0=/a\n"})
+        EXPECT_EQ(listOf(file), (std::vector<LaunchEntry>{{"a", "/a"}, {"d", "/d"}})) << file;
 
     EXPECT_EQ(listOf("[taskdir]\nnombre=3\nmenu0=a\npath0=/a\nmenu1=ERREUR\npath1=/b\nmenu2=c\npath2=/c\n"),
               (std::vector<LaunchEntry>{{"a", "/a"}, {"c", "/c"}}));
@@ -115,10 +111,9 @@ TEST(LaunchList, HugeCountCostsOnlyTheKeysPresent) {
     std::string file =
         "[taskdir]\nnombre=2147483647\nmenu7=a\npath7=/a\nmenu2000000000=b\npath2000000000=/b\n";
     const IniDocument doc = IniDocument::parse(file);
-    auto stored = readStoredEntries(doc);
-    ASSERT_EQ(stored.size(), 2u);
-    EXPECT_EQ(stored[0].index, 7);
-    EXPECT_EQ(stored[1].index, 2000000000);
+    const std::vector<LaunchEntry> both = {{"a", "/a"}, {"b", "/b"}};
+    EXPECT_EQ(readLaunchList(doc), both);
+    EXPECT_EQ(readLaunchListByTable(doc), both);
     AliasLookup lookup(doc, 2147483647, "ERREUR", "ERREUR");
     EXPECT_EQ(lookup.find("b"), "/b");
     EXPECT_EQ(lookup.find("ERREUR"), "ERREUR");  // index 2147483647 has no alias key
@@ -208,9 +203,7 @@ TEST(LaunchList, SaveOrderAndAnyOtherOrderReadAlike) {
     for (const char* file : files) {
         SCOPED_TRACE(file);
         const IniDocument doc = IniDocument::parse(file);
-        std::vector<LaunchEntry> byTable;
-        for (const StoredEntry& stored : readStoredEntries(doc)) byTable.push_back(stored.entry);
-        EXPECT_EQ(readLaunchList(doc), byTable);
+        EXPECT_EQ(readLaunchList(doc), readLaunchListByTable(doc));
     }
     EXPECT_EQ(listOf("[taskdir]\nNombre=3\nmenu0=a\nmenu1=ERREUR\nPath1=/x\nmenu2=c\nPath2=/c\n"),
               (std::vector<LaunchEntry>{{"a", "ERREUR"}, {"c", "/c"}}));

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace quorvel;
 using quorvel::test::TempFolder;
 using quorvel::test::writeBytes;
@@ -99,3 +103,27 @@ TEST(LaunchEntry, ReadsTheFileAsItIsAtTheClick) {
     launchEntry(platform, file, "Gone", 1);
     EXPECT_EQ(platform.openedEntries, (std::vector<std::string>{"C:\\WINDOWS", "D:\\edited by hand", ""}));
 }
+
+#ifdef __GLIBC__
+// A click on a long file out of the saved order reads it whole; what it read is given
+// back afterwards, not kept for the run.
+TEST(LaunchPath, AClickKeepsNoneOfALongFile) {
+    TempFolder folder;
+    const SettingsFile settings(folder.file("quorvel.ini"));
+    std::string file = "[taskdir]\nnombre=2\nmenu1=b\npath1=/b\nmenu0=a\npath0=/a\n";
+    writeBytes(settings.path(), file);
+    ASSERT_EQ(launchPath(settings, "a", 2), "/a");  // what a short file's click keeps
+    const std::string line = "; " + std::string(60, 'x') + "\n";
+    while (file.size() < (8u << 20)) file += line;
+    writeBytes(settings.path(), file);
+    auto inUse = [] {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    const std::size_t before = inUse();
+    for (const char* caption : {"a", "b"}) {
+        ASSERT_EQ(launchPath(settings, caption, 2), std::string("/") + caption);
+        EXPECT_LT(inUse(), before + (1u << 20)) << caption;
+    }
+}
+#endif

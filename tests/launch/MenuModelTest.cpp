@@ -165,7 +165,7 @@ TEST(MenuModel, NoListEmptyListAndBadCount) {
     EXPECT_TRUE(noPictures(bad));
 }
 
-TEST(MenuModel, RemovalsAndInsertion) {
+TEST(MenuModel, RemovalsTakeOnlyLaunchItems) {
     MenuModel menu = builtFrom(
         "[taskdir]\nnombre=4\nmenu0=x\npath0=/1\nmenu1=y\npath1=/2\nmenu2=x\npath2=/3\nmenu3=-\npath3=/4\n");
     EXPECT_TRUE(menu.at(3).isSeparatorLine());
@@ -180,13 +180,7 @@ TEST(MenuModel, RemovalsAndInsertion) {
     EXPECT_EQ(menu.removeLaunchItems("y"), 1u);
     EXPECT_EQ(menu.at(0).caption, "-");
     EXPECT_THROW(menu.at(menu.count()), std::out_of_range);
-    MenuItem item;
-    item.caption = "new";
-    item.kind = ItemKind::Launch;
-    menu.insertAtFront(item);
-    EXPECT_EQ(menu.at(0).caption, "new");
-    EXPECT_EQ(menu.launchCount(), 2u);
-    menu.removeAllLaunchItems();
+    EXPECT_EQ(menu.removeLaunchItems(std::vector<std::string>{"-"}), 1u);
     EXPECT_EQ(menu.count(), 6u);
     EXPECT_EQ(menu.at(0).identifier, "N1");
 }

@@ -171,10 +171,11 @@ TEST(SettingsFilePlacement, BesideOnlyTheUsersOwnFileInAFolderNoOneElseCanWrite)
         ASSERT_EQ(::chmod(exeDir.c_str(), c.folderMode), 0);
         const quorvel::test::ScopedVariable config("XDG_CONFIG_HOME", folder.file("config/nested"));
         const std::string configured = folder.file("config/nested") + "/quorvel/quorvel.ini";
-        EXPECT_EQ(settingsFilePathFor(exeDir), c.besideExpected ? beside : configured) << c.name;
-        if (!c.besideExpected) {
-            EXPECT_TRUE(std::filesystem::is_directory(folder.file("config/nested/quorvel"))) << c.name;
-        }
+        const SettingsPlace place = settingsPlaceFor(exeDir);
+        EXPECT_EQ(place.path, c.besideExpected ? beside : configured) << c.name;
+        // The configuration folder is left to the first save.
+        EXPECT_EQ(place.folderToMake, c.besideExpected ? "" : folder.file("config/nested/quorvel")) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(folder.file("config"))) << c.name;
     }
 }
 
@@ -184,7 +185,7 @@ TEST(SettingsFilePlacement, RelativeFreedesktopFoldersAreIgnored) {
     for (const char* relative : {"relative/config", "./here", ""}) {
         const quorvel::test::ScopedVariable config("XDG_CONFIG_HOME", relative);
         const quorvel::test::ScopedVariable data("XDG_DATA_HOME", relative);
-        EXPECT_EQ(settingsFilePathFor(folder.file("app") + "/"), folder.file(".config/quorvel/quorvel.ini"))
+        EXPECT_EQ(settingsPlaceFor(folder.file("app") + "/").path, folder.file(".config/quorvel/quorvel.ini"))
             << relative;
         EXPECT_EQ(dataHome(), folder.file(".local/share")) << relative;
     }

@@ -98,7 +98,13 @@ TEST_F(DueCheckTest, TickDuringAnOpenPopUpQueuesItsRowsUntilItCloses) {
     EXPECT_EQ(deepest, 1);
     EXPECT_EQ(shown,
               (std::vector<std::string>{"09:05 --> Dentist", "09:06 --> Call back", "09:06 --> Train"}));
-    EXPECT_FALSE(check.popUpOpen());
+    // Closed again: the next due row is shown at its tick, not queued.
+    whileOpen = [&](const std::string&) { nested = static_cast<int>(shown.size()); };
+    now = "09:07";
+    list.addEvent("09:07", "Later");
+    check.tick(list);
+    EXPECT_EQ(nested, 4);
+    EXPECT_EQ(shown.back(), "09:07 --> Later");
 }
 
 TEST_F(DueCheckTest, RowsRemovedWhileThePopUpWaitsReadAsEmpty) {

@@ -95,7 +95,11 @@ TEST(EventList, EmptyRowsAreKeptInPlaceUpToTheirLimit) {
     }
 }
 
+// The count, read as a load reads it, over 300 stored events: rows 0 to the count, none
+// but an empty one for a negative count.
 TEST(ReminderCount, ReadsDecimalAndHexadecimalElseZero) {
+    std::string events;
+    for (int i = 0; i < 300; ++i) events += "Event" + std::to_string(i) + "=e\n";
     const std::vector<std::pair<std::string, std::int32_t>> cases = {
         {"12", 12},
         {"+3", 3},
@@ -112,8 +116,12 @@ TEST(ReminderCount, ReadsDecimalAndHexadecimalElseZero) {
         {"- 1", 0},
         {"1.5", 0},
     };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(reminderCount(IniDocument::parse("[Reminder]\nnombre=" + text + "\n")), expected) << text;
+    for (const auto& [text, count] : cases) {
+        EventList list;
+        list.load(IniDocument::parse("[Reminder]\nnombre=" + text + "\n" + events));
+        EXPECT_EQ(list.rowCount(), count < 0 ? 1u : static_cast<std::size_t>(count) + 1) << text;
+        EXPECT_EQ(list.row(0).event, count < 0 ? "" : "e") << text;
+    }
 }
 
 TEST(EventList, SaveWritesEventsByPositionAndTheCountLast) {

@@ -27,8 +27,7 @@ TEST_F(RecentCleanerTest, DeletesOnlyPlainFilesFromLastNameToFirstIgnoringCase) 
     hidden.hidden = true;
     DirEntry system = file("desktop.ini");
     system.system = true;
-    DirEntry readOnlyLink = file("link to notes.lnk");  // read-only and links are plain files
-    readOnlyLink.symlink = true;
+    const DirEntry readOnlyLink = file("link to notes.lnk");  // read-only and links are plain files
     platform.folders[recent] = {
         file("beta.txt"), folder("sub"), hidden,      file("Alpha.doc"), file("my report.v2.final.odt"),
         system,           readOnlyLink,  file("ZETA")};

@@ -40,14 +40,6 @@ bool isExecutableFile(const std::string& path) {
     return isRegularFile(path) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// Creates a folder and the folders above it that are missing (mode 0700).
-void makeFolders(const std::string& folder) {
-    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
-        ::mkdir(folder.substr(0, slash).c_str(), 0700);
-        if (slash == std::string::npos) break;
-    }
-}
-
 // The nearest failure for a folder that cannot be entered.
 SystemFailure listingFailure(int code) {
     switch (code) {
@@ -143,7 +135,7 @@ std::string PosixPlatform::executablePath() {
 
 std::string PosixPlatform::executableDir() { return folderOf(executablePath(), "/", "./"); }
 
-std::string settingsFilePathFor(const std::string& executableDir) {
+SettingsPlace settingsPlaceFor(const std::string& executableDir) {
     const std::string beside = executableDir + "quorvel.ini";
     const uid_t me = ::geteuid();
     struct stat name {
@@ -156,13 +148,14 @@ std::string settingsFilePathFor(const std::string& executableDir) {
     const bool closed = ::stat(executableDir.c_str(), &folder) == 0 &&
                         (folder.st_uid == me || folder.st_uid == 0) &&
                         (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-    if (own && closed) return beside;
+    if (own && closed) return {beside, {}};
     const std::string folderPath = configHome() + "/quorvel";
-    makeFolders(folderPath);  // the first save needs it; an error shows at that save
-    return folderPath + "/quorvel.ini";
+    return {folderPath + "/quorvel.ini", folderPath};
 }
 
-std::string PosixPlatform::settingsFilePath() { return settingsFilePathFor(executableDir()); }
+std::string PosixPlatform::settingsFilePath() { return settingsPlaceFor(executableDir()).path; }
+
+std::string PosixPlatform::settingsFolderToMake() { return settingsPlaceFor(executableDir()).folderToMake; }
 
 void PosixPlatform::openEntry(const std::string& path) {
     // An application is started directly, anything else goes to the desktop's opener.
@@ -197,11 +190,10 @@ FolderListing PosixPlatform::listFolder(const std::string& path) {
         if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
         DirEntry entry;
         entry.name = name;
-        entry.symlink = S_ISLNK(st.st_mode);
         entry.directory = S_ISDIR(st.st_mode);
         entry.hidden = name[0] == '.';
-        // Sockets, FIFOs and devices are no plain files of a recent list.
-        entry.system = !entry.symlink && !entry.directory && !S_ISREG(st.st_mode);
+        // Sockets, FIFOs and devices are no plain files of a recent list; a link is one.
+        entry.system = !S_ISLNK(st.st_mode) && !entry.directory && !S_ISREG(st.st_mode);
         listing.entries.push_back(std::move(entry));
     }
     ::closedir(dir);
@@ -320,7 +312,7 @@ SystemFailure PosixPlatform::setStartAtLogin(bool on) {
         if (::unlink(path.c_str()) == 0 || errno == ENOENT) return {};
         return {FailureCode::StartAtLoginNotOff, static_cast<unsigned long>(errno)};
     }
-    makeFolders(configHome() + "/autostart");
+    fs::makeFolders(configHome() + "/autostart");
     errno = 0;
     if (fs::replaceFileAtomically(path, autostartEntry(executablePath()))) return {};
     return {FailureCode::StartAtLoginNotOn, static_cast<unsigned long>(errno)};

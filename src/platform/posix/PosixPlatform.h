@@ -12,6 +12,7 @@ namespace quorvel {
 class PosixPlatform : public Platform {
 public:
     std::string settingsFilePath() override;
+    std::string settingsFolderToMake() override;
     char pathSeparator() override { return '/'; }
     void openEntry(const std::string& path) override;
     RecentFolder recentFolder() override;
@@ -41,8 +42,13 @@ std::string findOnPath(const std::string& program);
 // only when a quorvel.ini is already there that is the running user's own, in a
 // folder that no other user can write (a build tree, a portable copy); otherwise
 // $XDG_CONFIG_HOME/quorvel/quorvel.ini (~/.config/quorvel; a relative value is
-// ignored), whose folder is then created. An installed copy never writes beside itself.
-std::string settingsFilePathFor(const std::string& executableDir);
+// ignored), whose folder the first save makes. An installed copy never writes beside
+// itself. Nothing is created here.
+struct SettingsPlace {
+    std::string path;
+    std::string folderToMake;  // the configuration folder; empty beside the executable
+};
+SettingsPlace settingsPlaceFor(const std::string& executableDir);
 
 // $XDG_DATA_HOME, or ~/.local/share when it is unset, empty or relative.
 std::string dataHome();

@@ -145,8 +145,6 @@ FolderListing WinPlatform::listFolder(const std::string& path) {
         entry.hidden = (found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN) != 0;
         entry.system = (found.dwFileAttributes & FILE_ATTRIBUTE_SYSTEM) != 0;
         entry.volumeLabel = (found.dwFileAttributes & kVolumeLabelAttribute) != 0;
-        entry.symlink = (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-                        found.dwReserved0 == IO_REPARSE_TAG_SYMLINK;
         listing.entries.push_back(std::move(entry));
     } while (FindNextFileA(search, &found));
     FindClose(search);

@@ -1,5 +1,6 @@
 #include "reminder/ui/TimeMaskEdit.h"
 
+#include "common/FailureTexts.h"
 #include "ui/Messages.h"
 
 #include <QApplication>
@@ -54,7 +55,7 @@ void TimeMaskEdit::focusOutEvent(QFocusEvent* event) {
     if (!isModified() || hasAcceptableInput()) return;
     QApplication::beep();
     setFocus(Qt::OtherFocusReason);
-    quorvel::ui::showErrorBox("Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications");
+    quorvel::ui::showErrorBox(quorvel::invalidInputText());
     setFocus(Qt::OtherFocusReason);
 }
 

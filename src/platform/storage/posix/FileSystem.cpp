@@ -290,6 +290,13 @@ bool replaceFileAtomically(const std::string& path, const std::string& content,
     return true;
 }
 
+void makeFolders(const std::string& folder) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        ::mkdir(folder.substr(0, slash).c_str(), 0700);
+        if (slash == std::string::npos) break;
+    }
+}
+
 void removeLeftoverTemporaries(const std::string& path) {
     Located at = locate(path);
     if (at.status != ReadStatus::Ok && at.status != ReadStatus::Missing) return;

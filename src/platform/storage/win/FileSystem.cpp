@@ -163,6 +163,13 @@ bool replaceFileAtomically(const std::string& path, const std::string& content,
     return ok;
 }
 
+void makeFolders(const std::string& folder) {
+    for (std::size_t at = folder.find_first_of("\\/", 1);; at = folder.find_first_of("\\/", at + 1)) {
+        CreateDirectoryA(folder.substr(0, at).c_str(), nullptr);
+        if (at == std::string::npos) break;
+    }
+}
+
 void removeLeftoverTemporaries(const std::string& path) {
     // The temporary files of GetTempFileNameA with our prefix, in the file's folder.
     const std::string target = resolveLinks(path);

@@ -1,0 +1,69 @@
+// The command line read in the process: what it answers, and that it neither prints
+// nor ends the run itself.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+using namespace quorvel;
+
+namespace {
+
+QString helpText() { return commandline::read({QStringLiteral("quorvel"), QStringLiteral("--help")}).out; }
+
+}  // namespace
+
+TEST(CommandLine, AnswersHelpVersionAndUnknownOptionsAndStartsOtherwise) {
+    enum class Expect { Run, Help, Version, Unknown };
+    const struct {
+        QStringList arguments;
+        Expect expect;
+        const char* unknown = "";  // the option named in the error
+    } cases[] = {
+        {{}, Expect::Run},
+        {{"-platform", "xcb", "-style=fusion"}, Expect::Run},  // Qt's own options
+        {{"--help"}, Expect::Help},
+        {{"-h"}, Expect::Help},
+        {{"--version", "--help"}, Expect::Help},
+        {{"--version"}, Expect::Version},
+        {{"-platform", "xcb", "-v"}, Expect::Version},
+        {{"--tray-only"}, Expect::Unknown, "tray-only"},
+        {{"extra", "-x", "--version"}, Expect::Unknown, "x"},
+    };
+    const QString help = helpText();
+    for (const auto& c : cases) {
+        const QStringList arguments = QStringList{QStringLiteral("quorvel")} + c.arguments;
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const commandline::Answer answer = commandline::read(arguments);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(commandline::answeredWithoutWindows(arguments), c.expect != Expect::Run);
+        EXPECT_EQ(answer.start, c.expect == Expect::Run);
+        EXPECT_EQ(answer.status, c.expect == Expect::Unknown ? 1 : 0);
+        const QString out = c.expect == Expect::Help      ? help
+                            : c.expect == Expect::Version ? QStringLiteral("Quorvel 1.0\n")
+                                                          : QString();
+        const QString err =
+            c.expect == Expect::Unknown
+                ? QStringLiteral("Unknown option '%1'.\n\n").arg(QLatin1String(c.unknown)) + help
+                : QString();
+        EXPECT_EQ(answer.out.toStdString(), out.toStdString());
+        EXPECT_EQ(answer.err.toStdString(), err.toStdString());
+    }
+}
+
+TEST(CommandLine, TheHelpShowsTheUsageAndTheProgramsOwnOptionsOnly) {
+    const QString help = helpText();
+    EXPECT_TRUE(help.startsWith(
+        QStringLiteral("Usage: %1 [options]\n").arg(QCoreApplication::arguments().constFirst())))
+        << help.toStdString();
+    EXPECT_TRUE(
+        help.contains(QStringLiteral("Opens your folders and programs from the tray, and reminds you")));
+    EXPECT_TRUE(help.contains(QStringLiteral("-h, --help")));
+    EXPECT_TRUE(help.contains(QStringLiteral("-v, --version")));
+    EXPECT_FALSE(help.contains(QStringLiteral("platform")));
+    EXPECT_TRUE(help.endsWith('\n'));
+}
