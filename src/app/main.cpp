@@ -7,6 +7,7 @@
 #include "app/Unit1.h"
 #include "common/FailureTexts.h"
 #include "common/FileSystem.h"
+#include "platform/ConsoleOutput.h"
 #include "platform/SystemPlatform.h"
 #include "ui/AppContext.h"
 #include "ui/Look.h"
@@ -18,10 +19,6 @@
 
 #include <cstdio>
 #include <exception>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
 
 namespace {
 
@@ -44,19 +41,7 @@ public:
 
 // Prints what the command line answered; gives the status to end with.
 int tell(const quorvel::commandline::Answer& answer) {
-#ifdef Q_OS_WIN
-    // As Qt's parser shows the help and the version: a program started without a
-    // console and without handles handed to it has nowhere to print them but a box.
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    GetStartupInfoW(&startup);
-    if (!answer.out.isEmpty() && !GetConsoleWindow() && !(startup.dwFlags & STARTF_USESTDHANDLES) &&
-        !qEnvironmentVariableIsSet("QT_COMMAND_LINE_PARSER_NO_GUI_MESSAGE_BOXES")) {
-        MessageBoxW(nullptr, reinterpret_cast<const wchar_t*>(answer.out.utf16()), L"Quorvel",
-                    MB_OK | MB_TOPMOST | MB_SETFOREGROUND | MB_ICONINFORMATION);
-        return answer.status;
-    }
-#endif
+    if (quorvel::showWithoutConsole(answer.out.toStdString())) return answer.status;
     std::fputs(answer.out.toLocal8Bit().constData(), stdout);
     std::fputs(answer.err.toLocal8Bit().constData(), stderr);
     return answer.status;
