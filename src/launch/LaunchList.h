@@ -3,6 +3,7 @@
 
 #include "common/IndexedValue.h"
 #include "common/IniFile.h"
+#include "launch/HighestOfEach.h"
 
 #include <cstdint>
 #include <functional>
@@ -102,16 +103,10 @@ private:
     std::vector<IndexedValue> paths_;    // every path<i>, ascending
     std::int64_t highestAbsent_ = -1;    // highest index in range without an alias key
     mutable bool asked_ = false;
-    // Open addressing over aliases_: (low half of the hash, position + 1) of the last
-    // alias of each text, 0 for a free slot. Flat and 8 bytes a slot, so that a long
-    // list costs no node per alias and its table stays in the cache.
-    struct Slot {
-        std::uint32_t hash;
-        std::uint32_t position;
-    };
-    mutable std::vector<Slot> slots_;
+    mutable HighestOfEach table_;              // over aliases_, made at the second caption
     mutable std::vector<std::uint32_t> last_;  // for each position, that of the last equal alias
-    void buildSlots() const;
+    void buildTable() const;
+    std::string_view aliasAt(std::size_t position) const { return aliases_[position].value; }
     std::string_view pathAt(std::int64_t index) const;
 };
 
