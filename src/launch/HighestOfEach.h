@@ -55,7 +55,8 @@ public:
         const std::size_t hash = std::hash<std::string_view>{}(text);
         const auto low = static_cast<std::uint32_t>(hash);
         for (std::size_t s = hash & mask; slots_[s].position != 0; s = (s + 1) & mask)
-            if (slots_[s].hash == low && textAt(slots_[s].position - 1) == text) return slots_[s].position - 1;
+            if (slots_[s].hash == low && textAt(slots_[s].position - 1) == text)
+                return slots_[s].position - 1;
         return std::nullopt;
     }
 
