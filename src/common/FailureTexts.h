@@ -1,6 +1,7 @@
 #pragma once
 // What the system reports as failed, and the one place that turns a report into the
-// text the user reads. The French texts are the framework's own, used exactly.
+// text the user reads. The French texts are the framework's own (the class library the
+// program was designed on; see README), used exactly.
 
 #include <string>
 

@@ -7,6 +7,8 @@
 // equal keys win, a line without "=" is no key, LF, CRLF and a lone CR end a line, a
 // UTF-8 BOM tolerated. Writing keeps every other line as it was, its line end included;
 // new lines take the first line's end; a file is always replaced whole.
+// Which reader is each rule's reference and which are its fast paths: the map in
+// launch/LaunchList.h.
 
 #include "common/FailureTexts.h"
 #include "common/FileSystem.h"

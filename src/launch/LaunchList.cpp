@@ -233,46 +233,20 @@ std::optional<std::int64_t> AliasLookup::highestIndex(const std::string& caption
         for (const IndexedValue& alias : aliases_)
             if (alias.value == caption) best = alias.index;
     } else {
-        if (slots_.empty()) buildSlots();
-        const std::size_t mask = slots_.size() - 1;
-        const std::size_t hash = std::hash<std::string_view>{}(caption);
-        const auto low = static_cast<std::uint32_t>(hash);
-        for (std::size_t s = hash & mask; slots_[s].position != 0; s = (s + 1) & mask) {
-            const IndexedValue& alias = aliases_[slots_[s].position - 1];
-            if (slots_[s].hash == low && alias.value == caption) {
-                best = alias.index;
-                break;
-            }
-        }
+        if (!table_.built()) buildTable();
+        if (auto position = table_.find(caption, [&](std::size_t p) { return aliasAt(p); }))
+            best = aliases_[*position].index;
     }
     if (caption == aliasDefault_ && highestAbsent_ >= 0 && (!best || highestAbsent_ > *best))
         best = highestAbsent_;
     return best;
 }
 
-void AliasLookup::buildSlots() const {
-    std::size_t size = 16;
-    while (size < 2 * aliases_.size()) size *= 2;
-    slots_.assign(size, {0, 0});
+void AliasLookup::buildTable() const {
     last_.resize(aliases_.size());
-    // Descending, so that the slot of a text holds its last position and every earlier
-    // equal alias learns that position.
-    for (std::size_t position = aliases_.size(); position-- > 0;) {
-        const std::size_t hash = std::hash<std::string_view>{}(aliases_[position].value);
-        const auto low = static_cast<std::uint32_t>(hash);
-        for (std::size_t s = hash & (size - 1);; s = (s + 1) & (size - 1)) {
-            Slot& slot = slots_[s];
-            if (slot.position == 0) {
-                slot = {low, static_cast<std::uint32_t>(position + 1)};
-                last_[position] = static_cast<std::uint32_t>(position);
-                break;
-            }
-            if (slot.hash == low && aliases_[slot.position - 1].value == aliases_[position].value) {
-                last_[position] = slot.position - 1;
-                break;
-            }
-        }
-    }
+    table_.build(
+        aliases_.size(), [&](std::size_t p) { return aliasAt(p); },
+        [&](std::size_t position, std::size_t last) { last_[position] = static_cast<std::uint32_t>(last); });
 }
 
 std::string_view AliasLookup::pathAt(std::int64_t index) const {
@@ -286,7 +260,7 @@ std::optional<std::string_view> AliasLookup::find(const std::string& caption) co
 }
 
 std::string_view AliasLookup::findAt(std::size_t position) const {
-    if (slots_.empty()) buildSlots();
+    if (!table_.built()) buildTable();
     std::int64_t best = aliases_[last_[position]].index;
     if (aliases_[position].value == aliasDefault_ && highestAbsent_ > best) best = highestAbsent_;
     return pathAt(best);

@@ -1,8 +1,73 @@
 #pragma once
 // The launch list in section [taskdir]: read, write, alias lookup, entry kind.
+//
+// The settings file's readers. For each rule: the reference (where it is decided), the
+// fast paths (readers that decide it again, faster, for a file as a save writes it, and
+// hand any other file to the reference), and the tests that keep them equal.
+//
+// The format (common/IniFile.h, common/IniLines.h):
+// - Lines: LF, CRLF and a lone CR end a line; a UTF-8 BOM is skipped, and kept by a
+//   save; blanks (Ctrl-Z too) are trimmed around names and values; one pair of matching
+//   quotes comes off a value; ";" starts a comment; a line without "=" is no key; "[name"
+//   without "]" opens no section. One implementation, ini_lines (splitLines, headerName,
+//   keyLine); plainKeyLine is keyLine's fast path for a line as a save writes it.
+// - Section and key names match without regard to ASCII case (equalsIgnoreCase).
+// - First wins: the first section of a name is read, later ones are not; of two equal
+//   keys the first is read.
+//   Reference: IniDocument::value() and text(), over the section's index.
+//   Fast paths, the walkers, all through ini_lines::walkKeys: IniDocument::forEachKey
+//   and scanValue, ini_lines::forEachKeyIn (bytes), forEachKeyInFile (blocks, dropped
+//   once walked), forEachKeyReadingAll (blocks, the whole file kept).
+//   Tests: IniDocument.ReadsByTheRulesOfTheFormat (value against scanValue),
+//   KeysInBlocks.EveryCutOfTheFileGivesTheKeysOfItsBytes, the fuzz corpus's ini_reader
+//   (FuzzCorpus.EveryInputKeepsTheProperties); IniDifferential compares value() with
+//   Windows' own reader under Wine.
+// - Values are read whole: no cut at 1023 characters as Windows' reader makes (one of
+//   the differences IniDifferential allows).
+// - A file above fs::kMaxFileSize (256 MiB) is refused by every reader (tooLargeText)
+//   and never replaced; a missing or unreadable file reads as empty.
+// - Writing: SettingsFile::replaceSection composes the new file in one pass
+//   (IniDocument::replaceSectionIn); reference IniDocument::replaceSection and
+//   serialize(); test SettingsFile.SaveWritesWhatTheDocumentWouldWrite.
+//
+// Section [taskdir] (here, MenuModel.cpp, Launch.cpp):
+// - Keys "<word><i>": the word in any case, i in decimal without leading zeros, up to 11
+//   digits. Reference indexOfKey; fast path NextKey (the key compared with the one that
+//   follows the last index found).
+// - Of repeated menu<i> or path<i> the first in file order counts (sortFirstWins, which
+//   the reminder's Event<i> and Time<i> share); so does the first "nombre".
+// - "nombre": converted by toInteger (else the Failure "'%s' n'est pas une valeur
+//   entière correcte"); absent, it reads "250", and 250 means no list; 0 or less, an
+//   empty one; indexes from it on are not in the list. The save counts a list of exactly
+//   250 entries 251.
+// - "ERREUR" is both defaults: an index whose alias reads it is skipped, an absent path
+//   reads as it.
+// - The list: ascending by index, gaps closed. Reference readStoredEntries (launchKeys
+//   gathers every key, then forEachStored); fast path readInSaveOrder, behind both
+//   readLaunchList. Tests: LaunchList.SaveOrderAndAnyOtherOrderReadAlike, the fuzz
+//   corpus's launch_menu.
+// - Highest index wins: a caption gets the path of the highest index up to L whose alias
+//   equals it; the alias default also matches every index without an alias key. L is the
+//   larger of the launch items and the count for a launch (the items alone when the count
+//   is unreadable), the count for a launch item's picture (defaults empty there).
+//   Reference AliasLookup: its first caption is a plain scan, later ones are answered by
+//   HighestOfEach, the rule's one table. Fast paths: launchPath's one pass (Launch.cpp)
+//   over a document, bytes or the file; the start-up build's pictures
+//   (MenuModel::resolvePaths, over HighestOfEach). Tests:
+//   LaunchList.HandEditedSectionReadsAsKeyByKey (against key-by-key reads),
+//   HighestOfEach.AnswersAsTheScanThatKeepsTheLastMatch,
+//   LaunchPath.OnePassAgreesWithTheTable,
+//   MenuModel.StartupBuildFromTheFileMatchesTheDocumentAndTheLookup, launch_menu.
+// - The start-up build: its items are the list's entries, its pictures the lookup's.
+//   Reference MenuModel::startupBuild(doc); fast path startupBuild(file), one pass while
+//   the file is read. Tests: the MenuModel test above, launch_menu.
+//
+// Section [Reminder] has one reader, EventList::load, with a count rule of its own
+// (settingInteger: decimal, or hexadecimal after 0x; else 0).
 
 #include "common/IndexedValue.h"
 #include "common/IniFile.h"
+#include "launch/HighestOfEach.h"
 
 #include <cstdint>
 #include <functional>
@@ -99,16 +164,10 @@ private:
     std::vector<IndexedValue> paths_;    // every path<i>, ascending
     std::int64_t highestAbsent_ = -1;    // highest index in range without an alias key
     mutable bool asked_ = false;
-    // Open addressing over aliases_: (low half of the hash, position + 1) of the last
-    // alias of each text, 0 for a free slot. Flat and 8 bytes a slot, so that a long
-    // list costs no node per alias and its table stays in the cache.
-    struct Slot {
-        std::uint32_t hash;
-        std::uint32_t position;
-    };
-    mutable std::vector<Slot> slots_;
+    mutable HighestOfEach table_;              // over aliases_, made at the second caption
     mutable std::vector<std::uint32_t> last_;  // for each position, that of the last equal alias
-    void buildSlots() const;
+    void buildTable() const;
+    std::string_view aliasAt(std::size_t position) const { return aliases_[position].value; }
     std::string_view pathAt(std::int64_t index) const;
 };
 

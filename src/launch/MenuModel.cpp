@@ -403,28 +403,16 @@ void MenuModel::resolvePaths() const {
     const std::size_t n = rows_.size();
     const std::size_t all = n + (pending_.extra ? 1 : 0);
     auto rowAt = [&](std::size_t p) -> Row& { return p < n ? rows_[p] : pending_.extraRow; };
-    // Open addressing over the captions, highest index first: each text's slot holds
-    // its highest row, whose path every lower row of that text takes.
-    std::size_t size = 16;
-    while (size < 2 * all) size *= 2;
-    slots_.assign(size, 0);
-    const std::size_t mask = size - 1;
-    for (std::size_t p = all; p-- > 0;) {
-        Row& r = rowAt(p);
-        const std::string_view caption = rowCaption(r);
-        for (std::size_t s = std::hash<std::string_view>{}(caption)&mask;; s = (s + 1) & mask) {
-            if (slots_[s] == 0) {
-                slots_[s] = static_cast<std::uint32_t>(p + 1);
-                break;
-            }
-            const Row& highest = rowAt(slots_[s] - 1);
-            if (rowCaption(highest) == caption) {
-                r.path = highest.path;
-                r.pathSize = highest.pathSize;
-                break;
-            }
-        }
-    }
+    // Every row takes the path of the highest row of its caption.
+    highest_.build(
+        all, [&](std::size_t p) { return rowCaption(rowAt(p)); },
+        [&](std::size_t p, std::size_t last) {
+            if (last == p) return;
+            Row& r = rowAt(p);
+            const Row& highest = rowAt(last);
+            r.path = highest.path;
+            r.pathSize = highest.pathSize;
+        });
     if (pending_.absent) {
         // The empty caption (the alias default) also matches the highest index without an
         // alias key: when that lies above the highest row of the empty caption, it wins.

@@ -3,6 +3,7 @@
 // submenu, the nine pictures, and the run-wide item-name counter.
 
 #include "common/IniFile.h"
+#include "launch/HighestOfEach.h"
 #include "launch/LaunchList.h"
 #include "platform/Platform.h"
 
@@ -174,7 +175,7 @@ private:
     std::array<Fixed, kFixedItems> fixed_{};
     std::array<Fixed, kSubmenuItems> submenu_{};
     mutable Pending pending_;
-    mutable std::vector<std::uint32_t> slots_;  // kept for the next build's paths
+    mutable HighestOfEach highest_;  // its memory kept for the next build's paths
     std::int64_t counter_ = 0;
     // Identifier numbers of builds whose stored indexes had gaps; only they can meet.
     std::unordered_set<std::int64_t> given_;

@@ -1,9 +1,12 @@
 #include "common/Failure.h"
+#include "launch/HighestOfEach.h"
 #include "launch/LaunchList.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -208,4 +211,33 @@ TEST(LaunchList, SaveOrderAndAnyOtherOrderReadAlike) {
     EXPECT_EQ(listOf("[taskdir]\nNombre=3\nmenu0=a\nmenu1=ERREUR\nPath1=/x\nmenu2=c\nPath2=/c\n"),
               (std::vector<LaunchEntry>{{"a", "ERREUR"}, {"c", "/c"}}));
     EXPECT_THROW(readLaunchList(IniDocument::parse("[taskdir]\nNombre=two\nmenu0=a\n")), Failure);
+}
+
+// The table answers as the plain scan does: of equal texts, the last position wins.
+TEST(HighestOfEach, AnswersAsTheScanThatKeepsTheLastMatch) {
+    std::vector<std::string> many;  // enough texts for their slots to collide
+    for (int i = 0; i < 1000; ++i) many.push_back(std::to_string(i % 300));
+    const std::vector<std::vector<std::string>> lists = {
+        {}, {"a"}, {"a", "a", "a"}, {"a", "b", "a", "", "b", ""}, {"", "ERREUR", "x", "X"}, many,
+    };
+    HighestOfEach table;
+    for (const std::vector<std::string>& texts : lists) {
+        SCOPED_TRACE(texts.size());
+        auto textAt = [&](std::size_t p) { return std::string_view(texts[p]); };
+        auto scan = [&](std::string_view text) {
+            std::optional<std::size_t> last;
+            for (std::size_t p = 0; p < texts.size(); ++p)
+                if (texts[p] == text) last = p;
+            return last;
+        };
+        std::vector<std::size_t> visited;
+        table.build(texts.size(), textAt, [&](std::size_t p, std::size_t last) {
+            EXPECT_EQ(last, scan(texts[p])) << p;
+            visited.push_back(p);
+        });
+        EXPECT_EQ(visited.size(), texts.size());
+        EXPECT_TRUE(std::is_sorted(visited.rbegin(), visited.rend()));  // from the last down
+        for (const std::string text : {"a", "b", "", "x", "X", "ERREUR", "7", "299", "300", "none"})
+            EXPECT_EQ(table.find(text, textAt), scan(text)) << text;
+    }
 }
