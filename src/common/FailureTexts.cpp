@@ -30,6 +30,10 @@ std::string failureText(const SystemFailure& failure) {
         return "Start at login cannot be switched on: the entry that starts Quorvel cannot be written "
                "(error " +
                std::to_string(failure.systemNumber) + ").";
+    case FailureCode::StartAtLoginBadPath:
+        return "Start at login cannot be switched on: the path of Quorvel's program holds a character that "
+               "the desktop's autostart entry cannot pass on (%, \", `, $, \\, a control character or a byte "
+               "that is no UTF-8). Move the program to a folder whose path has none of them.";
     case FailureCode::StartAtLoginNotOff:
         return "Start at login cannot be switched off: the entry that starts Quorvel cannot be removed "
                "(error " +

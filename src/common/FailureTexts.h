@@ -20,6 +20,7 @@ enum class FailureCode {
     ScreenSaverNotStarted,    // the session's screen saver and the command both failed
     StartAtLoginNotOn,        // the entry that starts Quorvel at login cannot be written
     StartAtLoginNotOff,       // that entry cannot be removed
+    StartAtLoginBadPath,      // the program's path is one that the entry cannot hold
 };
 
 // A failure as the platform reports it: what failed, and the system's own number

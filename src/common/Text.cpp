@@ -76,4 +76,31 @@ std::string textAsUtf8(std::string_view bytes) {
     return out;
 }
 
+std::string withVisibleControls(std::string_view utf8) {
+    static constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        auto next = [&](std::size_t k) {
+            return i + k < utf8.size() ? static_cast<unsigned char>(utf8[i + k]) : 0u;
+        };
+        std::size_t length = 0;  // of a character to replace
+        if (b < 0x20 || b == 0x7F)
+            length = 1;
+        else if (b == 0xC2 && next(1) >= 0x80 && next(1) <= 0x9F)
+            length = 2;
+        else if (b == 0xE2 && ((next(1) == 0x80 && next(2) >= 0xAA && next(2) <= 0xAE) ||
+                               (next(1) == 0x81 && next(2) >= 0xA6 && next(2) <= 0xA9)))
+            length = 3;
+        if (length == 0) {
+            out += utf8[i];
+            continue;
+        }
+        out += kReplacement;
+        i += length - 1;
+    }
+    return out;
+}
+
 }  // namespace quorvel

@@ -122,6 +122,8 @@ QToolButton* flatButton(QWidget* parent, const QString& caption, const QRect& pl
 
 QLabel* label(QWidget* parent, const QString& text, const QPoint& at, int fontPixels) {
     auto* lbl = new QLabel(text, parent);
+    // Labels show aliases, paths and notes: never read as markup.
+    lbl->setTextFormat(Qt::PlainText);
     lbl->setFont(fontPx(fontPixels));
     setTextColour(lbl, Qt::white);
     lbl->move(at);

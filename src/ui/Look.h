@@ -37,7 +37,7 @@ QToolButton* flatButton(QWidget* parent, const QString& caption, const QRect& pl
                         const QIcon& picture = QIcon(), PictureSide side = PictureSide::Right,
                         int fontPixels = 11, bool bold = false);
 
-// A label with white text at a place, sized to its text.
+// A label with white plain text (never markup) at a place, sized to its text.
 QLabel* label(QWidget* parent, const QString& text, const QPoint& at, int fontPixels = 11);
 
 // The colour of a widget's own text (a label's, say).

@@ -27,6 +27,7 @@ void showErrorBox(const std::string& failureText) {
         return;
     }
     QMessageBox box(QMessageBox::Critical, kAppTitle, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);  // failure texts hold paths
     box.exec();
 }
 
@@ -36,6 +37,7 @@ void showPlainMessage(const QString& text) {
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, kAppTitle, text, QMessageBox::NoButton);
+    box.setTextFormat(Qt::PlainText);  // messages hold aliases
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
 }

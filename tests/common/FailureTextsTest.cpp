@@ -25,6 +25,10 @@ TEST(FailureTexts, EveryReportReadsAsTheUserSeesIt) {
          "No screen saver can be started: xdg-screensaver is not installed."},
         {{FailureCode::NoScreenSaverRegistered}, "No valid Screen Saver registered in \"system.ini\"."},
         {{FailureCode::ScreenSaverNotStarted}, "The screen saver could not be started."},
+        {{FailureCode::StartAtLoginBadPath},
+         "Start at login cannot be switched on: the path of Quorvel's program holds a character that the "
+         "desktop's autostart entry cannot pass on (%, \", `, $, \\, a control character or a byte that is "
+         "no UTF-8). Move the program to a folder whose path has none of them."},
     };
     for (const auto& [failure, text] : cases) {
         EXPECT_EQ(failureText(failure), text) << text;

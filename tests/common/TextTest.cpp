@@ -32,3 +32,28 @@ TEST(StoredText, Utf8StaysAndAnythingElseIsReadAsWindows1252) {
         EXPECT_TRUE(isValidUtf8(textAsUtf8(c.bytes))) << c.bytes;
     }
 }
+
+TEST(StoredText, ControlsAndDirectionOverridesAreShownAsReplacementCharacters) {
+    const std::string r = "\xEF\xBF\xBD";  // U+FFFD
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"Dentist <b>x</b> & \"q\" 'a'", "Dentist <b>x</b> & \"q\" 'a'"},  // ordinary text stays
+        {std::string("a\0b", 3), "a" + r + "b"},
+        {"a\tb\nc\rd\x1B[31m\x1F", "a" + r + "b" + r + "c" + r + "d" + r + "[31m" + r},
+        {"del\x7F", "del" + r},
+        {"c1 \xC2\x80 \xC2\x9F \xC2\xA0", "c1 " + r + " " + r + " \xC2\xA0"},  // NBSP is text
+        {"\xE2\x80\xAE"
+         "evil.exe",
+         r + "evil.exe"},                                                            // U+202E
+        {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD", r + r + r + r},         // U+202A-202D
+        {"\xE2\x81\xA6x\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9", r + "x" + r + r + r},  // U+2066-2069
+        {"\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA",
+         "\xE2\x80\xA9\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA"},
+        {"\xE2\x80", "\xE2\x80"},  // cut short: kept
+        {"Caf\xC3\xA9 \xF0\x9F\x98\x80", "Caf\xC3\xA9 \xF0\x9F\x98\x80"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(quorvel::withVisibleControls(c.text), c.shown) << c.text;
+}

@@ -508,6 +508,84 @@ TEST_F(ManageWindows, AnAliasWiderThanTheScreenIsShownShortenedAndKeptWhole) {
     EXPECT_EQ(platform.openedEntries, std::vector<std::string>{"/srv/long"});
 }
 
+TEST_F(ManageWindows, AliasesAndPathsThatLookLikeMarkupShowAsTheirOwnCharacters) {
+    start(
+        "[taskdir]\nnombre=4\nmenu0=<b>x</b>\npath0=/srv/a\nmenu1=<a href=x>click me</a>\npath1=/srv/b\n"
+        "menu2=&lt;b&gt;\npath2=/srv/c\nmenu3=<span>t</span>\npath3=/srv/d\n");
+    const QStringList aliases{"<b>x</b>", "<a href=x>click me</a>", "&lt;b&gt;", "<span>t</span>"};
+    EXPECT_EQ(launchCaptions(), aliases);
+    bool plainPrompts = true;
+    manage("looks at the list, adds a folder named like markup and renames an entry", [&] {
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), aliases);
+        EXPECT_TRUE(quorvel::test::showsOwnCharacters(child<QLabel>(Form2, "Label2")));
+        folders = {QString("/srv/<i>new</i>"), QString("/srv/a")};
+        inModal(Form6, "looks at the prompt and confirms", [&] {
+            aliasPrompts << child<QLabel>(Form6, "Label1")->text();
+            plainPrompts = plainPrompts && quorvel::test::showsOwnCharacters(child<QLabel>(Form6, "Label1"));
+            child<QToolButton>(Form6, "Button1")->click();
+        });
+        child<QToolButton>(Form2, "SpeedButton4")->click();
+        EXPECT_EQ(aliasPrompts, QStringList({"Enter an alias for the directory /srv/<i>new</i>"}));
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")).last(), "/srv/<i>new</i>");
+        child<QToolButton>(Form2, "SpeedButton4")->click();  // listed already
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, "Directory is already listed !\n\r\n\rALIAS : <b>x</b>");
+    });
+    EXPECT_TRUE(plainPrompts) << "the alias dialog reads its prompt as markup";
+}
+
+TEST(MessageBoxes, ShowTheirTextAsItsOwnCharacters) {
+    for (const bool error : {false, true}) {
+        QString text;
+        Qt::TextFormat format = Qt::AutoText;
+        quorvel::test::inNextModal(error ? "reads the error box" : "reads the plain message", [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            format = box->textFormat();
+            box->done(0);
+        });
+        if (error)
+            ui::showErrorBox("Ne peut écrire dans /srv/<b>x</b>");
+        else
+            ui::showPlainMessage("Directory is already listed !\n\r\n\rALIAS : <a href=x>click me</a>");
+        EXPECT_EQ(format, Qt::PlainText) << text.toStdString();
+        EXPECT_EQ(text, error ? "Ne peut écrire dans /srv/<b>x</b>."
+                              : "Directory is already listed !\n\r\n\rALIAS : <a href=x>click me</a>");
+    }
+}
+
+TEST_F(ManageWindows, TheFolderPickerKeepsNoStateOfQtsOwn) {
+    // Before anything of Qt's has looked for its settings folders.
+    struct Variable {
+        Variable(const char* name, const std::string& value) : name(name), old(qgetenv(name)) {
+            qputenv(name, QByteArray::fromStdString(value));
+        }
+        ~Variable() { old.isNull() ? qunsetenv(name) : qputenv(name, old); }
+        const char* name;
+        QByteArray old;
+    };
+    const Variable config("XDG_CONFIG_HOME", folder.file("config")), home("HOME", folder.file("home"));
+    std::filesystem::create_directories(folder.file("config"));
+    std::filesystem::create_directories(folder.file("home"));
+    installAppContext(platform, settings);
+    createForms();  // the picker of Add itself, not a stand-in
+    const QString pictures = QString::fromStdString(folder.file("Pictures"));
+    std::filesystem::create_directory(pictures.toStdString());
+    manage("chooses a folder in the picker", [&] {
+        auto* picker = child<QFileDialog>(Form2, "bddlg1");
+        inModal(picker, "opens the Pictures folder and chooses it", [picker, pictures] {
+            picker->setDirectory(pictures);
+            QMetaObject::invokeMethod(picker, "accept");
+        });
+        EXPECT_TRUE(Form2->pickFolder());
+    });
+    destroyForms();  // a file dialog keeps its state as it goes
+    for (const char* place : {"config", "home"})
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.file(place)))
+            ADD_FAILURE() << "written: " << entry.path();
+}
+
 TEST_F(ManageWindows, AFailedSaveKeepsTheFileTheListAndTheDialogAndARetrySucceeds) {
     start(kThreeEntries);
     const std::string old = readBytes(settings);

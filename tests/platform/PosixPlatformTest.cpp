@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -64,15 +66,57 @@ TEST_F(Opener, ExecutableFileIsStartedDirectly) {
     EXPECT_EQ(s.program, tool);
     EXPECT_TRUE(s.args.empty());
 
-    // A bare name means the file here, never a program of that name on PATH.
+    // A bare name means the file in the home folder, never a program of that name on PATH.
     makeExecutable(folder.file("bin/tool"), "#!/bin/sh\necho wrong > \"$QUORVEL_TEST_RECORD\"\n");
     makeExecutable(folder.file("tool"), kRecorder);
-    const auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(folder.path());
+    const quorvel::test::ScopedVariable home("HOME", folder.path().string());
     platform.openEntry("tool");
     s = started();
+    EXPECT_EQ(s.program, folder.file("tool"));
+}
+
+TEST_F(Opener, RelativePathsMeanTheHomeFolderNeverTheWorkingFolder) {
+    // The opener notes the folder it was started in before its arguments.
+    makeExecutable(bin + "/xdg-open",
+                   "#!/bin/sh\n{ printf '%s\\n' \"$0\"; printf '%s\\0' \"$(/bin/pwd)\"; "
+                   "for a in \"$@\"; do printf '%s\\0' \"$a\"; done; } > \"$QUORVEL_TEST_RECORD.part\"\n"
+                   "/bin/mv \"$QUORVEL_TEST_RECORD.part\" \"$QUORVEL_TEST_RECORD\"\n");
+    const std::string home = folder.file("home"), work = folder.file("work");
+    std::filesystem::create_directories(home + "/docs");
+    std::filesystem::create_directories(work + "/docs");
+    writeBytes(home + "/docs/notes.txt", "mine");
+    // The working folder holds what the names would mean there.
+    for (const char* name : {"ls", "tool", "docs/notes.txt"}) makeExecutable(work + "/" + name, kRecorder);
+    makeExecutable(home + "/tool",
+                   "#!/bin/sh\n/bin/pwd > \"$QUORVEL_TEST_RECORD.part\"\n"
+                   "/bin/mv \"$QUORVEL_TEST_RECORD.part\" \"$QUORVEL_TEST_RECORD\"\n");
+    const quorvel::test::ScopedVariable homeVariable("HOME", home);
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(work);
+    struct Case {
+        std::string path, program;
+        std::vector<std::string> args;  // the working folder first
+    };
+    const std::string opener = bin + "/xdg-open";
+    const Case cases[] = {
+        {"ls", opener, {home, "ls"}},  // nothing in the home folder: as it is
+        {"docs/notes.txt", opener, {home, home + "/docs/notes.txt"}},
+        {"docs", opener, {home, home + "/docs"}},
+        {"-v", opener, {home, "./-v"}},
+        {"https://example.org/x", opener, {home, "https://example.org/x"}},
+        {work + "/docs", opener, {home, work + "/docs"}},  // absolute: as it is
+    };
+    for (const Case& c : cases) {
+        platform.openEntry(c.path);
+        const Started s = started();
+        EXPECT_EQ(s.program, c.program) << c.path;
+        EXPECT_EQ(s.args, c.args) << c.path;
+    }
+    platform.openEntry("tool");  // the program in the home folder, started there
+    for (int i = 0; i < 1000 && !std::filesystem::exists(record); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(readBytes(record), home + "\n");
     std::filesystem::current_path(cwd);
-    EXPECT_EQ(s.program, "./tool");
 }
 
 TEST_F(Opener, ExecutableThatCannotStartGoesToTheOpener) {
@@ -261,6 +305,74 @@ TEST(StartAtLogin, OddExecutablePathGivesAValidEntry) {
     const std::string entry = folder.file("entry.desktop");
     writeBytes(entry, autostartEntry(odd));
     EXPECT_EQ(std::system(("desktop-file-validate '" + entry + "'").c_str()), 0) << readBytes(entry);
+}
+
+// Starts an autostart entry as the desktop's session does, with GLib's reader; false
+// when it does not start the program.
+bool launchedByGio(const std::string& entry, const std::string& record) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execlp("gio", "gio", "launch", entry.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return std::filesystem::exists(record);
+}
+
+TEST(StartAtLogin, APathTheEntryCannotHoldIsRefusedAndEveryOtherStarts) {
+    TempFolder folder;
+    const quorvel::test::ScopedVariable config("XDG_CONFIG_HOME", folder.file("config"));
+    const std::string record = folder.file("record");
+    const quorvel::test::ScopedVariable recordVariable("QUORVEL_TEST_RECORD", record);
+    const bool gio = !findOnPath("gio").empty();
+    const std::string entry = folder.file("config/autostart/org.example.Quorvel.desktop");
+    const struct {
+        std::string name;  // of the program's folder
+        bool fits;
+    } cases[] = {
+        {"My Tools", true},
+        {"it's (old) [1] & co; a|b <x> * ? # ~ =", true},
+        {"caf\xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC", true},
+        {"100%", false},
+        {"%f", false},
+        {"say \"hi\"", false},
+        {"`id`", false},
+        {"$HOME", false},
+        {"back\\slash", false},
+        {"new\nline", false},
+        {"tab\there", false},
+        {"del\x7F", false},
+        {"latin \xE9", false},  // no UTF-8
+    };
+    for (const auto& c : cases) {
+        const std::string program = folder.file(c.name) + "/quorvel";
+        std::filesystem::create_directories(folder.file(c.name));
+        makeExecutable(program, kRecorder);
+        std::filesystem::remove(record);
+        EXPECT_EQ(fitsAutostartEntry(program), c.fits) << c.name;
+        const SystemFailure why = writeAutostartEntry(program);
+        if (!c.fits) {
+            EXPECT_EQ(why.code, FailureCode::StartAtLoginBadPath) << c.name;
+            EXPECT_FALSE(std::filesystem::exists(entry)) << c.name;
+            continue;
+        }
+        EXPECT_FALSE(why) << c.name;
+        const std::string text = readBytes(entry);
+        // Quoted whole, nothing escaped: no reader can take it otherwise.
+        EXPECT_NE(text.find("\nExec=\"" + program + "\"\n"), std::string::npos) << text;
+        EXPECT_EQ(std::system(("desktop-file-validate '" + entry + "' >/dev/null").c_str()), 0) << c.name;
+        if (gio) {
+            EXPECT_TRUE(launchedByGio(entry, record)) << c.name;
+            EXPECT_EQ(readBytes(record).substr(0, program.size() + 1), program + "\n") << c.name;
+        }
+        std::filesystem::remove(entry);
+    }
+    EXPECT_FALSE(fitsAutostartEntry("quorvel"));  // relative
+    EXPECT_FALSE(fitsAutostartEntry(""));
 }
 
 TEST(StartAtLogin, AFolderThatCannotBeMadeIsReported) {

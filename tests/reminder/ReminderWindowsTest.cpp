@@ -476,6 +476,67 @@ TEST_F(ReminderWindows, TicksGoOnWhileAPopUpIsOpenAndLaterMinutesFollowInOrder) 
     EXPECT_EQ(answers.seen, (QStringList{"10:01 --> First", "10:02 --> Second", "10:03 --> Third"}));
 }
 
+// Notes that look like markup, as the user typed them.
+const QStringList kMarkupNotes{"<b>x</b>", "<a href=x>click me</a>", "&lt;b&gt;", "<span>t</span>"};
+
+TEST_F(ReminderWindows, NotesThatLookLikeMarkupShowAsTheirOwnCharacters) {
+    std::string stored = "[Reminder]\n";
+    for (int i = 0; i < kMarkupNotes.size(); ++i)
+        stored += "Time" + std::to_string(i) + "=07:42\nEvent" + std::to_string(i) + "=" +
+                  kMarkupNotes[i].toStdString() + "\n";
+    writeSettings(stored + "nombre=" + std::to_string(kMarkupNotes.size()) + "\n");
+    withList("looks at the notes in the grid", [] {
+        QStringList expected;
+        for (const QString& note : kMarkupNotes) expected << "07:42|" + note;
+        expected << "|";
+        EXPECT_EQ(gridRows(), expected);
+    });
+    // The pop-ups of the due check over the list as loaded.
+    quorvel::setLocalTimeSource([] { return QTime(7, 42, 3); });
+    QuickTicks ticks;
+    bool plain = true;
+    PopUpAnswerer answers(
+        [&](int) { plain = plain && quorvel::test::showsOwnCharacters(child<QLabel>(Form9, "Label2")); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.seen.size() == 4 && !Form9->isVisible(); }, 5000));
+    QStringList expected;
+    for (const QString& note : kMarkupNotes) expected << "07:42 --> " + note;
+    EXPECT_EQ(answers.seen, expected);
+    EXPECT_TRUE(plain) << "a pop-up reads its message as markup";
+}
+
+TEST_F(ReminderWindows, ControlCharactersAndDirectionOverridesShowAsReplacementCharacters) {
+    quorvel::setLocalTimeSource([] { return QTime(7, 42, 3); });
+    Form7->liveEvents() = quorvel::EventList();
+    // U+202E would show what follows it backwards; a tab or an escape would be hidden.
+    Form7->liveEvents().addEvent("07:42", "Pay \u202Eexe.txt\tnow\x1B[0m \u2067isolated\u2069 caf\u00E9");
+    QuickTicks ticks;
+    PopUpAnswerer answers;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.seen.size() == 1 && !Form9->isVisible(); }, 5000));
+    EXPECT_EQ(
+        answers.seen[0],
+        QString::fromUtf8("07:42 --> Pay \uFFFDexe.txt\uFFFDnow\uFFFD[0m \uFFFDisolated\uFFFD caf\u00E9"));
+}
+
+TEST_F(ReminderWindows, AHugeNoteIsCutInTheGridAndThePopUpAndKeptWholeInTheListAndTheFile) {
+    const std::string huge = "Start " + std::string(4'000'000, 'n') + " end";
+    writeSettings("[Reminder]\nTime0=07:42\nEvent0=" + huge + "\nnombre=1\n");
+    withList("looks at the huge note's cell", [&] {
+        const QString cell = grid()->item(0, 1)->text();
+        EXPECT_LT(cell.size(), 20000);
+        EXPECT_TRUE(cell.startsWith("Start nnn"));
+        EXPECT_TRUE(cell.endsWith(QChar(0x2026)));
+        EXPECT_EQ(Form7->liveEvents().row(0).event, huge);
+    });
+    EXPECT_EQ(readSettings(), "[Reminder]\nTime0=07:42\nEvent0=" + huge + "\nnombre=1\n");
+    quorvel::setLocalTimeSource([] { return QTime(7, 42, 3); });
+    QuickTicks ticks;
+    PopUpAnswerer answers;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.seen.size() == 1 && !Form9->isVisible(); }, 20000));
+    EXPECT_LT(answers.seen[0].size(), 20000);
+    EXPECT_TRUE(answers.seen[0].startsWith("07:42 --> Start nnn"));
+    EXPECT_TRUE(answers.seen[0].endsWith(QChar(0x2026)));
+}
+
 TEST(TimeMaskEdit, YieldsAndAcceptsFiveCharacterTexts) {
     TimeMaskEdit field(nullptr, QLatin1Char('.'));
     const std::vector<std::pair<QString, QString>> cases = {

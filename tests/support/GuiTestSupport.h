@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QString>
+#include <QTextDocument>
 
 #include <cstdlib>
 #include <iostream>
@@ -34,6 +36,13 @@ T* child(const QObject* window, const char* name) {
         std::abort();
     }
     return found;
+}
+
+// Whether a label shows its text as its own characters: Qt reads a label's text as
+// markup when its format says so, or when left to guess and the text looks like it.
+inline bool showsOwnCharacters(const QLabel* label) {
+    return label->textFormat() == Qt::PlainText ||
+           (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(label->text()));
 }
 
 // The tray menu's actions as the user meets them: the launch rows are made when the

@@ -13,6 +13,7 @@
 #include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QCompleter>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -23,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -85,6 +87,7 @@ TForm2::TForm2(MenuModel& menu, QWidget* parent)
 
     Label2 = new QLabel("Registered Directories and Files", this);
     Label2->setObjectName("Label2");
+    Label2->setTextFormat(Qt::PlainText);
     Label2->setGeometry(94, 7, 235, 19);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label2->setFont(ui::fontPx(11));
@@ -147,9 +150,18 @@ void TForm2::makeChildDialogs() {
                               "Are tyou sure you want to clear all listes directories ?",
                               QMessageBox::Yes | QMessageBox::No, this);
     MsgBox1->setObjectName("MsgBox1");
+    MsgBox1->setTextFormat(Qt::PlainText);
     MsgBox1->button(QMessageBox::Yes)->setText("&Yes");
     MsgBox1->button(QMessageBox::No)->setText("&No");
 
+    // Qt's file dialog keeps its history and view in QSettings' user scope
+    // ("QtProject"), which would put a file of Qt's own beside the user's settings.
+    // Quorvel has no QSettings of its own: that scope goes to a place under the
+    // executable file, which cannot be made, so nothing is kept. (On Windows the
+    // native format is the registry, which no path moves.)
+    const QString nowhere = QCoreApplication::applicationFilePath() + "/nowhere";
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, nowhere);
     bddlg1 = new QFileDialog(this, "Choose a directory to add");
     bddlg1->setObjectName("bddlg1");
     bddlg1->setFileMode(QFileDialog::Directory);

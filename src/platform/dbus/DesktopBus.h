@@ -11,6 +11,8 @@ class QObject;
 namespace quorvel {
 
 // A desktop notification, where the session has a notification server. Not waited for.
+// The body shows as the text it is: escaped for a server that reads markup in it (its
+// capabilities are asked once per server). A server that does not answer is sent nothing.
 void notifyDesktop(const QString& summary, const QString& body);
 
 // Asks the session's screen saver to start; `done` learns later, on the event loop,

@@ -2,6 +2,7 @@
 
 #include "common/FileSystem.h"
 #include "common/Paths.h"
+#include "common/Text.h"
 #include "platform/posix/DesktopEntry.h"
 
 #include <dirent.h>
@@ -87,7 +88,7 @@ std::string findOnPath(const std::string& program) {
     return {};
 }
 
-bool startDetached(const std::vector<std::string>& argv) {
+bool startDetached(const std::vector<std::string>& argv, const std::string& workingFolder) {
     if (argv.empty()) return false;
     std::string program = findOnPath(argv[0]);
     if (program.empty()) return false;
@@ -114,6 +115,8 @@ bool startDetached(const std::vector<std::string>& argv) {
     }
     if (child == 0) {
         ::setsid();
+        // Never left in Quorvel's working folder: the root when the folder cannot be entered.
+        if (!workingFolder.empty() && ::chdir(workingFolder.c_str()) != 0 && ::chdir("/") != 0) ::_exit(1);
         pid_t grandchild = 0;
         int rc = ::posix_spawn(&grandchild, program.c_str(), nullptr, &attr, args.data(), environ);
         ::_exit(rc == 0 ? 0 : 1);
@@ -160,16 +163,24 @@ std::string PosixPlatform::settingsFolderToMake() { return settingsPlaceFor(exec
 void PosixPlatform::openEntry(const std::string& path) {
     // An application is started directly, anything else goes to the desktop's opener.
     // Nothing matched (empty path): the opener shows its default view, the home folder.
-    // A relative path gets "./" where it would otherwise be looked up on PATH or read
-    // as an option of the opener.
+    // A relative path means a file in the home folder, as the Windows shell takes it
+    // from its own default folder, never one in Quorvel's working folder: both are
+    // started there, and a path that names nothing there goes to the opener as it is
+    // (a web address, say). "./" goes before one that the opener would read as an option.
+    const std::string folder = home();
     if (path.empty()) {
-        startDetached({"xdg-open", home()});
+        startDetached({"xdg-open", folder}, folder);
         return;
     }
+    std::string local = path;
+    if (path.front() != '/') {
+        struct stat st {};
+        const std::string inHome = (folder.back() == '/' ? folder : folder + "/") + path;
+        if (::stat(inHome.c_str(), &st) == 0) local = inHome;
+    }
     // An executable that cannot be started (no interpreter line, say) goes to the opener.
-    if (isExecutableFile(path) && startDetached({path.find('/') == std::string::npos ? "./" + path : path}))
-        return;
-    startDetached({"xdg-open", path.front() == '-' ? "./" + path : path});
+    if (local.front() == '/' && isExecutableFile(local) && startDetached({local}, folder)) return;
+    startDetached({"xdg-open", local.front() == '-' ? "./" + local : local}, folder);
 }
 
 RecentFolder PosixPlatform::recentFolder() { return {dataHome() + "/RecentDocuments", {}}; }
@@ -301,6 +312,23 @@ std::string autostartEntry(const std::string& executable) {
 
 std::string autostartEntryPath() { return configHome() + "/autostart/" + kDesktopEntryName; }
 
+bool fitsAutostartEntry(const std::string& executable) {
+    if (executable.empty() || executable.front() != '/' || !isValidUtf8(executable)) return false;
+    for (char c : executable) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F || std::strchr("%\"`$\\", c)) return false;
+    }
+    return true;
+}
+
+SystemFailure writeAutostartEntry(const std::string& executable) {
+    if (!fitsAutostartEntry(executable)) return {FailureCode::StartAtLoginBadPath};
+    fs::makeFolders(configHome() + "/autostart");
+    errno = 0;
+    if (fs::replaceFileAtomically(autostartEntryPath(), autostartEntry(executable))) return {};
+    return {FailureCode::StartAtLoginNotOn, static_cast<unsigned long>(errno)};
+}
+
 bool PosixPlatform::startsAtLogin() {
     struct stat st {};
     return ::lstat(autostartEntryPath().c_str(), &st) == 0;
@@ -312,10 +340,7 @@ SystemFailure PosixPlatform::setStartAtLogin(bool on) {
         if (::unlink(path.c_str()) == 0 || errno == ENOENT) return {};
         return {FailureCode::StartAtLoginNotOff, static_cast<unsigned long>(errno)};
     }
-    fs::makeFolders(configHome() + "/autostart");
-    errno = 0;
-    if (fs::replaceFileAtomically(path, autostartEntry(executablePath()))) return {};
-    return {FailureCode::StartAtLoginNotOn, static_cast<unsigned long>(errno)};
+    return writeAutostartEntry(executablePath());
 }
 
 }  // namespace quorvel

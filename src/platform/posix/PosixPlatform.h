@@ -31,9 +31,10 @@ public:
     std::string executableDir();
 };
 
-// Starts a program without waiting for it and without leaving a zombie. argv[0] is
-// looked up on PATH. Returns false when it could not be started.
-bool startDetached(const std::vector<std::string>& argv);
+// Starts a program without waiting for it and without leaving a zombie, in the working
+// folder given (the root when it cannot be entered; Quorvel's own when none is given).
+// argv[0] is looked up on PATH. Returns false when it could not be started.
+bool startDetached(const std::vector<std::string>& argv, const std::string& workingFolder = {});
 
 // The full path of a program found on PATH; empty when there is none.
 std::string findOnPath(const std::string& program);
@@ -63,5 +64,12 @@ std::string desktopExecArgument(const std::string& argument);
 std::string autostartEntry(const std::string& executable);
 // $XDG_CONFIG_HOME/autostart/org.example.Quorvel.desktop.
 std::string autostartEntryPath();
+// Whether an autostart entry can start this program: an absolute path in UTF-8 without
+// a control character, '%', '"', '`', '$' or '\\'. The desktop-entry rules can quote
+// those, but readers differ: GLib looks for the program before it reads "%%", others
+// keep the backslashes of a quoted argument. Every reader reads the others alike.
+bool fitsAutostartEntry(const std::string& executable);
+// Writes the autostart entry for this program, or says why it cannot.
+SystemFailure writeAutostartEntry(const std::string& executable);
 
 }  // namespace quorvel

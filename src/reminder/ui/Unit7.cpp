@@ -3,16 +3,17 @@
 #include "ui/AppContext.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
-#include "ui/StoredText.h"
 #include "ui/Pictures.h"
 #include "common/Failure.h"
 #include "reminder/EventRules.h"
 #include "reminder/ui/Unit8.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -42,7 +43,12 @@ public:
     }
 };
 
-QString qs(const std::string& text) { return ui::shownText(text); }
+// A cell's text: a long one is cut far past what the cell shows (laid out whole, a huge
+// note holds the window up for seconds); the live list and the file keep it whole.
+QString cellText(const std::string& text, const QWidget* grid) {
+    const QScreen* screen = grid->screen() ? grid->screen() : QGuiApplication::primaryScreen();
+    return ui::listedCaption(text, screen ? screen->geometry().width() : 1024);
+}
 
 }  // namespace
 
@@ -92,8 +98,8 @@ void TForm7::showRows(int current) {
     StringGrid1->setRowCount(count);
     for (int r = 0; r < count; ++r) {
         const ReminderRow row = events_.row(static_cast<std::size_t>(r));
-        StringGrid1->setItem(r, 0, new QTableWidgetItem(qs(row.time)));
-        StringGrid1->setItem(r, 1, new QTableWidgetItem(qs(row.event)));
+        StringGrid1->setItem(r, 0, new QTableWidgetItem(cellText(row.time, StringGrid1)));
+        StringGrid1->setItem(r, 1, new QTableWidgetItem(cellText(row.event, StringGrid1)));
     }
     StringGrid1->setCurrentCell(std::clamp(current, 0, count - 1), 0);
 }

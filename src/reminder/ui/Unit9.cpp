@@ -1,5 +1,6 @@
 #include "reminder/ui/Unit9.h"
 
+#include "common/Text.h"
 #include "platform/dbus/DesktopBus.h"
 #include "ui/Look.h"
 #include "ui/Pictures.h"
@@ -24,6 +25,18 @@ QIcon okPicture32() {
     painter.drawPixmap(4, 4, pictures::doubled(pictures::ok()));
     painter.end();
     return QIcon(big);
+}
+
+// Far more than the message area holds: a longer note is cut here, not laid out whole.
+constexpr qsizetype kShownCharacters = 4096;
+
+// The message as its own characters: nothing in it hides or turns the rest of it.
+QString shownMessage(const QString& message) {
+    QString shown = QString::fromStdString(withVisibleControls(message.toStdString()));
+    if (shown.size() <= kShownCharacters) return shown;
+    qsizetype cut = kShownCharacters;
+    if (shown[cut - 1].isHighSurrogate()) --cut;
+    return shown.left(cut) + QChar(0x2026);
 }
 
 }  // namespace
@@ -61,10 +74,11 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm9::showReminder(const QString& message) {
-    Label2->setText(message);
+    const QString shown = shownMessage(message);
+    Label2->setText(shown);
     // Where staying on top means nothing to the window system (Wayland), the desktop's
     // notification tells the same, and the pop-up asks for the focus once it is shown.
-    notifyDesktop(windowTitle(), message);
+    notifyDesktop(windowTitle(), shown);
     QTimer::singleShot(0, this, [this] {
         raise();
         activateWindow();
