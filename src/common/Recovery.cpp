@@ -19,11 +19,20 @@ std::string escaped(std::string_view text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\0': out += "\\0"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\0':
+            out += "\\0";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -40,11 +49,20 @@ std::optional<std::string> unescaped(std::string_view text) {
         }
         if (++i == text.size()) return std::nullopt;
         switch (text[i]) {
-        case '\\': out += '\\'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case '0': out += '\0'; break;
-        default: return std::nullopt;
+        case '\\':
+            out += '\\';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case '0':
+            out += '\0';
+            break;
+        default:
+            return std::nullopt;
         }
     }
     return out;
@@ -98,7 +116,8 @@ std::optional<RecoveryRows> RecoveryFile::listIn(std::string_view fileText, cons
 
 std::string RecoveryFile::text() const {
     std::string content;
-    if (fs::readWholeFile(path_, content) != fs::ReadStatus::Ok || content.size() > kMaxRecoverySize) return {};
+    if (fs::readWholeFile(path_, content) != fs::ReadStatus::Ok || content.size() > kMaxRecoverySize)
+        return {};
     return content;
 }
 
