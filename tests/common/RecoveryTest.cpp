@@ -44,7 +44,12 @@ TEST_F(Recovery, RowsComeBackByteForByte) {
         {{"back\\slash\\", "C:\\Program Files\\x.exe"}, {"\\n is no line break", "\\\\"}},
         {{"line\nbreak", "cr\rlf\r\n"}, {std::string("nul\0inside", 10), std::string(1, '\0')}},
         {{"a=b=c", ";not a comment"}, {"[Section]", "# hash"}, {"key=value\n[Other]\nx=y", "="}},
-        {{"Donn\xe9" "es", "\xff\xfe"}, {"\xef\xbb\xbf" "bom", "caf\xc3\xa9"}},
+        {{"Donn\xe9"
+          "es",
+          "\xff\xfe"},
+         {"\xef\xbb\xbf"
+          "bom",
+          "caf\xc3\xa9"}},
     };
     for (const RecoveryRows& rows : cases) {
         ASSERT_EQ(file.keep(kFirst, rows), RecoveryKept::Kept);
@@ -85,13 +90,13 @@ TEST_F(Recovery, AnEmptyListIsKept) {
 
 TEST_F(Recovery, ADamagedListIsNotRestored) {
     const char* const damaged[] = {
-        "[First]\nalias0=a\npath0=b\n",                      // no count
-        "[First]\nrows=two\nalias0=a\npath0=b\n",            // a count that is no number
-        "[First]\nrows=-1\n",                                // nor a negative one
-        "[First]\nrows=2\nalias0=a\npath0=b\nalias1=c\n",    // a row without its path
-        "[First]\nrows=4294967295\nalias0=a\npath0=b\n",     // a huge count: found at once
-        "[First]\nrows=99999999999999999999\n",              // beyond any count
-        "[First]\nrows=1\nalias0=bad\\escape\npath0=b\n",   // an escape never written
+        "[First]\nalias0=a\npath0=b\n",                    // no count
+        "[First]\nrows=two\nalias0=a\npath0=b\n",          // a count that is no number
+        "[First]\nrows=-1\n",                              // nor a negative one
+        "[First]\nrows=2\nalias0=a\npath0=b\nalias1=c\n",  // a row without its path
+        "[First]\nrows=4294967295\nalias0=a\npath0=b\n",   // a huge count: found at once
+        "[First]\nrows=99999999999999999999\n",            // beyond any count
+        "[First]\nrows=1\nalias0=bad\\escape\npath0=b\n",  // an escape never written
         "[First]\nrows=1\nalias0=ends in\\\npath0=b\n",
     };
     for (const char* text : damaged) {
@@ -122,7 +127,8 @@ TEST_F(Recovery, AListAboveTheBoundIsNotKeptAndItsOlderStateGoes) {
 // A file above the bound (not one this program wrote) is never read, and the next keep
 // replaces it.
 TEST_F(Recovery, AFileAboveTheBoundIsIgnoredAndReplaced) {
-    writeBytes(file.path(), "[First]\nrows=1\nalias0=a\npath0=b\n;" + std::string(kMaxRecoverySize, ' ') + "\n");
+    writeBytes(file.path(),
+               "[First]\nrows=1\nalias0=a\npath0=b\n;" + std::string(kMaxRecoverySize, ' ') + "\n");
     EXPECT_FALSE(file.recovered(kFirst));
     ASSERT_EQ(file.keep(kSecond, {{"t", "e"}}), RecoveryKept::Kept);
     EXPECT_LT(std::filesystem::file_size(file.path()), 1024u);

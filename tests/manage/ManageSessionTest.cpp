@@ -404,16 +404,16 @@ TEST_F(ManageSessionTest, EveryChangeIsCountedAndNoOtherCommand) {
     };
     dialogs.folders = {std::nullopt, "/new"};
     dialogs.clearAnswer = 2;
-    for (const Step& step : {Step{"cancelled add", -1, &ManageSession::add, false},
-                             Step{"add", -1, &ManageSession::add, true},
-                             Step{"move up the first", 0, &ManageSession::moveUp, false},
-                             Step{"move down the last", 3, &ManageSession::moveDown, false},
-                             Step{"move up", 1, &ManageSession::moveUp, true},
-                             Step{"move down", 1, &ManageSession::moveDown, true},
-                             Step{"remove without a current entry", -1, &ManageSession::remove, false},
-                             Step{"remove", 0, &ManageSession::remove, true},
-                             Step{"alias edit", 0, &ManageSession::editAlias, true},
-                             Step{"clear answered No", -1, &ManageSession::clearList, false}}) {
+    for (const Step& step :
+         {Step{"cancelled add", -1, &ManageSession::add, false}, Step{"add", -1, &ManageSession::add, true},
+          Step{"move up the first", 0, &ManageSession::moveUp, false},
+          Step{"move down the last", 3, &ManageSession::moveDown, false},
+          Step{"move up", 1, &ManageSession::moveUp, true},
+          Step{"move down", 1, &ManageSession::moveDown, true},
+          Step{"remove without a current entry", -1, &ManageSession::remove, false},
+          Step{"remove", 0, &ManageSession::remove, true},
+          Step{"alias edit", 0, &ManageSession::editAlias, true},
+          Step{"clear answered No", -1, &ManageSession::clearList, false}}) {
         const unsigned before = session.edits();
         selectAndRun(step.position, step.command);
         EXPECT_EQ(session.edits() != before, step.changes) << step.what;
