@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <iostream>
 
@@ -45,11 +46,26 @@ void WindowRecovery::forget() {
                   << " is restored again at the next opening." << std::endl;
 }
 
+namespace {
+
+// Once the window is on the screen: an opening lets pending events run before its
+// window is mapped, and the message must not stand alone there. A second at most.
+void tellWhenShown(const QPointer<QWidget>& window, int tries) {
+    if (!window) return;
+    const QWindow* handle = window->windowHandle();
+    const bool shown = window->isVisible() && (!handle || handle->isExposed());
+    if (!shown && tries < 100) {
+        QTimer::singleShot(10, window, [window, tries] { tellWhenShown(window, tries + 1); });
+        return;
+    }
+    showPlainMessage(
+        QCoreApplication::translate("WindowRecovery", "Unsaved changes from the last run were restored."));
+}
+
+}  // namespace
+
 void WindowRecovery::tellRestored(QWidget* window) {
-    QTimer::singleShot(0, window, [] {
-        showPlainMessage(QCoreApplication::translate("WindowRecovery",
-                                                     "Unsaved changes from the last run were restored."));
-    });
+    QTimer::singleShot(0, window, [w = QPointer<QWidget>(window)] { tellWhenShown(w, 0); });
 }
 
 }  // namespace quorvel::ui
