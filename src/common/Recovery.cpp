@@ -127,9 +127,12 @@ bool RecoveryFile::write(const std::string& text) const {
 }
 
 RecoveryKept RecoveryFile::keep(const RecoveryList& list, const RecoveryRows& rows) const {
+    // The rows' bytes alone beyond the bound: a long list is not encoded on every click.
+    std::size_t least = 0;
+    for (const auto& [first, second] : rows) least += first.size() + second.size();
     const std::string before = text();
-    const std::string after = withList(before, list, rows);
-    if (after.size() > kMaxRecoverySize) {
+    const std::string after = least > kMaxRecoverySize ? std::string() : withList(before, list, rows);
+    if (least > kMaxRecoverySize || after.size() > kMaxRecoverySize) {
         (void)write(withList(before, list, std::nullopt));
         return RecoveryKept::TooLarge;
     }

@@ -117,6 +117,10 @@ TEST_F(Recovery, AListAboveTheBoundIsNotKeptAndItsOlderStateGoes) {
     EXPECT_FALSE(file.recovered(kFirst));
     EXPECT_EQ(file.recovered(kSecond), (RecoveryRows{{"08:00", "Kept"}}));
     EXPECT_LE(std::filesystem::file_size(file.path()), kMaxRecoverySize);
+    // Bytes within the bound that their escapes take beyond it.
+    ASSERT_EQ(file.keep(kFirst, {{"Old", "/old"}}), RecoveryKept::Kept);
+    EXPECT_EQ(file.keep(kFirst, {{std::string(kMaxRecoverySize / 2 + 1, '\\'), ""}}), RecoveryKept::TooLarge);
+    EXPECT_FALSE(file.recovered(kFirst));
 
     // Just below the bound is kept.
     const RecoveryRows large{{std::string(kMaxRecoverySize - 1024, 'x'), "/big"}};
