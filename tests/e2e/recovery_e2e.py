@@ -1,7 +1,8 @@
 """Edits in an open window survive every end of the run: the X server going away (as
 at a logout without a session manager), SIGINT, SIGQUIT and SIGKILL, with the manage
 dialog or the reminder list open. The ends that are requests save; the others find the
-recovery file beside the settings file at the next start, which restores it."""
+recovery file beside the settings file at the next start, which restores it. A broken
+pipe and the user signals end nothing."""
 
 import os
 import signal
@@ -144,6 +145,19 @@ class RecoveryTest(unittest.TestCase):
                     self.assertEqual(read(ini), saved)
                     self.assertFalse(os.path.exists(recovery))
                     self.assertEqual(s.exit_from_menu(), 0)
+
+    def test_a_broken_pipe_and_the_user_signals_do_not_end_the_run(self):
+        with harness.Session("recovery-harmless-signals") as s:
+            put_settings(s, REMINDER_INI)
+            s.start_display()
+            s.start_quorvel()
+            icon = s.wait_for_tray_icon()
+            for sig in (signal.SIGPIPE, signal.SIGUSR1, signal.SIGUSR2):
+                s.quorvel.send_signal(sig)
+            time.sleep(0.5)
+            self.assertIsNone(s.quorvel.poll())
+            self.assertEqual(s.tray_icon(), icon)
+            self.assertEqual(s.exit_from_menu(), 0)
 
 
 if __name__ == "__main__":
