@@ -65,6 +65,16 @@ ReadStatus readWholeFile(const std::string& path, std::string& content, const Bl
 bool replaceFileAtomically(const std::string& path, const std::string& content,
                            const FileIdentity* expected = nullptr);
 
+// Writes a file that only this user may read (mode 0600 on POSIX), flushed to disk and
+// renamed over the old one: a crash finds the old file or the new one, whole. The name
+// itself is replaced, never what a link there leads to. False on failure; the old file
+// then stays as it was.
+bool replacePrivateFile(const std::string& path, const std::string& content);
+
+// Removes the file of that name (a link there, not what it leads to). True when it is
+// gone, or was never there.
+bool removeFile(const std::string& path);
+
 // Removes the temporary files that interrupted replacements of this file left in its
 // folder. Only for the one process that owns the file (it holds the run's lock).
 void removeLeftoverTemporaries(const std::string& path);

@@ -217,6 +217,8 @@ void IniDocument::replaceSection(std::string_view section,
     replaceSectionLines(section, &block);
 }
 
+void IniDocument::eraseSection(std::string_view section) { replaceSectionLines(section, nullptr); }
+
 void IniDocument::replaceSectionIn(std::string_view fileBytes, std::string_view section, std::size_t keyCount,
                                    const KeyValueAt& keyValueAt, std::string& out) {
     // The lines the document would keep are copied as they stand, their own line ends

@@ -56,6 +56,8 @@ public:
     // order, where the first of them stood (at the end when there was none).
     void replaceSection(std::string_view section,
                         const std::vector<std::pair<std::string, std::string>>& keyValues);
+    // Erases every section of that name, its header and keys.
+    void eraseSection(std::string_view section);
     // keyCount keys made by keyValueAt(k, key): it sets key (a buffer kept between calls)
     // and returns the value, which need only live until the next call. A long section is
     // written without a string per key.

@@ -38,7 +38,7 @@ void ManageSession::add() {
     }
     std::string alias = dialogs_.askAlias(addAliasRequest(*chosen));
     list_.append(std::move(alias), *chosen);
-    changed_ = true;
+    markChanged();
 }
 
 void ManageSession::remove() {
@@ -46,7 +46,7 @@ void ManageSession::remove() {
     if (p < 0) return;
     menu_.removeLaunchItems(list_.aliases()[p]);
     list_.eraseAt(static_cast<std::size_t>(p));
-    changed_ = true;
+    markChanged();
 }
 
 void ManageSession::clearList() {
@@ -54,7 +54,7 @@ void ManageSession::clearList() {
     menu_.removeLaunchItems(list_.aliases());
     list_.clear();
     // An explicit clearing counts as a change even of an empty list: it is then saved.
-    changed_ = true;
+    markChanged();
 }
 
 void ManageSession::moveUp() {
@@ -62,7 +62,7 @@ void ManageSession::moveUp() {
     if (p < 1) return;
     list_.swapWithNext(static_cast<std::size_t>(p - 1));
     list_.select(p - 1);
-    changed_ = true;
+    markChanged();
 }
 
 void ManageSession::moveDown() {
@@ -70,7 +70,7 @@ void ManageSession::moveDown() {
     if (p < 0 || static_cast<std::size_t>(p) + 1 >= list_.size()) return;
     list_.swapWithNext(static_cast<std::size_t>(p));
     list_.select(p + 1);
-    changed_ = true;
+    markChanged();
 }
 
 void ManageSession::editAlias() {
@@ -80,7 +80,22 @@ void ManageSession::editAlias() {
     std::string alias = dialogs_.askAlias(editAliasRequest(list_.aliases()[at], list_.paths()[at]));
     list_.setAlias(at, std::move(alias));
     list_.select(-1);
-    changed_ = true;
+    markChanged();
+}
+
+RecoveryRows ManageSession::recoveryRows() const {
+    RecoveryRows rows;
+    rows.reserve(list_.size());
+    for (std::size_t i = 0; i < list_.size(); ++i) rows.emplace_back(list_.aliases()[i], list_.paths()[i]);
+    return rows;
+}
+
+void ManageSession::restore(const RecoveryRows& rows) {
+    std::vector<LaunchEntry> entries;
+    entries.reserve(rows.size());
+    for (const auto& [alias, path] : rows) entries.push_back({alias, path});
+    list_.assign(std::move(entries));
+    markChanged();
 }
 
 void ManageSession::save(const SettingsFile& file) {

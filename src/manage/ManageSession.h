@@ -3,6 +3,7 @@
 // the editing commands, and the save that rebuilds the tray menu's launch items.
 
 #include "common/IniFile.h"
+#include "common/Recovery.h"
 #include "launch/MenuModel.h"
 #include "manage/AliasRules.h"
 #include "manage/WorkingList.h"
@@ -25,6 +26,9 @@ public:
     // The Clear List confirmation: 1 for "&Yes", 2 for "&No", 0 when closed otherwise.
     virtual int confirmClear() = 0;
 };
+
+// The working list in the recovery file: aliases and paths.
+inline constexpr RecoveryList kManageRecovery{"ManageDialog", "alias", "path"};
 
 // "Directory is already listed !", two line breaks written LF CR LF CR, the alias.
 std::string alreadyListedMessage(const std::string& alias);
@@ -58,6 +62,13 @@ public:
     void save(const SettingsFile& file);
 
     bool changed() const { return changed_; }
+    // Raised by every command that changed the working list.
+    unsigned edits() const { return edits_; }
+
+    // The working list as the recovery file keeps it, and back: the list of an earlier
+    // run that ended unsaved, taken as edits of this opening.
+    RecoveryRows recoveryRows() const;
+    void restore(const RecoveryRows& rows);
     bool storedListUnreadable() const { return unreadable_; }
 
 private:
@@ -66,7 +77,13 @@ private:
     MenuModel& menu_;
     ManageDialogs& dialogs_;
     WorkingList list_;
+    void markChanged() {
+        changed_ = true;
+        ++edits_;
+    }
+
     bool changed_ = false;
+    unsigned edits_ = 0;
     bool unreadable_ = false;
 };
 

@@ -14,7 +14,7 @@ std::unique_ptr<Platform> makeSystemPlatform();
 namespace quorvel {
 
 // A descriptor that becomes readable once the system asks the run to end (SIGTERM,
-// SIGHUP), to be watched by the event loop; -1 where no such request exists (the end
+// SIGHUP, SIGINT, SIGQUIT), to be watched by the event loop; -1 where no such request exists (the end
 // of a Windows session comes to the application as a message instead).
 int watchEndRequests();
 // Empties that descriptor once its request has been taken.

@@ -98,6 +98,19 @@ void EventList::deleteRow(std::size_t position) {
     if (rows_.empty()) rows_.emplace_back();
 }
 
+RecoveryRows EventList::recoveryRows() const {
+    RecoveryRows rows;
+    rows.reserve(rows_.size());
+    for (const ReminderRow& row : rows_) rows.emplace_back(row.time, row.event);
+    return rows;
+}
+
+void EventList::restore(const RecoveryRows& rows) {
+    rows_.clear();
+    for (const auto& [time, event] : rows) rows_.push_back({time, event});
+    if (rows_.empty()) rows_.emplace_back();
+}
+
 ReminderRow EventList::row(std::size_t position) const {
     return position < rows_.size() ? rows_[position] : ReminderRow{};
 }

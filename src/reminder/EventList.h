@@ -2,6 +2,7 @@
 // The event list of the reminder and its stored form in section [Reminder].
 
 #include "common/IniFile.h"
+#include "common/Recovery.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,9 @@ inline constexpr std::string_view kReminderSection = "Reminder";
 inline constexpr std::string_view kBlankTime = "  :  ";
 // The most empty rows a load makes between and after the stored events.
 inline constexpr std::int64_t kMostEmptyRows = 10'000;
+
+// The live list in the recovery file: every row, empty ones included, at its position.
+inline constexpr RecoveryList kReminderRecovery{"ReminderList", "time", "event"};
 
 struct ReminderRow {
     std::string time;   // compared as a whole with the minute stamp, never parsed
@@ -51,6 +55,10 @@ public:
     void replaceRow(std::size_t position, std::string time, std::string event);
     // The rows after it move up; a one-row list keeps its row, emptied.
     void deleteRow(std::size_t position);
+
+    // The rows as the recovery file keeps them, and back (no rows: one empty row).
+    RecoveryRows recoveryRows() const;
+    void restore(const RecoveryRows& rows);
 
     std::size_t rowCount() const { return rows_.size(); }
     // A position at or beyond the row count reads as an empty row.

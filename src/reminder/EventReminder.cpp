@@ -1,6 +1,7 @@
 #include "reminder/EventReminder.h"
 
 #include <exception>
+#include <optional>
 
 namespace quorvel {
 
@@ -9,6 +10,11 @@ void EventReminder::loadAtStart(const SettingsFile& file) {
         events_.load(file);
     } catch (const std::exception&) {
     }
+    // The live list of a run that ended before the list window saved it: its events
+    // fall due as they would have.
+    if (std::optional<RecoveryRows> recovered =
+            RecoveryFile::besideSettings(file.path()).recovered(kReminderRecovery))
+        events_.restore(*recovered);
 }
 
 }  // namespace quorvel

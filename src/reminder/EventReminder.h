@@ -16,8 +16,9 @@ public:
     EventReminder(DueCheck::StampSource stamp, DueCheck::PopUp popUp)
         : check_(std::move(stamp), std::move(popUp)) {}
 
-    // The stored events. A file that cannot be read leaves the list as it was: the
-    // start-up build of the menu has told what is wrong with it.
+    // The stored events, or the live list that the recovery file beside the settings
+    // file kept of a run that ended unsaved. A file that cannot be read leaves the list
+    // as it was: the start-up build of the menu has told what is wrong with it.
     void loadAtStart(const SettingsFile& file);
 
     EventList& liveEvents() { return events_; }

@@ -371,4 +371,58 @@ TEST_F(ManageSaveTest, AnUnreadableCountIsKeptUntilTheListIsChanged) {
     EXPECT_EQ(readBytes(file.path()), "[TASKDIR]\nNombre=0\n");
 }
 
+// The working list of a run that ended unsaved replaces the stored one as an edit of
+// this opening: 250 entries and "ERREUR" aliases come back as they were, and the save
+// writes it even over a stored count that could not be read.
+TEST_F(ManageSaveTest, ARecoveredListIsAnEditAndIsSaved) {
+    RecoveryRows recovered{{"ERREUR", "/kept/anyway"}, {"", "C:\\Data"}};
+    for (int i = 0; i < 248; ++i) recovered.emplace_back("a" + std::to_string(i), "/p");
+    writeBytes(file.path(), "[taskdir]\nnombre=x1\nmenu0=Stored\npath0=/stored\n");
+    EXPECT_THROW(openFile(), Failure);
+    const unsigned before = session.edits();
+    session.restore(recovered);
+    EXPECT_NE(session.edits(), before);
+    EXPECT_TRUE(session.changed());
+    EXPECT_EQ(session.list().current(), -1);
+    EXPECT_EQ(session.recoveryRows(), recovered);
+    session.save(file);
+    const std::vector<LaunchEntry> saved = readLaunchList(file.read());
+    ASSERT_EQ(saved.size(), 249u);  // all but the "ERREUR" entry, which every reader skips
+    EXPECT_EQ(saved.front(), (LaunchEntry{"", "C:\\Data"}));
+    EXPECT_EQ(menu.launchCount(), 250u);
+}
+
+// Every command that changes the list raises the count the window keeps its recovery
+// by; one that changes nothing leaves it.
+TEST_F(ManageSessionTest, EveryChangeIsCountedAndNoOtherCommand) {
+    open(kThreeEntries);
+    struct Step {
+        const char* what;
+        int position;
+        void (ManageSession::*command)();
+        bool changes;
+    };
+    dialogs.folders = {std::nullopt, "/new"};
+    dialogs.clearAnswer = 2;
+    for (const Step& step :
+         {Step{"cancelled add", -1, &ManageSession::add, false}, Step{"add", -1, &ManageSession::add, true},
+          Step{"move up the first", 0, &ManageSession::moveUp, false},
+          Step{"move down the last", 3, &ManageSession::moveDown, false},
+          Step{"move up", 1, &ManageSession::moveUp, true},
+          Step{"move down", 1, &ManageSession::moveDown, true},
+          Step{"remove without a current entry", -1, &ManageSession::remove, false},
+          Step{"remove", 0, &ManageSession::remove, true},
+          Step{"alias edit", 0, &ManageSession::editAlias, true},
+          Step{"clear answered No", -1, &ManageSession::clearList, false}}) {
+        const unsigned before = session.edits();
+        selectAndRun(step.position, step.command);
+        EXPECT_EQ(session.edits() != before, step.changes) << step.what;
+    }
+    dialogs.clearAnswer = 1;
+    const unsigned before = session.edits();
+    session.clearList();
+    EXPECT_NE(session.edits(), before) << "clear answered Yes";
+    EXPECT_EQ(session.recoveryRows(), RecoveryRows{});
+}
+
 }  // namespace

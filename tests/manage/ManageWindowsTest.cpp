@@ -5,6 +5,7 @@
 #include "launch/LaunchList.h"
 #include "support/TempFolder.h"
 #include "manage/AliasRules.h"
+#include "manage/ManageSession.h"
 #include "manage/ui/Unit2.h"
 #include "manage/ui/Unit6.h"
 #include "support/GuiTestSupport.h"
@@ -147,6 +148,7 @@ protected:
     }
 
     QStringList paths() const { return rows(child<QListWidget>(Form1, "LBDirs")); }
+    RecoveryFile recovery() const { return RecoveryFile::besideSettings(settings); }
 
     TempFolder folder;
     std::string settings = folder.file("quorvel.ini");
@@ -600,10 +602,14 @@ TEST_F(ManageWindows, AFailedSaveKeepsTheFileTheListAndTheDialogAndARetrySucceed
         iconAfterFailure = Form1->trayIconActive();
         EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Tools", "Home"}));
         EXPECT_EQ(readBytes(settings), old);
+        EXPECT_EQ(recovery().recovered(kManageRecovery),
+                  (RecoveryRows{{"Tools", "/opt/tools"}, {"Home", "/srv/home"}}))
+            << "the unsaved list is still kept";
         std::filesystem::permissions(settings, std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::add);
         child<QToolButton>(Form2, "SpeedButton2")->click();
     });
+    EXPECT_FALSE(std::filesystem::exists(recovery().path()));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].kind, ui::MessageKind::Error);
     EXPECT_EQ(messages[0].text, QString::fromStdString("Ne peut écrire dans " + settings + "."));
@@ -643,6 +649,74 @@ TEST_F(ManageWindows, AnUnreadableCountOpensEmptyWithTheErrorAndIsKeptByMinimize
     });
     EXPECT_EQ(readBytes(settings), stored);
     EXPECT_TRUE(Form1->trayIconActive());
+}
+
+// Every edit is in the recovery file at once, and the file alone: a run that ends with
+// the dialog open leaves it, and the next opening shows that list and says so, once.
+// "&Minimize" saves it and removes the file.
+TEST_F(ManageWindows, EditsAreKeptForRecoveryUntilTheSaveAndTheNextOpeningRestoresThem) {
+    start(kThreeEntries);
+    folders = {QStringLiteral("/srv/new")};
+    manage("removes, moves up and adds, then goes unsaved", [&] {
+        QListWidget* lb1 = child<QListWidget>(Form2, "lb1");
+        EXPECT_FALSE(recovery().recovered(kManageRecovery)) << "an opening alone is no change";
+        clickRow(lb1, 0);
+        child<QToolButton>(Form2, "SpeedButton3")->click();
+        EXPECT_EQ(recovery().recovered(kManageRecovery),
+                  (RecoveryRows{{"Tools", "/opt/tools"}, {"Home", "/srv/home"}}));
+        clickRow(lb1, 1);
+        child<QToolButton>(Form2, "SpeedButton7")->click();
+        answerAlias(QStringLiteral("New"));
+        child<QToolButton>(Form2, "SpeedButton4")->click();
+        EXPECT_EQ(recovery().recovered(kManageRecovery),
+                  (RecoveryRows{{"Home", "/srv/home"}, {"Tools", "/opt/tools"}, {"New", "/srv/new"}}));
+        EXPECT_EQ(readBytes(settings), kThreeEntries);
+    });
+    EXPECT_TRUE(messages.empty());
+
+    manage("finds the edits and minimizes", [&] {
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Tools", "New"}));
+        EXPECT_EQ(paths(), QStringList({"/srv/home", "/opt/tools", "/srv/new"}));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }));
+        child<QToolButton>(Form2, "SpeedButton2")->click();
+    });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, ui::MessageKind::Plain);
+    EXPECT_EQ(messages[0].text, "Unsaved changes from the last run were restored.");
+    EXPECT_EQ(
+        readLaunchList(SettingsFile(settings).read()),
+        (std::vector<LaunchEntry>{{"Home", "/srv/home"}, {"Tools", "/opt/tools"}, {"New", "/srv/new"}}));
+    EXPECT_EQ(launchCaptions(), QStringList({"Home", "Tools", "New"}));
+    EXPECT_FALSE(std::filesystem::exists(recovery().path()));
+
+    manage("opens the saved list", [&] {
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Tools", "New"}));
+        QTest::qWait(50);
+        child<QToolButton>(Form2, "SpeedButton2")->click();
+    });
+    EXPECT_EQ(messages.size(), 1u) << "said once";
+}
+
+// The end of the session's save and a discard remove the file too; a save that fails
+// keeps it.
+TEST_F(ManageWindows, TheSaveAtTheEndAndADiscardForgetTheRecovery) {
+    start(kThreeEntries);
+    manage("removes; discards; removes; saves at the end", [&] {
+        clickRow(child<QListWidget>(Form2, "lb1"), 0);
+        child<QToolButton>(Form2, "SpeedButton3")->click();
+        ASSERT_TRUE(std::filesystem::exists(recovery().path()));
+        Form2->forgetRecovery();
+        EXPECT_FALSE(std::filesystem::exists(recovery().path()));
+        clickRow(child<QListWidget>(Form2, "lb1"), 0);
+        child<QToolButton>(Form2, "SpeedButton3")->click();
+        std::filesystem::remove(settings);
+        std::filesystem::create_directory(settings);
+        EXPECT_FALSE(Form2->saveAtEnd());
+        EXPECT_EQ(recovery().recovered(kManageRecovery), (RecoveryRows{{"Home", "/srv/home"}}));
+        std::filesystem::remove(settings);
+        EXPECT_TRUE(Form2->saveAtEnd());
+        EXPECT_FALSE(std::filesystem::exists(recovery().path()));
+    });
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "reminder/EventList.h"
+#include "reminder/EventReminder.h"
 #include "RowPrinter.h"
 
 #include "common/Failure.h"
@@ -213,4 +214,34 @@ TEST_F(EventListFile, FailedSaveReportsThePathAndKeepsList) {
         EXPECT_EQ(std::string(e.what()), "Ne peut écrire dans " + folderPath);
     }
     EXPECT_EQ(rowsOf(list), (Rows{{"09:05", "Dentist"}}));
+}
+
+// The live list of a run that ended before the window saved it: every row at its
+// position, empty ones included, and the due check of the next start reads it.
+TEST_F(EventListFile, TheRecoveredLiveListComesBackRowForRowAndAtTheStart) {
+    EventList live;
+    live.addEvent("09:05", "Dentist");
+    live.addEvent("  :  ", "");
+    live.addEvent("10:00", "Call back");
+    live.addEvent("", "No time key");
+    EventList back;
+    back.restore(live.recoveryRows());
+    EXPECT_EQ(rowsOf(back), rowsOf(live));
+    back.restore({});
+    EXPECT_EQ(rowsOf(back), Rows{{}});  // never fewer than one row
+
+    writeFile("[Reminder]\nTime0=08:00\nEvent0=Stored\nnombre=1\n");
+    EventReminder stored([] { return std::string("08:00"); }, [](const std::string&) {});
+    stored.loadAtStart(SettingsFile(path));
+    EXPECT_EQ(rowsOf(stored.liveEvents()), (Rows{{"08:00", "Stored"}, {}}));
+
+    ASSERT_EQ(RecoveryFile::besideSettings(path).keep(kReminderRecovery, live.recoveryRows()),
+              RecoveryKept::Kept);
+    std::vector<std::string> shown;
+    EventReminder recovered([] { return std::string("10:00"); },
+                            [&](const std::string& message) { shown.push_back(message); });
+    recovered.loadAtStart(SettingsFile(path));
+    EXPECT_EQ(rowsOf(recovered.liveEvents()), rowsOf(live));
+    recovered.tick();
+    EXPECT_EQ(shown, std::vector<std::string>{"10:00 --> Call back"});
 }

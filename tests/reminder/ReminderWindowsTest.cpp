@@ -29,6 +29,8 @@
 namespace {
 
 namespace fsys = std::filesystem;
+using quorvel::kReminderRecovery;
+using quorvel::RecoveryRows;
 using quorvel::test::child;
 using quorvel::test::inModal;
 using quorvel::test::trayAction;
@@ -42,6 +44,7 @@ std::vector<quorvel::test::RecordedMessage> messages;
 
 void writeSettings(const std::string& text) { quorvel::test::writeBytes(settingsPath, text); }
 std::string readSettings() { return quorvel::test::readBytes(settingsPath); }
+const quorvel::RecoveryFile recovery = quorvel::RecoveryFile::besideSettings(settingsPath);
 
 // Opens the list window from the tray menu, runs the step in it, and closes it with
 // "&Close" unless the step did.
@@ -87,6 +90,7 @@ class ReminderWindows : public ::testing::Test {
 protected:
     void SetUp() override {
         fsys::remove_all(settingsPath);
+        fsys::remove(recovery.path());
         writeSettings(
             "[taskdir]\nnombre=0\n[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=\"  :  \"\n"
             "Event1=Call back\nnombre=2\n");
@@ -378,6 +382,8 @@ TEST_F(ReminderWindows, FailedSaveKeepsTheWindowOpenAndCloseRetries) {
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].kind, quorvel::ui::MessageKind::Error);
         EXPECT_EQ(messages[0].text, QString::fromStdString("Ne peut écrire dans " + settingsPath + "."));
+        EXPECT_EQ(recovery.recovered(kReminderRecovery), (RecoveryRows{{"  :  ", "Call back"}, {"", ""}}))
+            << "the unsaved list is still kept";
         fsys::remove(settingsPath);
         child<QToolButton>(Form7, "SpeedButton3")->click();
         EXPECT_FALSE(Form7->isVisible());
@@ -385,6 +391,70 @@ TEST_F(ReminderWindows, FailedSaveKeepsTheWindowOpenAndCloseRetries) {
     EXPECT_TRUE(Form1->trayIconActive());
     // A file made anew has the line ends of its format.
     EXPECT_EQ(readSettings(), "[Reminder]\r\nTime0=\"  :  \"\r\nEvent0=Call back\r\nnombre=1\r\n");
+}
+
+// Every edit is in the recovery file at once; the save removes it. A run that ended
+// before the save left it: the next opening shows that list and says so, once.
+TEST_F(ReminderWindows, EditsAreKeptForRecoveryUntilTheSaveAndTheNextOpeningRestoresThem) {
+    const std::string stored = readSettings();
+    std::string leftByAnEndedRun;
+    withList("deletes a row and adds one", [&] {
+        EXPECT_FALSE(recovery.recovered(kReminderRecovery)) << "an opening alone is no change";
+        child<QToolButton>(Form7, "SpeedButton2")->click();
+        EXPECT_EQ(recovery.recovered(kReminderRecovery), (RecoveryRows{{"  :  ", "Call back"}, {"", ""}}));
+        inModal(Form8, "adds Lunch", [] {
+            child<QLineEdit>(Form8, "Edit1")->setText("Lunch");
+            child<QToolButton>(Form8, "SpeedButton1")->click();
+        });
+        child<QToolButton>(Form7, "SpeedButton1")->click();
+        inModal(Form8, "renames the first row", [] {
+            child<QLineEdit>(Form8, "Edit1")->setText("Call Ann");
+            child<QToolButton>(Form8, "SpeedButton1")->click();
+        });
+        doubleClickRow(0);
+        EXPECT_EQ(recovery.recovered(kReminderRecovery),
+                  (RecoveryRows{{"  :  ", "Call Ann"}, {"  :  ", "Lunch"}}));
+        EXPECT_EQ(readSettings(), stored);
+        leftByAnEndedRun = quorvel::test::readBytes(recovery.path());
+    });
+    EXPECT_FALSE(fsys::exists(recovery.path()));
+    EXPECT_TRUE(messages.empty());
+
+    // As after a run that ended with the window open: the stored list, and the edits beside it.
+    writeSettings(stored);
+    quorvel::test::writeBytes(recovery.path(), leftByAnEndedRun);
+    withList("finds the edits of the ended run", [] {
+        EXPECT_EQ(gridRows(), (QStringList{"  :  |Call Ann", "  :  |Lunch"}));
+        EXPECT_TRUE(QTest::qWaitFor([] { return !messages.empty(); }));
+        EXPECT_TRUE(fsys::exists(recovery.path())) << "still unsaved";
+    });
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, quorvel::ui::MessageKind::Plain);
+    EXPECT_EQ(messages[0].text, "Unsaved changes from the last run were restored.");
+    EXPECT_EQ(readSettings(),
+              "[taskdir]\nnombre=0\n[Reminder]\nTime0=\"  :  \"\nEvent0=Call Ann\nTime1=\"  :  \"\n"
+              "Event1=Lunch\nnombre=2\n");
+    EXPECT_FALSE(fsys::exists(recovery.path()));
+
+    withList("opens the saved list", [] {
+        EXPECT_EQ(gridRows(), (QStringList{"  :  |Call Ann", "  :  |Lunch", "|"}));
+        QTest::qWait(50);
+    });
+    EXPECT_EQ(messages.size(), 1u) << "said once";
+}
+
+// The end of the session's save and a discard remove the file too.
+TEST_F(ReminderWindows, TheSaveAtTheEndAndADiscardForgetTheRecovery) {
+    withList("deletes, saves at the end; deletes, discards", [] {
+        child<QToolButton>(Form7, "SpeedButton2")->click();
+        ASSERT_TRUE(fsys::exists(recovery.path()));
+        EXPECT_TRUE(Form7->saveAtEnd());
+        EXPECT_FALSE(fsys::exists(recovery.path()));
+        child<QToolButton>(Form7, "SpeedButton2")->click();
+        ASSERT_TRUE(fsys::exists(recovery.path()));
+        Form7->forgetRecovery();
+        EXPECT_FALSE(fsys::exists(recovery.path()));
+    });
 }
 
 // The main window's own timer at a short interval while it lives, back to 58 s after.

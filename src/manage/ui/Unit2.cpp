@@ -57,7 +57,10 @@ private:
 };
 
 TForm2::TForm2(MenuModel& menu, QWidget* parent)
-    : QDialog(parent), menu_(menu), dialogs_(std::make_unique<Dialogs>(*this)) {
+    : QDialog(parent),
+      menu_(menu),
+      dialogs_(std::make_unique<Dialogs>(*this)),
+      recovery_(kManageRecovery, "the manage dialog") {
     setObjectName("Form2");
     setWindowTitle("Quorvel 1.0 - Manage directories");
     ui::applyWindowLook(this, 392, 216);
@@ -196,6 +199,11 @@ void TForm2::FormActivate() {
         // Shown once the dialog is up, over it.
         QTimer::singleShot(0, this, [text = std::string(e.what())] { ui::showErrorBox(text); });
     }
+    // The list of a run that ended before it was saved comes back where it was edited.
+    if (std::optional<RecoveryRows> recovered = recovery_.recovered()) {
+        session_->restore(*recovered);
+        ui::WindowRecovery::tellRestored(this);
+    }
     showList();
     ui::letPendingEventsRun();
     emit activated();
@@ -266,44 +274,56 @@ void TForm2::takeSelection() {
 void TForm2::SpeedButton4Click() {
     if (!session_) return;
     const auto before = static_cast<int>(session_->list().size());
+    const unsigned edits = session_->edits();
     session_->add();
     if (static_cast<int>(session_->list().size()) > before) showRows(before, 0, 1);
+    keepForRecovery(edits);
 }
 
 void TForm2::SpeedButton3Click() {
     if (!session_) return;
     const int at = session_->list().current();
+    const unsigned edits = session_->edits();
     session_->remove();
     emit launchListChanged();
     if (at >= 0) showRows(at, 1, 0);
+    keepForRecovery(edits);
 }
 
 void TForm2::SpeedButton1Click() {
     if (!session_) return;
+    const unsigned edits = session_->edits();
     session_->clearList();
     emit launchListChanged();
     showList();
+    keepForRecovery(edits);
 }
 
 void TForm2::SpeedButton7Click() {
     if (!session_) return;
     const int at = session_->list().current();
+    const unsigned edits = session_->edits();
     session_->moveUp();
     if (session_->list().current() != at) showRows(at - 1, 2, 2);
+    keepForRecovery(edits);
 }
 
 void TForm2::SpeedButton8Click() {
     if (!session_) return;
     const int at = session_->list().current();
+    const unsigned edits = session_->edits();
     session_->moveDown();
     if (session_->list().current() != at) showRows(at, 2, 2);
+    keepForRecovery(edits);
 }
 
 void TForm2::lb1DblClick() {
     if (!session_) return;
     const int at = session_->list().current();
+    const unsigned edits = session_->edits();
     session_->editAlias();
     if (at >= 0) showRows(at, 1, 1);
+    keepForRecovery(edits);
 }
 
 void TForm2::SpeedButton5Click() { emit aboutRequested(); }
@@ -319,15 +339,23 @@ void TForm2::SpeedButton2Click() {
         ui::showErrorBox(e.what());
         return;
     }
+    recovery_.forget();
     emit launchListChanged();
     emit trayIconWanted(true);
     done(2);
+}
+
+void TForm2::forgetRecovery() { recovery_.forget(); }
+
+void TForm2::keepForRecovery(unsigned editsBefore) {
+    if (session_ && session_->edits() != editsBefore) recovery_.keep(session_->recoveryRows());
 }
 
 bool TForm2::saveAtEnd() {
     if (!session_) return true;
     try {
         session_->save(settingsFile());
+        recovery_.forget();
         return true;
     } catch (const std::exception& e) {
         std::cerr << "Quorvel: the list of the manage dialog was not saved: " << e.what() << std::endl;

@@ -3,6 +3,7 @@
 // rebuilds the tray menu's launch items and brings the tray icon back.
 
 #include "ui/FormSlot.h"
+#include "ui/WindowRecovery.h"
 
 #include <QDialog>
 #include <QString>
@@ -40,6 +41,10 @@ public:
 
     // The save of "&Minimize", without a box: the session is ending. False when it failed.
     bool saveAtEnd();
+
+    // Removes the working list's recovery file: for edits the user chose to throw away
+    // (a save removes it by itself).
+    void forgetRecovery();
 
 signals:
     // The working list has been loaded for this opening.
@@ -85,6 +90,8 @@ private:
     void showRows(int first, int removed, int inserted);
     void showCurrent();
     void takeSelection();
+    // After a command: the working list into the recovery file when it changed.
+    void keepForRecovery(unsigned editsBefore);
     std::optional<QString> runFolderPicker();
 
     QToolButton* SpeedButton4 = nullptr;  // "  &Add       "
@@ -104,6 +111,7 @@ private:
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<quorvel::ManageSession> session_;
     bool showingList_ = false;
+    quorvel::ui::WindowRecovery recovery_;
 };
 
 // Made at its first use (see ui/FormSlot.h).

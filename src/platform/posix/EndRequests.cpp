@@ -18,6 +18,8 @@ extern "C" void onEndSignal(int) {
     errno = saved;
 }
 
+extern "C" void onHarmlessSignal(int) {}
+
 int readEnd = -1;
 
 }  // namespace
@@ -38,8 +40,14 @@ int watchEndRequests() {
     action.sa_handler = onEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGHUP, &action, nullptr);
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) ::sigaction(sig, &action, nullptr);
+    // A broken pipe and a stray user signal must not end the run. Caught, not ignored:
+    // an ignored signal stays ignored in the programs that a launch starts.
+    struct sigaction nothing {};
+    nothing.sa_handler = onHarmlessSignal;
+    sigemptyset(&nothing.sa_mask);
+    nothing.sa_flags = SA_RESTART;
+    for (int sig : {SIGPIPE, SIGUSR1, SIGUSR2}) ::sigaction(sig, &nothing, nullptr);
     return readEnd;
 }
 

@@ -52,7 +52,8 @@ QString cellText(const std::string& text, const QWidget* grid) {
 
 }  // namespace
 
-TForm7::TForm7(EventList& liveEvents, QWidget* parent) : QDialog(parent), events_(liveEvents) {
+TForm7::TForm7(EventList& liveEvents, QWidget* parent)
+    : QDialog(parent), events_(liveEvents), recovery_(kReminderRecovery, "the reminder list") {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Quorvel's Reminder"));
     ui::applyWindowLook(this, 398, 213);
@@ -113,6 +114,11 @@ void TForm7::FormShow() {
         // The list in memory stays; shown once the window is up, over it.
         QTimer::singleShot(0, this, [text = std::string(e.what())] { ui::showErrorBox(text); });
     }
+    // The list of a run that ended before it was saved comes back where it was edited.
+    if (std::optional<RecoveryRows> recovered = recovery_.recovered()) {
+        events_.restore(*recovered);
+        ui::WindowRecovery::tellRestored(this);
+    }
     showRows(0);
     ui::centreOnScreen(this);
 }
@@ -129,6 +135,7 @@ void TForm7::SpeedButton1Click() {
     if (!added) return;
     events_.addEvent(added->time, added->event);
     showRows(current);
+    keepForRecovery();
 }
 
 void TForm7::StringGrid1DblClick() {
@@ -138,13 +145,19 @@ void TForm7::StringGrid1DblClick() {
     if (!edited) return;
     events_.replaceRow(static_cast<std::size_t>(r), edited->time, edited->event);
     showRows(r);
+    keepForRecovery();
 }
 
 void TForm7::SpeedButton2Click() {
     const int r = currentRow();
     events_.deleteRow(static_cast<std::size_t>(r));
     showRows(r);
+    keepForRecovery();
 }
+
+void TForm7::keepForRecovery() { recovery_.keep(events_.recoveryRows()); }
+
+void TForm7::forgetRecovery() { recovery_.forget(); }
 
 void TForm7::SpeedButton3Click() { close(); }
 
@@ -155,12 +168,14 @@ bool TForm7::FormClose() {
         ui::showErrorBox(e.what());
         return false;
     }
+    recovery_.forget();
     return true;
 }
 
 bool TForm7::saveAtEnd() {
     try {
         events_.save(settingsFile());
+        recovery_.forget();
         return true;
     } catch (const std::exception& e) {
         std::cerr << "Quorvel: the reminder list was not saved: " << e.what() << std::endl;

@@ -4,6 +4,7 @@
 
 #include "reminder/EventList.h"
 #include "ui/FormSlot.h"
+#include "ui/WindowRecovery.h"
 
 #include <QDialog>
 
@@ -21,6 +22,10 @@ public:
     quorvel::EventList& liveEvents() { return events_; }
     // The save of closing, without a box: the session is ending. False when it failed.
     bool saveAtEnd();
+
+    // Removes the live list's recovery file: for edits the user chose to throw away (a
+    // save removes it by itself).
+    void forgetRecovery();
 
 signals:
     // Every closing switches the tray icon on again.
@@ -48,6 +53,8 @@ private:
     // Shows the live list in the grid, keeping the current row where it can.
     void showRows(int currentRow);
     int currentRow() const;
+    // After an edit: the live list into the recovery file.
+    void keepForRecovery();
 
     QTableWidget* StringGrid1 = nullptr;  // column 0 the time text, column 1 the event
     QToolButton* SpeedButton1 = nullptr;  // "    &Add  "
@@ -55,6 +62,7 @@ private:
     QToolButton* SpeedButton3 = nullptr;  // "&Close"
 
     quorvel::EventList& events_;  // the live list
+    quorvel::ui::WindowRecovery recovery_;
 };
 
 // Made at its first use (see ui/FormSlot.h).

@@ -290,6 +290,36 @@ bool replaceFileAtomically(const std::string& path, const std::string& content,
     return true;
 }
 
+bool replacePrivateFile(const std::string& path, const std::string& content) {
+    if (content.size() > kMaxFileSize) return false;
+    Located at = locateExactly(path);
+    if (at.status != ReadStatus::Ok && at.status != ReadStatus::Missing) return false;
+    if (!at.folder.valid()) return false;
+    if (at.status == ReadStatus::Ok && S_ISDIR(at.st.st_mode)) return false;
+    std::string temp;
+    Fd fd = createTemp(at.folder.get(), at.base, temp);
+    if (!fd.valid()) return false;
+    // 0600 whatever the umask: the file holds the user's own lists.
+    bool ok = writeAll(fd.get(), content) && ::fchmod(fd.get(), 0600) == 0 && ::fsync(fd.get()) == 0;
+    ok = (::close(fd.release()) == 0) && ok;
+    ok = ok && ::renameat(at.folder.get(), temp.c_str(), at.folder.get(), at.base.c_str()) == 0;
+    if (!ok) {
+        ::unlinkat(at.folder.get(), temp.c_str(), 0);
+        return false;
+    }
+    (void)::fsync(at.folder.get());
+    return true;
+}
+
+bool removeFile(const std::string& path) {
+    Located at = locateExactly(path);
+    if (at.status == ReadStatus::Missing) return true;
+    if (at.status != ReadStatus::Ok || !at.folder.valid() || S_ISDIR(at.st.st_mode)) return false;
+    if (::unlinkat(at.folder.get(), at.base.c_str(), 0) != 0) return errno == ENOENT;
+    (void)::fsync(at.folder.get());
+    return true;
+}
+
 void makeFolders(const std::string& folder) {
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         ::mkdir(folder.substr(0, slash).c_str(), 0700);

@@ -163,6 +163,31 @@ bool replaceFileAtomically(const std::string& path, const std::string& content,
     return ok;
 }
 
+bool replacePrivateFile(const std::string& path, const std::string& content) {
+    if (content.size() > kMaxFileSize) return false;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    // The user's profile folders are the user's alone: the new file takes their security.
+    auto sep = path.find_last_of("\\/");
+    const std::string folder = sep == std::string::npos ? std::string(".") : path.substr(0, sep + 1);
+    char temp[MAX_PATH + 1] = {};
+    if (!GetTempFileNameA(folder.c_str(), "qvl", 0, temp)) return false;
+    bool ok = false;
+    {
+        Handle file(
+            CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ok = file.valid() && writeAll(file.get(), content) && FlushFileBuffers(file.get());
+        if (file.valid()) ok = file.close() && ok;
+    }
+    ok = ok && MoveFileExA(temp, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!ok) DeleteFileA(temp);
+    return ok;
+}
+
+bool removeFile(const std::string& path) {
+    return DeleteFileA(path.c_str()) != 0 || isMissingCode(GetLastError());
+}
+
 void makeFolders(const std::string& folder) {
     for (std::size_t at = folder.find_first_of("\\/", 1);; at = folder.find_first_of("\\/", at + 1)) {
         CreateDirectoryA(folder.substr(0, at).c_str(), nullptr);
