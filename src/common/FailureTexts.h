@@ -2,6 +2,8 @@
 // What the system reports as failed, and the one place that turns a report into the
 // text the user reads. The French texts are the framework's own, used exactly.
 
+#include "common/FileSystem.h"
+
 #include <string>
 
 namespace quorvel {
@@ -39,6 +41,8 @@ std::string cannotWriteText(const std::string& path);
 std::string notAnIntegerText(const std::string& text);
 // A settings file above the size bound, neither read nor replaced.
 std::string tooLargeText(const std::string& path);
+// A settings file that is there but cannot be read, and why; empty for Unreadable::None.
+std::string unreadableText(const std::string& path, fs::Unreadable why);
 // A time field left with a text that its mask refuses.
 std::string invalidInputText();
 // A failure that carries no text of its own.

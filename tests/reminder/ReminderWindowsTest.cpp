@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTableWidget>
 #include <QTest>
@@ -366,18 +367,19 @@ TEST_F(ReminderWindows, CloseRequestIsCancelInTheEditorAndCloseInTheList) {
 }
 
 TEST_F(ReminderWindows, FailedSaveKeepsTheWindowOpenAndCloseRetries) {
-    withList("saves into a folder, then retries", [] {
+    withList("saves into a folder, keeps editing, then retries", [] {
         child<QToolButton>(Form7, "SpeedButton2")->click();
         // A folder where the settings file should be: it cannot be replaced.
         fsys::remove(settingsPath);
         fsys::create_directory(settingsPath);
+        quorvel::test::SaveFailedBoxSeen box;
+        quorvel::test::answerSaveFailed(false, box);
         child<QToolButton>(Form7, "SpeedButton3")->click();
         EXPECT_TRUE(Form7->isVisible());
         EXPECT_FALSE(Form1->trayIconActive());
         EXPECT_EQ(gridRows(), (QStringList{"  :  |Call back", "|"}));
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].kind, quorvel::ui::MessageKind::Error);
-        EXPECT_EQ(messages[0].text, QString::fromStdString("Ne peut écrire dans " + settingsPath + "."));
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(box.text, QString::fromStdString("Ne peut écrire dans " + settingsPath + "."));
         fsys::remove(settingsPath);
         child<QToolButton>(Form7, "SpeedButton3")->click();
         EXPECT_FALSE(Form7->isVisible());
@@ -385,6 +387,27 @@ TEST_F(ReminderWindows, FailedSaveKeepsTheWindowOpenAndCloseRetries) {
     EXPECT_TRUE(Form1->trayIconActive());
     // A file made anew has the line ends of its format.
     EXPECT_EQ(readSettings(), "[Reminder]\r\nTime0=\"  :  \"\r\nEvent0=Call back\r\nnombre=1\r\n");
+}
+
+TEST_F(ReminderWindows, FailedSaveClosedWithoutSavingMakesTheStoredListLiveAgain) {
+    const std::string stored = readSettings();
+    QSignalSpy discarded(Form7.get(), &TForm7::editsDiscarded);
+    fsys::permissions(settingsPath, fsys::perms::owner_read);
+    quorvel::test::SaveFailedBoxSeen box;
+    withList("deletes the first event, closes without saving", [&] {
+        child<QToolButton>(Form7, "SpeedButton2")->click();
+        EXPECT_EQ(gridRows(), (QStringList{"  :  |Call back", "|"}));
+        quorvel::test::answerSaveFailed(true, box);
+        child<QToolButton>(Form7, "SpeedButton3")->click();
+        EXPECT_FALSE(Form7->isVisible());
+    });
+    fsys::permissions(settingsPath, fsys::perms::owner_write, fsys::perm_options::add);
+    EXPECT_EQ(box.text, QString::fromStdString("Ne peut écrire dans " + settingsPath + "."));
+    EXPECT_EQ(discarded.count(), 1);
+    EXPECT_TRUE(Form1->trayIconActive());
+    EXPECT_EQ(readSettings(), stored);
+    // The due check reads the stored events again, the deleted one included.
+    EXPECT_EQ(Form7->liveEvents().row(0), (quorvel::ReminderRow{"09:05", "Dentist"}));
 }
 
 // The main window's own timer at a short interval while it lives, back to 58 s after.

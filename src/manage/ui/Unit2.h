@@ -55,6 +55,9 @@ signals:
     void trayIconWanted(bool on);
     // " A&bout    ": the About window, over this dialog.
     void aboutRequested();
+    // The save failed and the user chose to close without saving: the edits of this
+    // opening are gone (the tray menu shows the stored list again).
+    void editsDiscarded();
 
 public slots:
     void FormActivate();
@@ -72,6 +75,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -86,6 +90,8 @@ private:
     void showCurrent();
     void takeSelection();
     std::optional<QString> runFolderPicker();
+    // Hides the dialog without saving, the tray icon back.
+    void closeWithoutSaving();
 
     QToolButton* SpeedButton4 = nullptr;  // "  &Add       "
     QToolButton* SpeedButton3 = nullptr;  // " &Remove  "

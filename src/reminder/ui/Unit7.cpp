@@ -79,8 +79,7 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent) : QDialog(parent), events
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm7::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm7::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm7::SpeedButton3Click);
-    // The window is left through its buttons or a close request, not Escape.
-    ui::swallowKeys(this, {Qt::Key_Escape});
+    // Escape closes it as "&Close" does (QDialog makes it a close, which saves).
 
     showRows(0);
 }
@@ -146,8 +145,16 @@ bool TForm7::FormClose() {
     try {
         events_.save(settingsFile());
     } catch (const std::exception& e) {
-        ui::showErrorBox(e.what());
-        return false;
+        // The window can always be left: kept editing, Close tries the save again.
+        if (!ui::askCloseWithoutSaving(this, e.what())) return false;
+        // The list as stored (none when the file cannot be read) is live again.
+        try {
+            events_.load(settingsFile());
+        } catch (const std::exception&) {
+            events_ = EventList();
+        }
+        showRows(0);
+        emit editsDiscarded();
     }
     return true;
 }
