@@ -25,7 +25,7 @@ enum class ReadStatus {
 
 // Why a settings file that is there cannot be read at all, told once at start-up.
 enum class Unreadable {
-    None,          // readable, or missing (the first run): nothing to tell
+    None,  // readable, or missing (the first run): nothing to tell
     Folder,
     NotAFile,      // a FIFO, a device, a socket
     NoPermission,  // the user may not read it (or not reach it)

@@ -46,9 +46,11 @@ bool askCloseWithoutSaving(QWidget* window, const std::string& failureText) {
                     QMessageBox::Discard | QMessageBox::Cancel, window);
     box.setObjectName(QString::fromLatin1(kSaveFailedBoxName));
     box.setInformativeText(QCoreApplication::translate(
-        "SaveFailed", "Keep editing to try again later, or close the window without saving: the changes "
-                      "made since it was opened are then lost."));
-    box.button(QMessageBox::Discard)->setText(QCoreApplication::translate("SaveFailed", "&Close without saving"));
+        "SaveFailed",
+        "Keep editing to try again later, or close the window without saving: the changes "
+        "made since it was opened are then lost."));
+    box.button(QMessageBox::Discard)
+        ->setText(QCoreApplication::translate("SaveFailed", "&Close without saving"));
     box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("SaveFailed", "&Keep editing"));
     box.setDefaultButton(QMessageBox::Cancel);
     box.setEscapeButton(QMessageBox::Cancel);

@@ -45,9 +45,10 @@ TEST(FailureTexts, EveryReportReadsAsTheUserSeesIt) {
     };
     for (const auto& [why, reason] : unreadable)
         EXPECT_EQ(unreadableText("/home/ann/.config/quorvel/quorvel.ini", why),
-                  reason.empty() ? ""
-                                 : "The settings file /home/ann/.config/quorvel/quorvel.ini cannot be read (" +
-                                       reason + "); the lists start empty and cannot be saved")
+                  reason.empty()
+                      ? ""
+                      : "The settings file /home/ann/.config/quorvel/quorvel.ini cannot be read (" + reason +
+                            "); the lists start empty and cannot be saved")
             << reason;
     EXPECT_EQ(unreadableText("/x/quorvel.ini", fs::Unreadable::TooLarge), tooLargeText("/x/quorvel.ini"));
     EXPECT_EQ(invalidInputText(),

@@ -556,7 +556,8 @@ TEST_F(ManageWindows, ACloseRequestAndEscapeSaveAsMinimizeDoes) {
     });
     EXPECT_FALSE(Form2->isVisible());
     EXPECT_TRUE(Form1->trayIconActive());
-    EXPECT_EQ(readLaunchList(SettingsFile(settings).read()), (std::vector<LaunchEntry>{{"Home", "/srv/home"}}));
+    EXPECT_EQ(readLaunchList(SettingsFile(settings).read()),
+              (std::vector<LaunchEntry>{{"Home", "/srv/home"}}));
 }
 
 TEST_F(ManageWindows, AFailedSaveClosedWithoutSavingShowsTheStoredListInTheMenuAgain) {

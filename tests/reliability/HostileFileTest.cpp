@@ -264,12 +264,14 @@ TEST(UnreadableSettingsFile, EachReasonIsFoundWithoutReading) {
          fs::Unreadable::DanglingLink},
         {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", path); },
          fs::Unreadable::NotAFile},
-        {"a link to a FIFO", [&] {
+        {"a link to a FIFO",
+         [&] {
              ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0644), 0);
              std::filesystem::create_symlink("fifo", path);
          },
          fs::Unreadable::NotAFile},
-        {"sparse 300 MiB", [&] {
+        {"sparse 300 MiB",
+         [&] {
              writeBytes(path, "[taskdir]\nnombre=0\n");
              std::filesystem::resize_file(path, std::uintmax_t{300} << 20);
          },

@@ -82,7 +82,8 @@ void makeSettingsFile(Make make, const std::string& path, const std::string& con
 
 // The start-up's report of a file that cannot be read, as the error box shows it.
 std::string unreadableReport(const std::string& path, const std::string& why) {
-    return "The settings file " + path + " cannot be read (" + why + "); the lists start empty and cannot be saved.";
+    return "The settings file " + path + " cannot be read (" + why +
+           "); the lists start empty and cannot be saved.";
 }
 
 bool runningAsRoot() { return ::geteuid() == 0; }
@@ -126,8 +127,7 @@ TEST_F(AppFixture, StartUpOnHostileFilesBuildsTheMenuOrSaysWhy) {
          unreadableReport(path, "it is no regular file but a FIFO, a device or a socket")},
         {"mode 0000", Make::NoPermission, "", runningAsRoot() ? 1 : 0,
          runningAsRoot() ? "" : unreadableReport(path, "permission denied")},
-        {"sparse 100 GB", Make::Sparse100GB, "", 0,
-         quorvel::errorBoxText(quorvel::tooLargeText(path))},
+        {"sparse 100 GB", Make::Sparse100GB, "", 0, quorvel::errorBoxText(quorvel::tooLargeText(path))},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,15 +232,17 @@ TEST_F(HostileWindows, EachWindowCanBeLeftEveryWayAndExitEndsTheRun) {
                 Form1->setTrayIconActive(true);
                 if (c.reported) {
                     ASSERT_EQ(messages.size(), 1u);
-                    EXPECT_NE(messages[0].text.indexOf(QString::fromStdString(path)), -1) << messages[0].text.toStdString();
+                    EXPECT_NE(messages[0].text.indexOf(QString::fromStdString(path)), -1)
+                        << messages[0].text.toStdString();
                 } else {
                     EXPECT_TRUE(messages.empty());
                 }
 
                 quorvel::test::SaveFailedBoxSeen kept, closed;
                 bool keptOpen = false, iconWhileOpen = true, leftOpen = true;
-                QSignalSpy discarded = which == Window::Manage ? QSignalSpy(Form2.get(), &TForm2::editsDiscarded)
-                                                               : QSignalSpy(Form7.get(), &TForm7::editsDiscarded);
+                QSignalSpy discarded = which == Window::Manage
+                                           ? QSignalSpy(Form2.get(), &TForm2::editsDiscarded)
+                                           : QSignalSpy(Form7.get(), &TForm7::editsDiscarded);
                 const bool saveFails = which == Window::Reminder || !c.manageSaves;
                 quorvel::test::inModal(window(which), "keeps editing, then closes without saving", [&] {
                     ASSERT_TRUE(QTest::qWaitForWindowActive(window(which)));
