@@ -51,7 +51,7 @@ signals:
     // rows there.
     void workingPathsShown(const QStringList& paths);
     void workingPathsSpliced(int first, int removed, const QStringList& inserted);
-    // The save has succeeded: the tray icon comes back.
+    // The dialog has closed (saved, or left without saving): the tray icon comes back.
     void trayIconWanted(bool on);
     // " A&bout    ": the About window, over this dialog.
     void aboutRequested();
