@@ -3,10 +3,10 @@
 
 #include <QString>
 
-class QWidget;
-
 #include <functional>
 #include <string>
+
+class QWidget;
 
 namespace quorvel::ui {
 

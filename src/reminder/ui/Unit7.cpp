@@ -79,7 +79,6 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent) : QDialog(parent), events
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm7::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm7::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm7::SpeedButton3Click);
-    // Escape closes it as "&Close" does (QDialog makes it a close, which saves).
 
     showRows(0);
 }
@@ -176,7 +175,8 @@ void TForm7::FormDeactivate() {
 }
 
 void TForm7::done(int result) {
-    // Every way of closing saves first; a failed save keeps the window open.
+    // Every way of closing ("&Close", Escape, a close request) saves first; a failed
+    // save keeps the window open unless the user chooses to close without saving.
     if (!FormClose()) return;
     QDialog::done(result);
     FormDeactivate();
