@@ -157,10 +157,14 @@ void TForm1::FormCreate() {
     setTrayIconActive(false);
     move(-5000, y());
     ui::letPendingEventsRun();
+    // A settings file that is there but cannot be read is told once, here: the lists
+    // then read empty and every save fails.
+    const std::string unreadable = settingsFile().unreadableReport();
+    if (!unreadable.empty()) ui::showErrorBox(unreadable);
     try {
         menuModel_.startupBuild(settingsFile());
     } catch (const std::exception& e) {
-        ui::showErrorBox(e.what());
+        if (e.what() != unreadable) ui::showErrorBox(e.what());
     }
     refreshPopupMenu();
 }

@@ -52,6 +52,37 @@ std::string tooLargeText(const std::string& path) {
     return formatText("The settings file %s is larger than 256 MiB; it is not read and not saved", path);
 }
 
+std::string unreadableText(const std::string& path, fs::Unreadable why) {
+    const char* reason = "";
+    switch (why) {
+    case fs::Unreadable::None:
+        return {};
+    case fs::Unreadable::TooLarge:
+        return tooLargeText(path);
+    case fs::Unreadable::Folder:
+        reason = "it is a folder";
+        break;
+    case fs::Unreadable::NotAFile:
+        reason = "it is no regular file but a FIFO, a device or a socket";
+        break;
+    case fs::Unreadable::NoPermission:
+        reason = "permission denied";
+        break;
+    case fs::Unreadable::LinkLoop:
+        reason = "its symbolic links lead round in a loop";
+        break;
+    case fs::Unreadable::DanglingLink:
+        reason = "it is a symbolic link into a folder that does not exist";
+        break;
+    case fs::Unreadable::Other:
+        reason = "the system refuses to open it";
+        break;
+    }
+    return formatText(std::string("The settings file %s cannot be read (") + reason +
+                          "); the lists start empty and cannot be saved",
+                      path);
+}
+
 std::string invalidInputText() {
     return "Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications";
 }

@@ -3,6 +3,8 @@
 // text the user reads. The French texts are the framework's own (the class library the
 // program was designed on; see README), used exactly.
 
+#include "common/FileSystem.h"
+
 #include <string>
 
 namespace quorvel {
@@ -41,6 +43,8 @@ std::string cannotWriteText(const std::string& path);
 std::string notAnIntegerText(const std::string& text);
 // A settings file above the size bound, neither read nor replaced.
 std::string tooLargeText(const std::string& path);
+// A settings file that is there but cannot be read, and why; empty for Unreadable::None.
+std::string unreadableText(const std::string& path, fs::Unreadable why);
 // A time field left with a text that its mask refuses.
 std::string invalidInputText();
 // A failure that carries no text of its own.

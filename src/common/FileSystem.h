@@ -23,6 +23,21 @@ enum class ReadStatus {
     Error,     // exists but cannot be read, or is reached through a link it must not follow
 };
 
+// Why a settings file that is there cannot be read at all, told once at start-up.
+enum class Unreadable {
+    None,  // readable, or missing (the first run): nothing to tell
+    Folder,
+    NotAFile,      // a FIFO, a device, a socket
+    NoPermission,  // the user may not read it (or not reach it)
+    LinkLoop,      // symbolic links that lead round in a circle
+    DanglingLink,  // a link to a file that cannot be made: its folder does not exist
+    TooLarge,      // larger than kMaxFileSize
+    Other,         // the reader refuses it otherwise (an input/output error, a link it must not follow)
+};
+
+// What the reader would meet, found without reading the file's bytes.
+Unreadable whyUnreadable(const std::string& path);
+
 // The file one operation read. A replacement that is given it writes into the same
 // folder and only while the name still leads to that very file (or still to none).
 struct FileIdentity {

@@ -324,6 +324,8 @@ IniDocument SettingsFile::read() const {
     }
 }
 
+std::string SettingsFile::unreadableReport() const { return unreadableText(path_, fs::whyUnreadable(path_)); }
+
 void SettingsFile::makeFolder() const {
     if (!folderToMake_.empty()) fs::makeFolders(folderToMake_);
 }

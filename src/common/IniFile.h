@@ -134,6 +134,9 @@ public:
     // A missing or unreadable file reads as empty: every key gives its default. A file
     // above the size bound (fs::kMaxFileSize) throws Failure tooLargeText(path).
     IniDocument read() const;
+    // Why the file is there but cannot be read, for the report at start-up; empty when
+    // it can be read or is missing (the first run). Reads none of its bytes.
+    std::string unreadableReport() const;
     // Replaces the whole file atomically. Throws Failure "Ne peut écrire dans <path>".
     void write(const IniDocument& document) const;
     // One read and one atomic write: the section replaced, everything else kept.

@@ -105,4 +105,16 @@ void ManageSession::save(const SettingsFile& file) {
     menu_.setFixedBlockPictures();
 }
 
+void ManageSession::discard(const SettingsFile& file) {
+    std::vector<LaunchEntry> stored;
+    try {
+        stored = readLaunchList(file);
+    } catch (const Failure&) {
+    }
+    menu_.rebuildLaunchItems(stored);
+    menu_.setFixedBlockPictures();
+    list_.clear();
+    changed_ = false;
+}
+
 }  // namespace quorvel

@@ -61,6 +61,11 @@ public:
     // the section is left alone until the list has been changed in this opening.
     void save(const SettingsFile& file);
 
+    // The edits thrown away (the dialog closed without saving): the launch items rebuilt
+    // from the stored list, as the start-up builds them (none when it cannot be read),
+    // so that the menu again matches the file; the working list emptied.
+    void discard(const SettingsFile& file);
+
     bool changed() const { return changed_; }
     // Raised by every command that changed the working list.
     unsigned edits() const { return edits_; }

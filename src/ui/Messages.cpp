@@ -2,6 +2,7 @@
 
 #include "common/Failure.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -40,6 +41,23 @@ void showPlainMessage(const QString& text) {
     box.setTextFormat(Qt::PlainText);  // messages hold aliases
     box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.exec();
+}
+
+bool askCloseWithoutSaving(QWidget* window, const std::string& failureText) {
+    QMessageBox box(QMessageBox::Warning, kAppTitle, QString::fromStdString(errorBoxText(failureText)),
+                    QMessageBox::Discard | QMessageBox::Cancel, window);
+    box.setObjectName(QString::fromLatin1(kSaveFailedBoxName));
+    box.setInformativeText(QCoreApplication::translate(
+        "SaveFailed",
+        "Keep editing to try again later, or close the window without saving: the changes "
+        "made since it was opened are then lost."));
+    box.button(QMessageBox::Discard)
+        ->setText(QCoreApplication::translate("SaveFailed", "&Close without saving"));
+    box.button(QMessageBox::Cancel)->setText(QCoreApplication::translate("SaveFailed", "&Keep editing"));
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Discard);
 }
 
 }  // namespace quorvel::ui

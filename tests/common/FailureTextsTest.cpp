@@ -38,6 +38,23 @@ TEST(FailureTexts, EveryReportReadsAsTheUserSeesIt) {
     EXPECT_EQ(notAnIntegerText("deux"), "'deux' n'est pas une valeur entière correcte");
     EXPECT_EQ(tooLargeText("/home/ann/quorvel.ini"),
               "The settings file /home/ann/quorvel.ini is larger than 256 MiB; it is not read and not saved");
+    const std::vector<std::pair<fs::Unreadable, std::string>> unreadable = {
+        {fs::Unreadable::None, ""},
+        {fs::Unreadable::Folder, "it is a folder"},
+        {fs::Unreadable::NotAFile, "it is no regular file but a FIFO, a device or a socket"},
+        {fs::Unreadable::NoPermission, "permission denied"},
+        {fs::Unreadable::LinkLoop, "its symbolic links lead round in a loop"},
+        {fs::Unreadable::DanglingLink, "it is a symbolic link into a folder that does not exist"},
+        {fs::Unreadable::Other, "the system refuses to open it"},
+    };
+    for (const auto& [why, reason] : unreadable)
+        EXPECT_EQ(unreadableText("/home/ann/.config/quorvel/quorvel.ini", why),
+                  reason.empty()
+                      ? ""
+                      : "The settings file /home/ann/.config/quorvel/quorvel.ini cannot be read (" + reason +
+                            "); the lists start empty and cannot be saved")
+            << reason;
+    EXPECT_EQ(unreadableText("/x/quorvel.ini", fs::Unreadable::TooLarge), tooLargeText("/x/quorvel.ini"));
     EXPECT_EQ(invalidInputText(),
               "Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications");
     EXPECT_EQ(unexpectedFailureText(), "An unexpected failure occurred");

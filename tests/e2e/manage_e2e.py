@@ -1,5 +1,6 @@
 """The manage dialog on a real display: a folder added through the folder picker,
-given an alias and saved, is in the tray menu and the file, and still there after a restart."""
+given an alias and saved, is in the tray menu and the file, and still there after a restart;
+with a folder in the settings file's place, Escape and "Close without saving" leave it."""
 
 import os
 import sys
@@ -69,6 +70,37 @@ class ManageTest(unittest.TestCase):
             s.popup_tray_menu()
             s.choose_menu_item([2])  # the second launch item
             s.wait_for(lambda: s.opened() == [[pictures], [pictures]], what="the item after the restart")
+            self.assertEqual(s.exit_from_menu(), 0)
+
+    def test_a_dialog_that_cannot_save_is_left_without_saving(self):
+        with harness.Session("manage-unsaved") as s:
+            # A folder where the settings file should be: it can be neither read nor replaced.
+            ini = os.path.join(s.work, "config", "quorvel", "quorvel.ini")
+            os.makedirs(ini)
+            s.start_display()
+            s.start_quorvel()
+            report = s.wait_for(lambda: s.windows_named("Quorvel 1.0"), what="the start-up report")[0]
+            time.sleep(0.3)
+            s.screenshot("unreadable-report", report)
+            s.keys("Return")
+            s.wait_for_tray_icon()
+            self.assertEqual(s.windows_named("Quorvel 1.0"), [], "the report came more than once")
+
+            s.popup_tray_menu()
+            s.choose_menu_item(["&Manage Directories and Applications"])
+            dialog = s.wait_for(lambda: s.windows_named("Quorvel 1.0 - Manage directories"),
+                                what="the manage dialog")[0]
+            s.wait_for(lambda: s.tray_icon() is None, what="the tray icon to go")
+            time.sleep(0.3)
+            s.keys("Escape")
+            box = s.wait_for(lambda: s.windows_named("Quorvel 1.0"), what="the box of the failed save")[0]
+            time.sleep(0.3)
+            s.screenshot("save-failed", box)
+            s.keys("alt+c")  # "&Close without saving"
+            s.wait_for(lambda: dialog not in s.mapped_windows() and box not in s.mapped_windows(),
+                       what="the dialog to close without saving")
+            s.wait_for_tray_icon()
+            self.assertTrue(os.path.isdir(ini))
             self.assertEqual(s.exit_from_menu(), 0)
 
 

@@ -425,4 +425,25 @@ TEST_F(ManageSessionTest, EveryChangeIsCountedAndNoOtherCommand) {
     EXPECT_EQ(session.recoveryRows(), RecoveryRows{});
 }
 
+TEST_F(ManageSaveTest, DiscardGivesTheMenuTheStoredListBackAndWritesNothing) {
+    writeBytes(file.path(), kThreeEntries);
+    openFile();
+    selectAndRun(0, &ManageSession::remove);
+    dialogs.folders = {"/fresh"};
+    session.add();
+    EXPECT_EQ(launchCaptions(menu), (std::vector<std::string>{"Tools"}));
+    const std::int64_t counter = menu.counter();
+    session.discard(file);
+    EXPECT_EQ(launchCaptions(menu), (std::vector<std::string>{"Home", "Tools", "Home"}));
+    EXPECT_GT(menu.counter(), counter);  // new identifiers, as after a save
+    EXPECT_EQ(session.list().size(), 0u);
+    EXPECT_FALSE(session.changed());
+    EXPECT_EQ(readBytes(file.path()), kThreeEntries);
+
+    // A stored list that cannot be read leaves the fixed block alone, as at a start.
+    writeBytes(file.path(), "[taskdir]\nnombre=x1\nmenu0=Kept\npath0=/kept\n");
+    session.discard(file);
+    EXPECT_EQ(menu.count(), kFixedItems);
+}
+
 }  // namespace

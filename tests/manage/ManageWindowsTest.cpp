@@ -594,9 +594,11 @@ TEST_F(ManageWindows, AFailedSaveKeepsTheFileTheListAndTheDialogAndARetrySucceed
     std::filesystem::permissions(settings,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     bool openAfterFailure = false, iconAfterFailure = true;
-    manage("saves over a read-only file, then retries", [&] {
+    test::SaveFailedBoxSeen box;
+    manage("saves over a read-only file, keeps editing, then retries", [&] {
         clickRow(child<QListWidget>(Form2, "lb1"), 0);
         child<QToolButton>(Form2, "SpeedButton3")->click();
+        test::answerSaveFailed(false, box);
         pressAccelerator(Form2, Qt::Key_M, child<QToolButton>(Form2, "SpeedButton2"));
         openAfterFailure = Form2->isVisible();
         iconAfterFailure = Form1->trayIconActive();
@@ -610,9 +612,8 @@ TEST_F(ManageWindows, AFailedSaveKeepsTheFileTheListAndTheDialogAndARetrySucceed
         child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     EXPECT_FALSE(std::filesystem::exists(recovery().path()));
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].kind, ui::MessageKind::Error);
-    EXPECT_EQ(messages[0].text, QString::fromStdString("Ne peut écrire dans " + settings + "."));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(box.text, QString::fromStdString("Ne peut écrire dans " + settings + "."));
     EXPECT_TRUE(openAfterFailure);
     EXPECT_FALSE(iconAfterFailure);
     EXPECT_FALSE(Form2->isVisible());
@@ -621,19 +622,57 @@ TEST_F(ManageWindows, AFailedSaveKeepsTheFileTheListAndTheDialogAndARetrySucceed
               (std::vector<LaunchEntry>{{"Tools", "/opt/tools"}, {"Home", "/srv/home"}}));
 }
 
-TEST_F(ManageWindows, ACloseRequestSavesAsMinimizeDoesAndEscapeDoesNothing) {
+TEST_F(ManageWindows, ACloseRequestAndEscapeSaveAsMinimizeDoes) {
     start(kThreeEntries);
-    manage("removes one and asks the dialog to close", [&] {
+    manage("removes one and presses Escape in the list", [&] {
         clickRow(child<QListWidget>(Form2, "lb1"), 1);
         child<QToolButton>(Form2, "SpeedButton3")->click();
         QTest::keyClick(child<QListWidget>(Form2, "lb1"), Qt::Key_Escape);
-        EXPECT_TRUE(Form2->isVisible());
+        EXPECT_FALSE(Form2->isVisible());
+    });
+    EXPECT_TRUE(Form1->trayIconActive());
+    EXPECT_EQ(readLaunchList(SettingsFile(settings).read()),
+              (std::vector<LaunchEntry>{{"Home", "/home/ann"}, {"Home", "/srv/home"}}));
+    manage("removes another and asks the dialog to close", [&] {
+        clickRow(child<QListWidget>(Form2, "lb1"), 0);
+        child<QToolButton>(Form2, "SpeedButton3")->click();
         Form2->windowHandle()->close();
     });
     EXPECT_FALSE(Form2->isVisible());
     EXPECT_TRUE(Form1->trayIconActive());
     EXPECT_EQ(readLaunchList(SettingsFile(settings).read()),
-              (std::vector<LaunchEntry>{{"Home", "/home/ann"}, {"Home", "/srv/home"}}));
+              (std::vector<LaunchEntry>{{"Home", "/srv/home"}}));
+}
+
+TEST_F(ManageWindows, AFailedSaveClosedWithoutSavingShowsTheStoredListInTheMenuAgain) {
+    start(kThreeEntries);
+    const std::string old = readBytes(settings);
+    std::filesystem::permissions(settings,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    QSignalSpy discarded(Form2.get(), &TForm2::editsDiscarded);
+    test::SaveFailedBoxSeen box;
+    manage("clears the list, renames nothing, and closes without saving", [&] {
+        answerClear(QMessageBox::Yes);
+        child<QToolButton>(Form2, "SpeedButton1")->click();
+        EXPECT_EQ(launchCaptions(), QStringList());
+        EXPECT_TRUE(std::filesystem::exists(recovery().path()));
+        test::answerSaveFailed(true, box);
+        child<QToolButton>(Form2, "SpeedButton2")->click();
+        EXPECT_FALSE(Form2->isVisible());
+    });
+    EXPECT_EQ(box.text, QString::fromStdString("Ne peut écrire dans " + settings + "."));
+    EXPECT_EQ(box.closeButton, "&Close without saving");
+    EXPECT_EQ(box.keepButton, "&Keep editing");
+    EXPECT_EQ(discarded.count(), 1);
+    EXPECT_FALSE(std::filesystem::exists(recovery().path())) << "the edits were let go";
+    EXPECT_TRUE(Form1->trayIconActive());
+    EXPECT_EQ(readBytes(settings), old);
+    EXPECT_EQ(launchCaptions(), QStringList({"Home", "Tools", "Home"}));
+    trayMenuActions().at(1)->trigger();
+    EXPECT_EQ(platform.openedEntries, std::vector<std::string>{"/opt/tools"});
+    manage("opens again with the stored list", [&] {
+        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Tools", "Home"}));
+    });
 }
 
 TEST_F(ManageWindows, AnUnreadableCountOpensEmptyWithTheErrorAndIsKeptByMinimize) {

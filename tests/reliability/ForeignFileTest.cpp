@@ -22,23 +22,6 @@ namespace {
 constexpr uid_t kVictim = 61001;
 constexpr uid_t kAttacker = 61002;
 
-// Runs body in a child process under that user; true when it returned true.
-bool asUser(uid_t uid, const std::function<bool()>& body) {
-    pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(2);
-        bool ok = false;
-        try {
-            ok = body();
-        } catch (...) {
-        }
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 const std::string kVictimText = "export PATH=$HOME/bin:$PATH\n";
 
 // A victim's own file in a folder of the victim's, a shared folder for both users.

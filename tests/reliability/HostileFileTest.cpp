@@ -7,6 +7,7 @@
 #include "ReliabilitySupport.h"
 
 #include "common/Failure.h"
+#include "common/FileSystem.h"
 #include "launch/Launch.h"
 #include "launch/MenuModel.h"
 #include "manage/ManageSession.h"
@@ -30,6 +31,7 @@ struct Hostile {
     std::size_t launchItems;             // what the start-up build shows above the fixed block
     std::string startupFailure;          // the error box's text, empty when none
     bool keptVerbatim = false;           // nothing in it can be read: the saves add, never alter
+    fs::Unreadable unreadable = fs::Unreadable::None;  // what the start-up tells
 };
 
 std::string randomBytes(std::size_t size) {
@@ -80,12 +82,12 @@ const Hostile kHostile[] = {
              "[Reminder]\nnombre=99999999999999999999\nTime0=01:00\nEvent0=x\n");
      },
      0, "'99999999999999999999' n'est pas une valeur entière correcte"},
-    {"Folder", Kind::Folder, nullptr, 0, ""},
-    {"Fifo", Kind::Fifo, nullptr, 0, ""},
+    {"Folder", Kind::Folder, nullptr, 0, "", false, fs::Unreadable::Folder},
+    {"Fifo", Kind::Fifo, nullptr, 0, "", false, fs::Unreadable::NotAFile},
     {"LinkToFile", Kind::LinkToFile,
      [] { return std::string("[taskdir]\nnombre=1\nmenu0=Linked\npath0=/srv\n[Other]\nkeep=1\n"); }, 1, ""},
     {"DanglingLink", Kind::DanglingLink, nullptr, 0, ""},
-    {"LinkToItself", Kind::LinkLoop, nullptr, 0, ""},
+    {"LinkToItself", Kind::LinkLoop, nullptr, 0, "", false, fs::Unreadable::LinkLoop},
 };
 
 // The folder picker answers with one folder, then is cancelled.
@@ -146,6 +148,10 @@ TEST_P(HostileFile, ReadersEndCleanlyAndSavesKeepWhatTheyCouldNotRead) {
     const Hostile& h = GetParam();
     SettingsFile file(path_);
     auto t0 = Clock::now();
+
+    // What the start-up tells before it reads: nothing for a file it can read.
+    EXPECT_EQ(fs::whyUnreadable(path_), h.unreadable);
+    EXPECT_EQ(file.unreadableReport().empty(), h.unreadable == fs::Unreadable::None);
 
     // Start-up build of the tray menu.
     MenuModel menu;
@@ -237,6 +243,81 @@ TEST_P(HostileFile, ReadersEndCleanlyAndSavesKeepWhatTheyCouldNotRead) {
     EXPECT_EQ(strayFiles(folder_.path(), "quorvel.ini").size(), h.kind == Kind::File ? 0u : 1u);
     recordFigure(std::string("hostile file ") + h.name + ": readers " + std::to_string(readMs) +
                  " ms, saves " + std::to_string(saveMs) + " ms");
+}
+
+// The names the table above has no file for: why each cannot be read, found without
+// reading (a FIFO is never opened, a device never read), and the report that names it.
+TEST(UnreadableSettingsFile, EachReasonIsFoundWithoutReading) {
+    TempFolder folder;
+    ::chmod(folder.path().c_str(), 0755);  // for the second user
+    const std::string path = folder.file("quorvel.ini");
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        fs::Unreadable why;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, fs::Unreadable::None},
+        {"a link to a file not made yet", [&] { std::filesystem::create_symlink("real.ini", path); },
+         fs::Unreadable::None},
+        {"a link into a missing folder", [&] { std::filesystem::create_symlink("gone/quorvel.ini", path); },
+         fs::Unreadable::DanglingLink},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", path); },
+         fs::Unreadable::NotAFile},
+        {"a link to a FIFO",
+         [&] {
+             ASSERT_EQ(::mkfifo(folder.file("fifo").c_str(), 0644), 0);
+             std::filesystem::create_symlink("fifo", path);
+         },
+         fs::Unreadable::NotAFile},
+        {"sparse 300 MiB",
+         [&] {
+             writeBytes(path, "[taskdir]\nnombre=0\n");
+             std::filesystem::resize_file(path, std::uintmax_t{300} << 20);
+         },
+         fs::Unreadable::TooLarge},
+        {"a regular file", [&] { writeBytes(path, "[taskdir]\nnombre=0\n"); }, fs::Unreadable::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        EXPECT_EQ(fs::whyUnreadable(path), c.why);
+        std::filesystem::remove_all(path);
+        std::filesystem::remove_all(folder.file("fifo"));
+    }
+    // The first run, also in a folder still to be made.
+    EXPECT_EQ(fs::whyUnreadable(folder.file("gone/quorvel.ini")), fs::Unreadable::None);
+    EXPECT_EQ(SettingsFile(folder.file("missing.ini")).unreadableReport(), "");
+    std::filesystem::create_directory(path);
+    EXPECT_EQ(SettingsFile(path).unreadableReport(),
+              "The settings file " + path +
+                  " cannot be read (it is a folder); the lists start empty and cannot be saved");
+}
+
+// Mode 0000: the modes bind every user but root, so a second user reads it when the
+// test runs as root.
+TEST(UnreadableSettingsFile, AFileTheUserMayNotReadIsToldSo) {
+    TempFolder folder;
+    ::chmod(folder.path().c_str(), 0755);
+    const std::string path = folder.file("quorvel.ini");
+    writeBytes(path, "[taskdir]\nnombre=1\nmenu0=A\npath0=/a\n");
+    constexpr uid_t kUser = 61003;
+    auto told = [&] {
+        return fs::whyUnreadable(path) == fs::Unreadable::NoPermission &&
+               SettingsFile(path).unreadableReport() ==
+                   "The settings file " + path +
+                       " cannot be read (permission denied); the lists start empty and cannot be saved";
+    };
+    if (runningAsRoot()) {
+        ASSERT_EQ(::chown(path.c_str(), kUser, kUser), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+        EXPECT_TRUE(asUser(kUser, told));
+        // Root reads it all the same: nothing to tell.
+        EXPECT_EQ(fs::whyUnreadable(path), fs::Unreadable::None);
+    } else {
+        ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+        EXPECT_TRUE(told());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileFile, testing::ValuesIn(kHostile),

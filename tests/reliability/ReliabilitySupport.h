@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -28,6 +30,23 @@ inline void recordFigure(const std::string& line) {
 }
 
 inline bool runningAsRoot() { return ::geteuid() == 0; }
+
+// Runs body in a child process under that user; true when it returned true.
+inline bool asUser(uid_t uid, const std::function<bool()>& body) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(2);
+        bool ok = false;
+        try {
+            ok = body();
+        } catch (...) {
+        }
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 // Save number g of a launch list: every entry names g, and the length changes from
 // one save to the next, so a mix of two saves or a cut-off save is never mistaken

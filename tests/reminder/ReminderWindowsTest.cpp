@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTableWidget>
 #include <QTest>
@@ -370,18 +371,19 @@ TEST_F(ReminderWindows, CloseRequestIsCancelInTheEditorAndCloseInTheList) {
 }
 
 TEST_F(ReminderWindows, FailedSaveKeepsTheWindowOpenAndCloseRetries) {
-    withList("saves into a folder, then retries", [] {
+    withList("saves into a folder, keeps editing, then retries", [] {
         child<QToolButton>(Form7, "SpeedButton2")->click();
         // A folder where the settings file should be: it cannot be replaced.
         fsys::remove(settingsPath);
         fsys::create_directory(settingsPath);
+        quorvel::test::SaveFailedBoxSeen box;
+        quorvel::test::answerSaveFailed(false, box);
         child<QToolButton>(Form7, "SpeedButton3")->click();
         EXPECT_TRUE(Form7->isVisible());
         EXPECT_FALSE(Form1->trayIconActive());
         EXPECT_EQ(gridRows(), (QStringList{"  :  |Call back", "|"}));
-        ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].kind, quorvel::ui::MessageKind::Error);
-        EXPECT_EQ(messages[0].text, QString::fromStdString("Ne peut écrire dans " + settingsPath + "."));
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(box.text, QString::fromStdString("Ne peut écrire dans " + settingsPath + "."));
         EXPECT_EQ(recovery.recovered(kReminderRecovery), (RecoveryRows{{"  :  ", "Call back"}, {"", ""}}))
             << "the unsaved list is still kept";
         fsys::remove(settingsPath);
@@ -455,6 +457,28 @@ TEST_F(ReminderWindows, TheSaveAtTheEndAndADiscardForgetTheRecovery) {
         Form7->forgetRecovery();
         EXPECT_FALSE(fsys::exists(recovery.path()));
     });
+}
+
+TEST_F(ReminderWindows, FailedSaveClosedWithoutSavingMakesTheStoredListLiveAgain) {
+    const std::string stored = readSettings();
+    QSignalSpy discarded(Form7.get(), &TForm7::editsDiscarded);
+    fsys::permissions(settingsPath, fsys::perms::owner_read);
+    quorvel::test::SaveFailedBoxSeen box;
+    withList("deletes the first event, closes without saving", [&] {
+        child<QToolButton>(Form7, "SpeedButton2")->click();
+        EXPECT_EQ(gridRows(), (QStringList{"  :  |Call back", "|"}));
+        quorvel::test::answerSaveFailed(true, box);
+        child<QToolButton>(Form7, "SpeedButton3")->click();
+        EXPECT_FALSE(Form7->isVisible());
+    });
+    fsys::permissions(settingsPath, fsys::perms::owner_write, fsys::perm_options::add);
+    EXPECT_EQ(box.text, QString::fromStdString("Ne peut écrire dans " + settingsPath + "."));
+    EXPECT_EQ(discarded.count(), 1);
+    EXPECT_FALSE(fsys::exists(recovery.path())) << "the edits were let go";
+    EXPECT_TRUE(Form1->trayIconActive());
+    EXPECT_EQ(readSettings(), stored);
+    // The due check reads the stored events again, the deleted one included.
+    EXPECT_EQ(Form7->liveEvents().row(0), (quorvel::ReminderRow{"09:05", "Dentist"}));
 }
 
 // The main window's own timer at a short interval while it lives, back to 58 s after.

@@ -6,6 +6,7 @@
 #include "app/Forms.h"
 #include "ui/Messages.h"
 #include "app/Unit1.h"
+#include "support/ModalSteps.h"
 #include "support/QtPrinters.h"
 #include "support/TempFolder.h"
 #include "platform/fake/FakePlatform.h"
@@ -13,13 +14,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 #include <QTextDocument>
 
 #include <cstdlib>
 #include <iostream>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -84,6 +89,31 @@ public:
     MessageRecorder(const MessageRecorder&) = delete;
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 };
+
+// What the box of a failed save showed, once it was answered.
+struct SaveFailedBoxSeen {
+    QString text, closeButton, keepButton;
+    bool answered = false;
+};
+
+// Answers the next box of a failed save: "Close without saving" when close, else
+// "Keep editing", noting what it showed.
+inline ModalStep answerSaveFailed(bool close, SaveFailedBoxSeen& seen,
+                                  std::source_location where = std::source_location::current()) {
+    return inNextModal(
+        close ? "closes without saving" : "keeps editing",
+        [close, &seen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            ASSERT_EQ(box->objectName(), QString::fromLatin1(ui::kSaveFailedBoxName));
+            seen.text = box->text();
+            seen.closeButton = box->button(QMessageBox::Discard)->text();
+            seen.keepButton = box->button(QMessageBox::Cancel)->text();
+            seen.answered = true;
+            box->button(close ? QMessageBox::Discard : QMessageBox::Cancel)->click();
+        },
+        where);
+}
 
 // Every window of the program, made as at start-up over a fake platform and a settings
 // file in a fresh folder, once for all the tests of a program.

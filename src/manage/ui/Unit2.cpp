@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -123,8 +124,6 @@ TForm2::TForm2(MenuModel& menu, QWidget* parent)
     connect(SpeedButton5, &QToolButton::clicked, this, &TForm2::SpeedButton5Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm2::SpeedButton2Click);
     connect(lb1, &QListWidget::itemSelectionChanged, this, &TForm2::takeSelection);
-    // The dialog has no cancel: Escape does nothing.
-    ui::swallowKeys(this, {Qt::Key_Escape});
 }
 
 TForm2::~TForm2() = default;
@@ -333,10 +332,10 @@ void TForm2::SpeedButton2Click() {
     try {
         session_->save(settingsFile());
     } catch (const std::exception& e) {
-        // The menu is rebuilt already; the icon stays hidden and the dialog open, so
-        // "&Minimize" can be pressed again.
+        // The menu is rebuilt already. Kept editing, the icon stays hidden and the
+        // dialog open, so "&Minimize" can be pressed again; or the dialog is left.
         emit launchListChanged();
-        ui::showErrorBox(e.what());
+        if (ui::askCloseWithoutSaving(this, e.what())) closeWithoutSaving();
         return;
     }
     recovery_.forget();
@@ -349,6 +348,15 @@ void TForm2::forgetRecovery() { recovery_.forget(); }
 
 void TForm2::keepForRecovery(unsigned editsBefore) {
     if (session_ && session_->edits() != editsBefore) recovery_.keep(session_->recoveryRows());
+}
+
+void TForm2::closeWithoutSaving() {
+    session_->discard(settingsFile());
+    recovery_.forget();  // the user chose to let the edits go
+    emit launchListChanged();
+    emit editsDiscarded();
+    emit trayIconWanted(true);
+    done(2);
 }
 
 bool TForm2::saveAtEnd() {
@@ -368,6 +376,16 @@ bool TForm2::saveAtEnd() {
 void TForm2::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (isVisible()) SpeedButton2Click();
+}
+
+// The dialog has no cancel: Escape is a close request, which saves as "&Minimize" does.
+void TForm2::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        SpeedButton2Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {

@@ -56,10 +56,13 @@ signals:
     // rows there.
     void workingPathsShown(const QStringList& paths);
     void workingPathsSpliced(int first, int removed, const QStringList& inserted);
-    // The save has succeeded: the tray icon comes back.
+    // The dialog has closed (saved, or left without saving): the tray icon comes back.
     void trayIconWanted(bool on);
     // " A&bout    ": the About window, over this dialog.
     void aboutRequested();
+    // The save failed and the user chose to close without saving: the edits of this
+    // opening are gone (the tray menu shows the stored list again).
+    void editsDiscarded();
 
 public slots:
     void FormActivate();
@@ -77,6 +80,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -93,6 +97,8 @@ private:
     // After a command: the working list into the recovery file when it changed.
     void keepForRecovery(unsigned editsBefore);
     std::optional<QString> runFolderPicker();
+    // Hides the dialog without saving, the tray icon back.
+    void closeWithoutSaving();
 
     QToolButton* SpeedButton4 = nullptr;  // "  &Add       "
     QToolButton* SpeedButton3 = nullptr;  // " &Remove  "

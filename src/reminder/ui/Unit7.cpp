@@ -86,8 +86,6 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent)
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm7::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm7::SpeedButton2Click);
     connect(SpeedButton3, &QToolButton::clicked, this, &TForm7::SpeedButton3Click);
-    // The window is left through its buttons or a close request, not Escape.
-    ui::swallowKeys(this, {Qt::Key_Escape});
 
     showRows(0);
 }
@@ -165,8 +163,16 @@ bool TForm7::FormClose() {
     try {
         events_.save(settingsFile());
     } catch (const std::exception& e) {
-        ui::showErrorBox(e.what());
-        return false;
+        // The window can always be left: kept editing, Close tries the save again.
+        if (!ui::askCloseWithoutSaving(this, e.what())) return false;
+        // The list as stored (none when the file cannot be read) is live again.
+        try {
+            events_.load(settingsFile());
+        } catch (const std::exception&) {
+            events_ = EventList();
+        }
+        showRows(0);
+        emit editsDiscarded();
     }
     recovery_.forget();
     return true;
@@ -190,7 +196,8 @@ void TForm7::FormDeactivate() {
 }
 
 void TForm7::done(int result) {
-    // Every way of closing saves first; a failed save keeps the window open.
+    // Every way of closing ("&Close", Escape, a close request) saves first; a failed
+    // save keeps the window open unless the user chooses to close without saving.
     if (!FormClose()) return;
     QDialog::done(result);
     FormDeactivate();

@@ -30,6 +30,9 @@ public:
 signals:
     // Every closing switches the tray icon on again.
     void trayIconWanted(bool on);
+    // The save of closing failed and the user chose to close without saving: the edits
+    // of this opening are gone (the live list is the stored one again).
+    void editsDiscarded();
 
 public slots:
     void FormShow();
@@ -38,7 +41,8 @@ public slots:
     void SpeedButton2Click();
     void StringGrid1DblClick();
     void SpeedButton3Click();
-    // Saves the list; false (after the error box) when the file could not be written.
+    // Saves the list; when the file cannot be written, asks whether to close without
+    // saving. False when the window stays open.
     bool FormClose();
     void FormDeactivate();
 

@@ -231,6 +231,42 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
     return ReadStatus::Ok;
 }
 
+Unreadable whyUnreadable(const std::string& path) {
+    Located at = locate(path);
+    switch (at.status) {
+    case ReadStatus::Missing:
+        // A link to a file still to be made is a first run too, unless no save could make it.
+        return at.viaLink && !at.folder.valid() ? Unreadable::DanglingLink : Unreadable::None;
+    case ReadStatus::NotAFile:
+        return Unreadable::NotAFile;
+    case ReadStatus::Error: {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
+            if (errno == ELOOP) return Unreadable::LinkLoop;
+            if (errno == EACCES) return Unreadable::NoPermission;
+        }
+        return Unreadable::Other;
+    }
+    default:
+        break;
+    }
+    if (S_ISDIR(at.st.st_mode)) return Unreadable::Folder;
+    if (!S_ISREG(at.st.st_mode)) return Unreadable::NotAFile;  // never opened: a FIFO could block
+    // Opened as the reader opens it, and nothing read.
+    Fd fd(::openat(at.folder.get(), at.base.c_str(),
+                   O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+    if (!fd.valid()) {
+        if (errno == ENOENT) return Unreadable::None;
+        return errno == EACCES || errno == EPERM ? Unreadable::NoPermission : Unreadable::Other;
+    }
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return Unreadable::Other;
+    if (!S_ISREG(st.st_mode)) return Unreadable::NotAFile;
+    if (at.viaLink && st.st_uid != ::geteuid()) return Unreadable::Other;
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) return Unreadable::TooLarge;
+    return Unreadable::None;
+}
+
 bool replaceFileAtomically(const std::string& path, const std::string& content,
                            const FileIdentity* expected) {
     if (content.size() > kMaxFileSize) return false;  // it could never be read back

@@ -121,6 +121,33 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
     return ReadStatus::Ok;
 }
 
+Unreadable whyUnreadable(const std::string& path) {
+    auto because = [](DWORD code) {
+        if (code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION) return Unreadable::NoPermission;
+        if (code == ERROR_CANT_RESOLVE_FILENAME) return Unreadable::LinkLoop;
+        return Unreadable::Other;
+    };
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD code = GetLastError();
+        return isMissingCode(code) ? Unreadable::None : because(code);
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Unreadable::Folder;
+    // Opened as the reader opens it, and nothing read.
+    Handle file(CreateFileA(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        const DWORD code = GetLastError();
+        return isMissingCode(code) ? Unreadable::None : because(code);
+    }
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) return Unreadable::NotAFile;
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.get(), &size)) return Unreadable::Other;
+    if (static_cast<std::uint64_t>(size.QuadPart) > kMaxFileSize) return Unreadable::TooLarge;
+    return Unreadable::None;
+}
+
 bool replaceFileAtomically(const std::string& path, const std::string& content,
                            const FileIdentity* expected) {
     if (content.size() > kMaxFileSize) return false;  // it could never be read back
