@@ -39,6 +39,29 @@ std::string cannotWriteText(const std::string& path);
 std::string notAnIntegerText(const std::string& text);
 // A settings file above the size bound, neither read nor replaced.
 std::string tooLargeText(const std::string& path);
+// A settings file whose place another user could change (unsafe: the file or the folder
+// that makes it so), neither read nor saved.
+std::string unsafePlaceText(const std::string& path, const std::string& unsafe);
+
+// Why the run's lock file could not be made.
+enum class LockProblem {
+    FolderOpenToOthers,  // folder: another user could plant a file under its name there
+    NotAFile,            // a folder, a link, a FIFO or a device has its name
+    NotYours,            // a file of another user's has its name
+    ReadOnly,            // the file system is mounted read-only
+    DiskFull,
+    AccessDenied,
+    System,  // the system's own number
+};
+struct LockFailure {
+    LockProblem problem = LockProblem::System;
+    std::string lockPath;
+    std::string folder;  // for FolderOpenToOthers
+    unsigned long systemNumber = 0;
+};
+// "Quorvel cannot make its lock file <path>: <why>": the run does not start unguarded.
+std::string cannotLockText(const LockFailure& failure);
+
 // A time field left with a text that its mask refuses.
 std::string invalidInputText();
 // A failure that carries no text of its own.

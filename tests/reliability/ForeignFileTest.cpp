@@ -67,7 +67,13 @@ TEST(ForeignFile, LinkPlantedByAnotherUserIsNeverFollowed) {
         ASSERT_TRUE(asUser(kAttacker, [&] { return ::symlink(users.victimFile.c_str(), ini.c_str()) == 0; }));
         const bool saved = asUser(kVictim, [&] {
             SettingsFile file(ini);
-            const bool readEmpty = readLaunchList(file.read()).empty();
+            // A folder that anyone may write is refused whole, and says so.
+            bool readEmpty = false;
+            try {
+                readEmpty = readLaunchList(file.read()).empty();
+            } catch (const Failure& e) {
+                readEmpty = sharedMode == 0777 && std::string(e.what()) == unsafePlaceText(ini, users.shared);
+            }
             try {
                 writeLaunchList(file, {{"Mine", "/home/mine"}});
             } catch (const Failure& e) {
