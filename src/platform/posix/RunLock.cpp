@@ -150,7 +150,8 @@ Attempt lockIn(const std::string& folder, const std::string& name) {
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
         ::close(fd);
-        attempt.failure = failureOf(path, S_ISREG(st.st_mode) ? LockProblem::NotYours : LockProblem::NotAFile);
+        attempt.failure =
+            failureOf(path, S_ISREG(st.st_mode) ? LockProblem::NotYours : LockProblem::NotAFile);
         return attempt;
     }
     int rc;

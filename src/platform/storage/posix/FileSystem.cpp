@@ -116,7 +116,9 @@ bool closedToOthers(const struct stat& st, bool stickyAllowed, int fd) {
     return closedToOthers(st, stickyAllowed, "/proc/self/fd/" + std::to_string(fd));
 }
 
-bool sameNode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool sameNode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // Where the walk up ends: the user's home, when there is one.
 bool homeNode(struct stat& home) {
