@@ -107,9 +107,10 @@ inline std::vector<std::string> strayFiles(const std::filesystem::path& folder, 
 // A mount made by a test, undone when it goes out of scope.
 class ScopedMount {
 public:
-    // A tmpfs of that many bytes on the folder. False when the system refuses.
-    bool tmpfs(const std::string& folder, std::size_t bytes) {
-        const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    // A tmpfs of that many bytes on the folder (more options after a comma). False when
+    // the system refuses.
+    bool tmpfs(const std::string& folder, std::size_t bytes, const std::string& more = {}) {
+        const std::string options = "size=" + std::to_string(bytes) + ",mode=0755" + more;
         if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
         folder_ = folder;
         return true;
