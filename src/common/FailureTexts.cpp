@@ -57,7 +57,7 @@ std::string cannotLockText(const LockFailure& failure) {
     std::string why;
     switch (failure.problem) {
     case LockProblem::FolderOpenToOthers:
-        why = "other users can write to " + failure.folder;
+        why = failure.folder + " could be changed by another user";
         break;
     case LockProblem::NotAFile:
         why = "something that is no plain file has its name";

@@ -45,7 +45,7 @@ std::string unsafePlaceText(const std::string& path, const std::string& unsafe);
 
 // Why the run's lock file could not be made.
 enum class LockProblem {
-    FolderOpenToOthers,  // folder: another user could plant a file under its name there
+    FolderOpenToOthers,  // folder (or one above) another user could change: a file could be planted
     NotAFile,            // a folder, a link, a FIFO or a device has its name
     NotYours,            // a file of another user's has its name
     ReadOnly,            // the file system is mounted read-only

@@ -34,6 +34,23 @@ TEST(FailureTexts, EveryReportReadsAsTheUserSeesIt) {
     EXPECT_EQ(notAnIntegerText("deux"), "'deux' n'est pas une valeur entière correcte");
     EXPECT_EQ(tooLargeText("/home/ann/quorvel.ini"),
               "The settings file /home/ann/quorvel.ini is larger than 256 MiB; it is not read and not saved");
+    EXPECT_EQ(unsafePlaceText("/home/ann/.config/quorvel/quorvel.ini", "/home/ann/.config"),
+              "The settings file /home/ann/.config/quorvel/quorvel.ini is neither read nor saved: "
+              "/home/ann/.config "
+              "could be changed by another user (it must be yours or root's, and writable by no one else)");
+    const std::string lock = "Quorvel cannot make its lock file /run/user/1000/quorvel-1.lock: ";
+    const std::vector<std::pair<LockFailure, std::string>> locks = {
+        {{LockProblem::FolderOpenToOthers, "/run/user/1000/quorvel-1.lock", "/run/user/1000"},
+         "/run/user/1000 could be changed by another user."},
+        {{LockProblem::NotAFile, "/run/user/1000/quorvel-1.lock"},
+         "something that is no plain file has its name."},
+        {{LockProblem::NotYours, "/run/user/1000/quorvel-1.lock"}, "a file of another user has its name."},
+        {{LockProblem::ReadOnly, "/run/user/1000/quorvel-1.lock"}, "the file system is read-only."},
+        {{LockProblem::DiskFull, "/run/user/1000/quorvel-1.lock"}, "the disk is full."},
+        {{LockProblem::AccessDenied, "/run/user/1000/quorvel-1.lock"}, "access is denied."},
+        {{LockProblem::System, "/run/user/1000/quorvel-1.lock", "", 37}, "error 37."},
+    };
+    for (const auto& [failure, why] : locks) EXPECT_EQ(cannotLockText(failure), lock + why);
     EXPECT_EQ(invalidInputText(),
               "Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications");
     EXPECT_EQ(unexpectedFailureText(), "An unexpected failure occurred");

@@ -130,17 +130,17 @@ Attempt lockIn(const std::string& folder, const std::string& name) {
     }
     struct stat st {};
     const bool exists = ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
+    if (exists && (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid())) {
         ::close(dir);
-        attempt.failure = failureOf(path, LockProblem::NotAFile);
+        attempt.failure =
+            failureOf(path, S_ISREG(st.st_mode) ? LockProblem::NotYours : LockProblem::NotAFile);
         return attempt;
     }
     constexpr int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = ::openat(dir, name.c_str(), flags, 0600);
     // A lock file of the user's that lost its permissions is given them back: nothing in
     // the file matters, only the lock on it.
-    if (fd < 0 && errno == EACCES && exists && st.st_uid == ::geteuid() &&
-        ::fchmodat(dir, name.c_str(), 0600, 0) == 0)
+    if (fd < 0 && errno == EACCES && exists && ::fchmodat(dir, name.c_str(), 0600, 0) == 0)
         fd = ::openat(dir, name.c_str(), flags, 0600);
     const int openError = errno;
     ::close(dir);
