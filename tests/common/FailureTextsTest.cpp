@@ -42,12 +42,13 @@ TEST(FailureTexts, EveryReportReadsAsTheUserSeesIt) {
     const std::vector<std::pair<LockFailure, std::string>> locks = {
         {{LockProblem::FolderOpenToOthers, "/run/user/1000/quorvel-1.lock", "/run/user/1000"},
          "/run/user/1000 could be changed by another user."},
-        {{LockProblem::NotAFile, "/run/user/1000/quorvel-1.lock"},
+        {{LockProblem::NotAFile, "/run/user/1000/quorvel-1.lock", "", 0},
          "something that is no plain file has its name."},
-        {{LockProblem::NotYours, "/run/user/1000/quorvel-1.lock"}, "a file of another user has its name."},
-        {{LockProblem::ReadOnly, "/run/user/1000/quorvel-1.lock"}, "the file system is read-only."},
-        {{LockProblem::DiskFull, "/run/user/1000/quorvel-1.lock"}, "the disk is full."},
-        {{LockProblem::AccessDenied, "/run/user/1000/quorvel-1.lock"}, "access is denied."},
+        {{LockProblem::NotYours, "/run/user/1000/quorvel-1.lock", "", 0},
+         "a file of another user has its name."},
+        {{LockProblem::ReadOnly, "/run/user/1000/quorvel-1.lock", "", 0}, "the file system is read-only."},
+        {{LockProblem::DiskFull, "/run/user/1000/quorvel-1.lock", "", 0}, "the disk is full."},
+        {{LockProblem::AccessDenied, "/run/user/1000/quorvel-1.lock", "", 0}, "access is denied."},
         {{LockProblem::System, "/run/user/1000/quorvel-1.lock", "", 37}, "error 37."},
     };
     for (const auto& [failure, why] : locks) EXPECT_EQ(cannotLockText(failure), lock + why);
