@@ -1,12 +1,17 @@
 #pragma once
-// One running copy per settings file: a lock file beside it for the whole run.
+// One running copy per settings file: the run's lock for the whole run.
 
-#include <QLockFile>
+#include "platform/RunLock.h"
 
 #include <memory>
 #include <string>
 
-// The run's lock of this settings file, with the leftovers of killed saves removed;
-// null when another copy holds it. A lock that cannot be made at all (a folder that
-// cannot be written) does not stop the run.
-std::unique_ptr<QLockFile> lockSettingsFile(const std::string& settingsPath, bool& anotherCopyRuns);
+struct OneCopy {
+    std::unique_ptr<quorvel::RunLock> lock;  // held for the run
+    std::string refusal;                     // otherwise what the second copy says before it ends
+};
+
+// The run's lock of this settings file, with the leftovers of killed saves removed. A
+// running copy gives "Quorvel is already running."; a lock that cannot be made says
+// why, and the run does not start: two copies unguarded could lose each other's saves.
+OneCopy lockSettingsFile(const std::string& settingsPath);

@@ -70,13 +70,12 @@ int main(int argc, char** argv) {
     std::unique_ptr<quorvel::Platform> platform = quorvel::makeSystemPlatform();
     const std::string settingsPath = platform->settingsFilePath();
     const std::string settingsFolder = platform->settingsFolderToMake();
-    // The run's lock lies beside the settings file from the start: its folder is made
-    // now, as the first save would make it.
+    // The run's lock is named after the settings file's real path, and may lie beside
+    // it: its folder is made now, as the first save would make it.
     if (!settingsFolder.empty()) quorvel::fs::makeFolders(settingsFolder);
-    bool anotherCopyRuns = false;
-    const std::unique_ptr<QLockFile> lock = lockSettingsFile(settingsPath, anotherCopyRuns);
-    if (anotherCopyRuns) {
-        quorvel::ui::showPlainMessage(QStringLiteral("Quorvel is already running."));
+    const OneCopy copy = lockSettingsFile(settingsPath);
+    if (!copy.lock) {
+        quorvel::ui::showPlainMessage(QString::fromStdString(copy.refusal));
         return 1;
     }
     quorvel::installAppContext(*platform, settingsPath, settingsFolder);

@@ -83,6 +83,39 @@ std::string unreadableText(const std::string& path, fs::Unreadable why) {
                       path);
 }
 
+std::string unsafePlaceText(const std::string& path, const std::string& unsafe) {
+    return "The settings file " + path + " is neither read nor saved: " + unsafe +
+           " could be changed by another user (it must be yours or root's, and writable by no one else)";
+}
+
+std::string cannotLockText(const LockFailure& failure) {
+    std::string why;
+    switch (failure.problem) {
+    case LockProblem::FolderOpenToOthers:
+        why = failure.folder + " could be changed by another user";
+        break;
+    case LockProblem::NotAFile:
+        why = "something that is no plain file has its name";
+        break;
+    case LockProblem::NotYours:
+        why = "a file of another user has its name";
+        break;
+    case LockProblem::ReadOnly:
+        why = "the file system is read-only";
+        break;
+    case LockProblem::DiskFull:
+        why = "the disk is full";
+        break;
+    case LockProblem::AccessDenied:
+        why = "access is denied";
+        break;
+    case LockProblem::System:
+        why = "error " + std::to_string(failure.systemNumber);
+        break;
+    }
+    return "Quorvel cannot make its lock file " + failure.lockPath + ": " + why + ".";
+}
+
 std::string invalidInputText() {
     return "Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications";
 }

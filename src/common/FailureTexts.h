@@ -45,6 +45,30 @@ std::string notAnIntegerText(const std::string& text);
 std::string tooLargeText(const std::string& path);
 // A settings file that is there but cannot be read, and why; empty for Unreadable::None.
 std::string unreadableText(const std::string& path, fs::Unreadable why);
+
+// A settings file whose place another user could change (unsafe: the file or the folder
+// that makes it so), neither read nor saved.
+std::string unsafePlaceText(const std::string& path, const std::string& unsafe);
+
+// Why the run's lock file could not be made.
+enum class LockProblem {
+    FolderOpenToOthers,  // folder (or one above) another user could change: a file could be planted
+    NotAFile,            // a folder, a link, a FIFO or a device has its name
+    NotYours,            // a file of another user's has its name
+    ReadOnly,            // the file system is mounted read-only
+    DiskFull,
+    AccessDenied,
+    System,  // the system's own number
+};
+struct LockFailure {
+    LockProblem problem = LockProblem::System;
+    std::string lockPath;
+    std::string folder;  // for FolderOpenToOthers
+    unsigned long systemNumber = 0;
+};
+// "Quorvel cannot make its lock file <path>: <why>": the run does not start unguarded.
+std::string cannotLockText(const LockFailure& failure);
+
 // A time field left with a text that its mask refuses.
 std::string invalidInputText();
 // A failure that carries no text of its own.

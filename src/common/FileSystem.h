@@ -21,6 +21,7 @@ enum class ReadStatus {
     NotAFile,  // a directory, a FIFO, a device: never read (reading could block)
     TooLarge,  // larger than kMaxFileSize: never read
     Error,     // exists but cannot be read, or is reached through a link it must not follow
+    Unsafe,    // another user could have put it there or could change it: never read
 };
 
 // Why a settings file that is there cannot be read at all, told once at start-up.
@@ -49,6 +50,11 @@ struct FileIdentity {
 
 // Links are followed only as the kernel follows them in a shared sticky folder: a link
 // must belong to the user (or to root), and the file it leads to must be the user's.
+// A file is read and replaced only in a place that is the user's: the file and every
+// folder from it up to the user's home (or to the root) belong to the user or to root
+// and no one else may write them (a folder of root's with the sticky bit, like /tmp,
+// aside: there no one moves what is another's). Checked anew at every read and every
+// replacement; elsewhere the status is Unsafe and a replacement fails.
 ReadStatus readWholeFile(const std::string& path, std::string& content, FileIdentity* identity = nullptr);
 
 // The same file read block by block, for a reader that walks the bytes once while they
@@ -74,7 +80,9 @@ ReadStatus readWholeFile(const std::string& path, std::string& content, const Bl
 // attributes. A symbolic link is followed: the file it points to is replaced and the
 // link stays. With expected (from the read of the same operation) the target is the
 // file read, and nothing is written when the name now leads elsewhere. On failure the
-// target is untouched, the temporary file removed, and false is returned. A target
+// target is untouched, the temporary file removed, and false is returned. The new
+// file never has more permissions than the old one had nor than the umask allows; it
+// keeps the old one's group where the user may give it that group. A target
 // that is read-only (no write permission bit, or not writable for this user) or
 // larger than kMaxFileSize is a failure.
 bool replaceFileAtomically(const std::string& path, const std::string& content,
@@ -89,6 +97,16 @@ bool replacePrivateFile(const std::string& path, const std::string& content);
 // Removes the file of that name (a link there, not what it leads to). True when it is
 // gone, or was never there.
 bool removeFile(const std::string& path);
+
+// The first path that makes path's place unsafe as the readers above see it (the file,
+// a link on the way, or a folder above one of them); empty when none does.
+std::string unsafePlace(const std::string& path);
+
+// Whether no user but this one (and root) can change what lies in this folder: the
+// place check above, without the sticky exception, for a file that must not be planted
+// even under a name of its own (the run's lock). Empty when it passes, or the first
+// folder that fails.
+std::string folderOpenToOthers(const std::string& folder);
 
 // Removes the temporary files that interrupted replacements of this file left in its
 // folder. Only for the one process that owns the file (it holds the run's lock).

@@ -312,16 +312,20 @@ std::string IniDocument::serialize() const {
     return out;
 }
 
+void reportRefusedReading(fs::ReadStatus status, const std::string& path) {
+    if (status == fs::ReadStatus::TooLarge) throw Failure(tooLargeText(path));
+    if (status == fs::ReadStatus::Unsafe) {
+        const std::string unsafe = fs::unsafePlace(path);
+        throw Failure(unsafePlaceText(path, unsafe.empty() ? path : unsafe));
+    }
+}
+
 IniDocument SettingsFile::read() const {
     std::string bytes;
-    switch (fs::readWholeFile(path_, bytes)) {
-    case fs::ReadStatus::Ok:
-        return IniDocument::parseTaking(std::move(bytes));
-    case fs::ReadStatus::TooLarge:
-        throw Failure(tooLargeText(path_));
-    default:
-        return {};
-    }
+    const fs::ReadStatus status = fs::readWholeFile(path_, bytes);
+    if (status == fs::ReadStatus::Ok) return IniDocument::parseTaking(std::move(bytes));
+    reportRefusedReading(status, path_);
+    return {};
 }
 
 std::string SettingsFile::unreadableReport() const { return unreadableText(path_, fs::whyUnreadable(path_)); }

@@ -122,6 +122,11 @@ private:
     mutable std::unordered_map<std::string, std::optional<SectionIndex>> index_;  // sections asked for
 };
 
+// What a reading of the settings file at path reports when it was refused: a file too
+// large (tooLargeText), or one in a place another user could change (unsafePlaceText).
+// Throws that Failure; returns for any other status.
+void reportRefusedReading(fs::ReadStatus status, const std::string& path);
+
 // The settings file on disk. Every operation reads the file anew; nothing is cached.
 class SettingsFile {
 public:
@@ -132,7 +137,8 @@ public:
     const std::string& path() const { return path_; }
 
     // A missing or unreadable file reads as empty: every key gives its default. A file
-    // above the size bound (fs::kMaxFileSize) throws Failure tooLargeText(path).
+    // above the size bound (fs::kMaxFileSize) or in an unsafe place throws the Failure
+    // of reportRefusedReading.
     IniDocument read() const;
     // Why the file is there but cannot be read, for the report at start-up; empty when
     // it can be read or is missing (the first run). Reads none of its bytes.

@@ -126,6 +126,7 @@ std::string launchPath(const SettingsFile& file, const std::string& caption, std
     case fs::ReadStatus::Ok:
         break;
     case fs::ReadStatus::TooLarge:
+    case fs::ReadStatus::Unsafe:
         return launchPath(file.read(), caption, launchItemCount);  // which reports it
     default:
         bytes.clear();  // read as empty

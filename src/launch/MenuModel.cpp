@@ -374,11 +374,11 @@ void MenuModel::startupBuild(const SettingsFile& file) {
             countFirst = !indexOfKey(kv.key, "menu") && !indexOfKey(kv.key, "path");
             return countFirst;
         });
-    if (status == fs::ReadStatus::TooLarge) {
+    if (status == fs::ReadStatus::TooLarge || status == fs::ReadStatus::Unsafe) {
         clearRows();
         clearPictures();
         counter_ = 0;
-        throw Failure(tooLargeText(file.path()));
+        reportRefusedReading(status, file.path());
     }
     if (status == fs::ReadStatus::Ok && countFirst && (!collector || collector->ordered())) {
         if (!collector) {

@@ -55,6 +55,25 @@ TEST(FailureTexts, EveryReportReadsAsTheUserSeesIt) {
                             "); the lists start empty and cannot be saved")
             << reason;
     EXPECT_EQ(unreadableText("/x/quorvel.ini", fs::Unreadable::TooLarge), tooLargeText("/x/quorvel.ini"));
+
+    EXPECT_EQ(unsafePlaceText("/home/ann/.config/quorvel/quorvel.ini", "/home/ann/.config"),
+              "The settings file /home/ann/.config/quorvel/quorvel.ini is neither read nor saved: "
+              "/home/ann/.config "
+              "could be changed by another user (it must be yours or root's, and writable by no one else)");
+    const std::string lock = "Quorvel cannot make its lock file /run/user/1000/quorvel-1.lock: ";
+    const std::vector<std::pair<LockFailure, std::string>> locks = {
+        {{LockProblem::FolderOpenToOthers, "/run/user/1000/quorvel-1.lock", "/run/user/1000"},
+         "/run/user/1000 could be changed by another user."},
+        {{LockProblem::NotAFile, "/run/user/1000/quorvel-1.lock", "", 0},
+         "something that is no plain file has its name."},
+        {{LockProblem::NotYours, "/run/user/1000/quorvel-1.lock", "", 0},
+         "a file of another user has its name."},
+        {{LockProblem::ReadOnly, "/run/user/1000/quorvel-1.lock", "", 0}, "the file system is read-only."},
+        {{LockProblem::DiskFull, "/run/user/1000/quorvel-1.lock", "", 0}, "the disk is full."},
+        {{LockProblem::AccessDenied, "/run/user/1000/quorvel-1.lock", "", 0}, "access is denied."},
+        {{LockProblem::System, "/run/user/1000/quorvel-1.lock", "", 37}, "error 37."},
+    };
+    for (const auto& [failure, why] : locks) EXPECT_EQ(cannotLockText(failure), lock + why);
     EXPECT_EQ(invalidInputText(),
               "Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications");
     EXPECT_EQ(unexpectedFailureText(), "An unexpected failure occurred");

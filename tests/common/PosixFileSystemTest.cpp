@@ -186,9 +186,10 @@ TEST(ReplaceFile, KeepsAclAndExtendedAttributesWithoutWideningTheGroup) {
     writeBytes(path, kOld);
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     constexpr std::uint32_t kAny = 0xffffffff;
-    // Owner rw, one named user rw, owning group r, mask rw: the mode shows the mask.
+    // Owner rw, one named user r, owning group r, mask r: the mode shows the mask. (A
+    // mask that lets a named user write makes the file one that others can change.)
     const std::string acl =
-        aclBytes({{0x01, 6, kAny}, {0x02, 6, 12345}, {0x04, 4, kAny}, {0x10, 6, kAny}, {0x20, 0, kAny}});
+        aclBytes({{0x01, 6, kAny}, {0x02, 4, 12345}, {0x04, 4, kAny}, {0x10, 4, kAny}, {0x20, 0, kAny}});
     if (::setxattr(path.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0 ||
         ::setxattr(path.c_str(), "user.origin", "hand", 4, 0) != 0)
         GTEST_SKIP() << "no ACL or user attributes on this file system";

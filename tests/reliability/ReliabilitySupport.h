@@ -4,6 +4,7 @@
 
 #include "common/IniFile.h"
 #include "launch/LaunchList.h"
+#include "support/OtherUser.h"
 #include "support/TempFolder.h"
 #include "reminder/EventList.h"
 
@@ -30,23 +31,6 @@ inline void recordFigure(const std::string& line) {
 }
 
 inline bool runningAsRoot() { return ::geteuid() == 0; }
-
-// Runs body in a child process under that user; true when it returned true.
-inline bool asUser(uid_t uid, const std::function<bool()>& body) {
-    pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgid(uid) != 0 || ::setuid(uid) != 0) ::_exit(2);
-        bool ok = false;
-        try {
-            ok = body();
-        } catch (...) {
-        }
-        ::_exit(ok ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // Save number g of a launch list: every entry names g, and the length changes from
 // one save to the next, so a mix of two saves or a cut-off save is never mistaken
@@ -126,9 +110,10 @@ inline std::vector<std::string> strayFiles(const std::filesystem::path& folder, 
 // A mount made by a test, undone when it goes out of scope.
 class ScopedMount {
 public:
-    // A tmpfs of that many bytes on the folder. False when the system refuses.
-    bool tmpfs(const std::string& folder, std::size_t bytes) {
-        const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    // A tmpfs of that many bytes on the folder (more options after a comma). False when
+    // the system refuses.
+    bool tmpfs(const std::string& folder, std::size_t bytes, const std::string& more = {}) {
+        const std::string options = "size=" + std::to_string(bytes) + ",mode=0755" + more;
         if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) return false;
         folder_ = folder;
         return true;

@@ -145,13 +145,14 @@ SettingsPlace settingsPlaceFor(const std::string& executableDir) {
     }, file{}, folder{};
     // No other user can have put the file there or can swap it: it is the user's (and
     // so is the file a link of the user's leads to), in a folder only the user (or
-    // root, who can write anywhere) owns and that neither group nor others may write.
+    // root, who can write anywhere) owns and that neither group nor others may write,
+    // in a place no one else can change (which every read and save checks again).
     const bool own = ::lstat(beside.c_str(), &name) == 0 && name.st_uid == me &&
                      ::stat(beside.c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_uid == me;
     const bool closed = ::stat(executableDir.c_str(), &folder) == 0 &&
                         (folder.st_uid == me || folder.st_uid == 0) &&
                         (folder.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-    if (own && closed) return {beside, {}};
+    if (own && closed && fs::unsafePlace(beside).empty()) return {beside, {}};
     const std::string folderPath = configHome() + "/quorvel";
     return {folderPath + "/quorvel.ini", folderPath};
 }

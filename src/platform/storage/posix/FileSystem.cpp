@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -76,6 +78,78 @@ Fd openFolder(const std::string& folder) {
 // root's is as trusted as the system itself.
 bool trustedLinkOwner(uid_t owner) { return owner == ::geteuid() || owner == 0; }
 
+// A group that holds no one but the user: the user's own group of the same name (the
+// usual umask 002 makes folders writable by it).
+bool privateGroup(gid_t gid) {
+    const uid_t me = ::geteuid();
+    if (me == 0 && gid == 0) return true;
+    passwd pw{}, *user = nullptr;
+    group gr{}, *grp = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(me, &pw, buffer.data(), buffer.size(), &user) != 0 || !user || user->pw_gid != gid)
+        return false;
+    const std::string name = user->pw_name;
+    if (::getgrgid_r(gid, &gr, buffer.data(), buffer.size(), &grp) != 0 || !grp || name != grp->gr_name)
+        return false;
+    for (char** member = grp->gr_mem; member && *member; ++member)
+        if (name != *member) return false;
+    return true;
+}
+
+// Whether an access ACL beyond the mode is set: then the group's write bit is the ACL's
+// mask, which may let named users write.
+bool extendedAcl(const std::string& path) {
+    return ::getxattr(path.c_str(), "system.posix_acl_access", nullptr, 0) > 0;
+}
+
+// Whether no other user can change this file or folder (at path), or what a folder holds.
+bool closedToOthers(const struct stat& st, bool stickyAllowed, const std::string& path) {
+    if (!trustedLinkOwner(st.st_uid)) return false;
+    // In a sticky folder of root's, only the owner of an entry may move or remove it.
+    if (stickyAllowed && S_ISDIR(st.st_mode) && st.st_uid == 0 && (st.st_mode & S_ISVTX)) return true;
+    if (st.st_mode & S_IWOTH) return false;
+    return !(st.st_mode & S_IWGRP) || (privateGroup(st.st_gid) && !extendedAcl(path));
+}
+
+// The same for an open file or folder (an O_PATH one too).
+bool closedToOthers(const struct stat& st, bool stickyAllowed, int fd) {
+    return closedToOthers(st, stickyAllowed, "/proc/self/fd/" + std::to_string(fd));
+}
+
+bool sameNode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Where the walk up ends: the user's home, when there is one.
+bool homeNode(struct stat& home) {
+    const char* path = std::getenv("HOME");
+    return path && path[0] == '/' && ::stat(path, &home) == 0;
+}
+
+enum class Chain { Closed, Open, Unknown };
+
+// The open folder and every folder above it, by "..", up to the user's home or the
+// root: the folders themselves, not names that could be swapped meanwhile.
+Chain folderChain(int folder, bool stickyAllowed) {
+    struct stat home {};
+    const bool haveHome = homeNode(home);
+    int at = folder;
+    Fd up;
+    for (int depth = 0; depth < 4096; ++depth) {
+        struct stat st {};
+        if (::fstat(at, &st) != 0) return Chain::Unknown;
+        if (!closedToOthers(st, stickyAllowed, at)) return Chain::Open;
+        if (haveHome && sameNode(st, home)) return Chain::Closed;
+        Fd parent(::openat(at, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat pst {};
+        if (!parent.valid() || ::fstat(parent.get(), &pst) != 0) return Chain::Unknown;
+        if (sameNode(pst, st)) return Chain::Closed;  // the root
+        up = std::move(parent);
+        at = up.get();
+    }
+    return Chain::Unknown;
+}
+
 // The name without following a link at its end (resolved names one file already).
 Located locateExactly(const std::string& path) {
     Located at;
@@ -89,6 +163,16 @@ Located locateExactly(const std::string& path) {
     at.folder = openFolder(folder);
     if (!at.folder.valid()) {
         at.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Error;
+        return at;
+    }
+    switch (folderChain(at.folder.get(), true)) {
+    case Chain::Closed:
+        break;
+    case Chain::Open:
+        at.status = ReadStatus::Unsafe;
+        return at;
+    case Chain::Unknown:
+        at.status = ReadStatus::Error;
         return at;
     }
     if (::fstatat(at.folder.get(), base.c_str(), &at.st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -198,6 +282,23 @@ bool copyAttributes(int from, int to) {
     return true;
 }
 
+mode_t currentUmask() {
+    // One system call that sets it back at once; the program sets no umask of its own.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+// Whether the user may give a file of theirs this group.
+bool memberOf(gid_t gid) {
+    if (gid == ::getegid()) return true;
+    const int n = ::getgroups(0, nullptr);
+    if (n <= 0) return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(n));
+    const int got = ::getgroups(n, groups.data());
+    return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
+}
+
 }  // namespace
 
 ReadStatus readFile(const std::string& path, std::string& content, FileIdentity* identity,
@@ -215,6 +316,7 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
     if (::fstat(fd.get(), &st) != 0) return ReadStatus::Error;
     if (!S_ISREG(st.st_mode)) return ReadStatus::NotAFile;
     if (at.viaLink && st.st_uid != ::geteuid()) return ReadStatus::Error;
+    if (!closedToOthers(st, false, fd.get())) return ReadStatus::Unsafe;
     if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) return ReadStatus::TooLarge;
     // Straight from the kernel into content.
     const ReadStatus status = appendBlocks(content, static_cast<std::uint64_t>(st.st_size), reading,
@@ -288,6 +390,7 @@ bool replaceFileAtomically(const std::string& path, const std::string& content,
             return false;
         if (expected && !sameFile(oldSt, expected->device, expected->inode)) return false;
         if (at.viaLink && oldSt.st_uid != ::geteuid()) return false;
+        if (!closedToOthers(oldSt, false, old.get())) return false;
         if (static_cast<std::uint64_t>(oldSt.st_size) > kMaxFileSize) return false;
         // A read-only file stays as it is, even for root, which the rename would not stop.
         if ((oldSt.st_mode & 0222) == 0 ||
@@ -299,12 +402,15 @@ bool replaceFileAtomically(const std::string& path, const std::string& content,
     Fd fd = createTemp(at.folder.get(), at.base, temp);
     if (!fd.valid()) return false;
     bool ok = writeAll(fd.get(), content);
+    const mode_t mask = currentUmask();
     if (ok && exists) {
-        if (::geteuid() == 0) (void)::fchown(fd.get(), oldSt.st_uid, oldSt.st_gid);
-        ok = ::fchmod(fd.get(), oldSt.st_mode & 07777) == 0 && copyAttributes(old.get(), fd.get());
+        if (::geteuid() == 0)
+            (void)::fchown(fd.get(), oldSt.st_uid, oldSt.st_gid);
+        else if (oldSt.st_gid != ::getegid() && memberOf(oldSt.st_gid))
+            (void)::fchown(fd.get(), static_cast<uid_t>(-1), oldSt.st_gid);
+        // The mode last: the ACL copied sets it too, and an ACL's mask is capped by it.
+        ok = copyAttributes(old.get(), fd.get()) && ::fchmod(fd.get(), oldSt.st_mode & 0777 & ~mask) == 0;
     } else if (ok) {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
         ok = ::fchmod(fd.get(), 0666 & ~mask) == 0;
     }
     ok = ok && ::fsync(fd.get()) == 0;
@@ -355,6 +461,54 @@ bool removeFile(const std::string& path) {
     (void)::fsync(at.folder.get());
     return true;
 }
+
+namespace {
+
+// By names, for the text that tells the user which path it is: the first folder from
+// this one up (links resolved; a missing one stands for the first that exists above
+// it) to the user's home or the root that another user could change; empty when none.
+std::string openFolderOnTheWay(const std::string& folder, bool stickyAllowed) {
+    std::string existing = folder.empty() ? std::string(".") : folder;
+    char* real = nullptr;
+    while (!(real = ::realpath(existing.c_str(), nullptr))) {
+        if (errno != ENOENT || existing == "/" || existing == ".") return {};
+        existing = splitPath(existing).first;
+    }
+    std::string at = real;
+    std::free(real);
+    struct stat home {};
+    const bool haveHome = homeNode(home);
+    for (bool first = true;; first = false) {
+        struct stat st {};
+        if (::stat(at.c_str(), &st) != 0) return {};
+        if (!closedToOthers(st, stickyAllowed || !first, at)) return at;
+        if ((haveHome && sameNode(st, home)) || at == "/") return {};
+        at = splitPath(at).first;
+    }
+}
+
+}  // namespace
+
+std::string unsafePlace(const std::string& path) {
+    std::string current = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const std::string folder = splitPath(current).first;
+        if (std::string open = openFolderOnTheWay(folder, true); !open.empty()) return open;
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0) return {};
+        if (!S_ISLNK(st.st_mode)) return closedToOthers(st, false, current) ? std::string() : current;
+        if (!trustedLinkOwner(st.st_uid)) return current;
+        std::string target(PATH_MAX + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size()) return {};
+        target.resize(static_cast<size_t>(n));
+        if (target[0] != '/') target = (folder == "/" ? std::string() : folder) + "/" + target;
+        current = target;
+    }
+    return {};
+}
+
+std::string folderOpenToOthers(const std::string& folder) { return openFolderOnTheWay(folder, false); }
 
 void makeFolders(const std::string& folder) {
     for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {

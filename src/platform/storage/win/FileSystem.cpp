@@ -215,6 +215,12 @@ bool removeFile(const std::string& path) {
     return DeleteFileA(path.c_str()) != 0 || isMissingCode(GetLastError());
 }
 
+// Who else may change a file or folder is told by its ACL, which is not looked at here:
+// every place is taken as the user's, as the executable's own folder always was.
+std::string unsafePlace(const std::string&) { return {}; }
+
+std::string folderOpenToOthers(const std::string&) { return {}; }
+
 void makeFolders(const std::string& folder) {
     for (std::size_t at = folder.find_first_of("\\/", 1);; at = folder.find_first_of("\\/", at + 1)) {
         CreateDirectoryA(folder.substr(0, at).c_str(), nullptr);
