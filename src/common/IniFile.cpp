@@ -328,7 +328,16 @@ IniDocument SettingsFile::read() const {
     return {};
 }
 
-std::string SettingsFile::unreadableReport() const { return unreadableText(path_, fs::whyUnreadable(path_)); }
+std::string SettingsFile::unreadableReport() const {
+    const fs::Unreadable why = fs::whyUnreadable(path_);
+    // A file in a place another user could change is told as the readers tell it, so
+    // that it is told once; what is no file at all is told as such first.
+    if (why == fs::Unreadable::None || why == fs::Unreadable::Other) {
+        if (const std::string unsafe = fs::unsafePlace(path_); !unsafe.empty())
+            return unsafePlaceText(path_, unsafe);
+    }
+    return unreadableText(path_, why);
+}
 
 void SettingsFile::makeFolder() const {
     if (!folderToMake_.empty()) fs::makeFolders(folderToMake_);

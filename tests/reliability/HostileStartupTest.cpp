@@ -43,6 +43,8 @@ enum class Make {
     LinkToDevZero,
     NoPermission,  // mode 0000; root reads it all the same, but never replaces it
     Sparse100GB,
+    OpenToOthers,  // a file any user may change: neither read nor replaced
+    InOpenFolder,  // in a folder any user may write; the folder is given back its mode after
 };
 
 // Puts that kind of settings file at path (content for the kinds that have one).
@@ -76,6 +78,14 @@ void makeSettingsFile(Make make, const std::string& path, const std::string& con
     case Make::Sparse100GB:
         quorvel::test::writeBytes(path, "[taskdir]\nnombre=1\nmenu0=A\npath0=/a\n");
         std::filesystem::resize_file(path, std::uintmax_t{100} << 30);
+        break;
+    case Make::OpenToOthers:
+        quorvel::test::writeBytes(path, "[taskdir]\nnombre=1\nmenu0=Planted\npath0=/planted\n");
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+        break;
+    case Make::InOpenFolder:
+        quorvel::test::writeBytes(path, "[taskdir]\nnombre=1\nmenu0=Planted\npath0=/planted\n");
+        ASSERT_EQ(::chmod(std::filesystem::path(path).parent_path().c_str(), 0777), 0);
         break;
     }
 }
@@ -128,6 +138,10 @@ TEST_F(AppFixture, StartUpOnHostileFilesBuildsTheMenuOrSaysWhy) {
         {"mode 0000", Make::NoPermission, "", runningAsRoot() ? 1 : 0,
          runningAsRoot() ? "" : unreadableReport(path, "permission denied")},
         {"sparse 100 GB", Make::Sparse100GB, "", 0, quorvel::errorBoxText(quorvel::tooLargeText(path))},
+        {"writable by anyone", Make::OpenToOthers, "", 0,
+         quorvel::errorBoxText(quorvel::unsafePlaceText(path, path))},
+        {"in a folder anyone may write", Make::InOpenFolder, "", 0,
+         quorvel::errorBoxText(quorvel::unsafePlaceText(path, std::filesystem::path(path).parent_path()))},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,6 +167,7 @@ TEST_F(AppFixture, StartUpOnHostileFilesBuildsTheMenuOrSaysWhy) {
         delete Form1;
         Form1 = nullptr;
         std::filesystem::remove_all(path);
+        ::chmod(std::filesystem::path(path).parent_path().c_str(), 0700);
     }
 }
 
@@ -218,6 +233,8 @@ TEST_F(HostileWindows, EachWindowCanBeLeftEveryWayAndExitEndsTheRun) {
         {"a link to /dev/zero", Make::LinkToDevZero, true},
         {"mode 0000", Make::NoPermission, !runningAsRoot()},
         {"sparse 100 GB", Make::Sparse100GB, true, true},
+        {"writable by anyone", Make::OpenToOthers, true, true},
+        {"in a folder anyone may write", Make::InOpenFolder, true, true},
     };
     const std::string saveFailure = "Ne peut écrire dans " + path + ".";
     for (const Case& c : cases) {
@@ -290,6 +307,7 @@ TEST_F(HostileWindows, EachWindowCanBeLeftEveryWayAndExitEndsTheRun) {
 
                 destroyForms();
                 std::filesystem::remove_all(path);
+                ::chmod(std::filesystem::path(path).parent_path().c_str(), 0700);
             }
         }
     }

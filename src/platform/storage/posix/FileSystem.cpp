@@ -341,6 +341,8 @@ Unreadable whyUnreadable(const std::string& path) {
         return at.viaLink && !at.folder.valid() ? Unreadable::DanglingLink : Unreadable::None;
     case ReadStatus::NotAFile:
         return Unreadable::NotAFile;
+    case ReadStatus::Unsafe:
+        return Unreadable::Other;  // its own text comes from the place check
     case ReadStatus::Error: {
         struct stat st {};
         if (::stat(path.c_str(), &st) != 0) {
