@@ -2,6 +2,8 @@
 // What the system reports as failed, and the one place that turns a report into the
 // text the user reads. The French texts are the framework's own, used exactly.
 
+#include "common/Text.h"
+
 #include <string>
 
 namespace quorvel {
@@ -39,6 +41,10 @@ std::string cannotWriteText(const std::string& path);
 std::string notAnIntegerText(const std::string& text);
 // A settings file above the size bound, neither read nor replaced.
 std::string tooLargeText(const std::string& path);
+// A settings file whose text's encoding cannot be read: read as empty, never replaced.
+std::string unreadableEncodingText(const std::string& path, EncodingFault fault);
+// "Ne peut écrire dans <path>" and why: the file's text encoding cannot be read.
+std::string cannotWriteEncodingText(const std::string& path, EncodingFault fault);
 // A time field left with a text that its mask refuses.
 std::string invalidInputText();
 // A failure that carries no text of its own.

@@ -21,6 +21,10 @@ enum class ReadStatus {
     NotAFile,  // a directory, a FIFO, a device: never read (reading could block)
     TooLarge,  // larger than kMaxFileSize: never read
     Error,     // exists but cannot be read, or is reached through a link it must not follow
+    // Never from the storage: a settings-file reader that walks the bytes as they come found
+    // no single-byte text (UTF-16, or an encoding that cannot be read) and left the file
+    // to the whole-file reader, which decodes it or says why it cannot.
+    OtherEncoding,
 };
 
 // The file one operation read. A replacement that is given it writes into the same

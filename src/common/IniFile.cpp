@@ -75,6 +75,13 @@ IniDocument IniDocument::parseTaking(std::string&& bytes) {
     IniDocument doc;
     doc.text_ = std::move(bytes);
     if (doc.text_.capacity() < 32) doc.text_.reserve(32);  // never inline: see text_
+    const FileText kind = toReadableText(doc.text_);
+    doc.encoding_ = kind.encoding;
+    doc.fault_ = kind.fault;
+    if (doc.fault_ != EncodingFault::None) {  // no lines: the bytes are kept only to be given back
+        doc.textStart_ = doc.textEnd_ = doc.text_.size();
+        return doc;
+    }
     doc.textStart_ = bomLength(doc.text_);
     doc.bom_ = doc.textStart_ > 0;
     doc.textEnd_ = doc.text_.size();
@@ -90,7 +97,10 @@ void IniDocument::forEachLine(Visit&& visit) const {
             if (!visit(lineText(line))) return;
         return;
     }
-    walkLines(std::string_view(text_.data(), textEnd_), visit);
+    splitLines(std::string_view(text_.data(), textEnd_), textStart_,
+               [&](std::size_t offset, std::size_t length, LineEnd, bool) {
+                   return visit(std::string_view(text_.data() + offset, length));
+               });
 }
 
 const std::vector<IniDocument::Line>& IniDocument::lines() const {
@@ -217,8 +227,32 @@ void IniDocument::replaceSection(std::string_view section,
     replaceSectionLines(section, &block);
 }
 
-void IniDocument::replaceSectionIn(std::string_view fileBytes, std::string_view section, std::size_t keyCount,
-                                   const KeyValueAt& keyValueAt, std::string& out) {
+EncodingFault IniDocument::replaceSectionIn(std::string_view fileBytes, std::string_view section,
+                                            std::size_t keyCount, const KeyValueAt& keyValueAt,
+                                            std::string& out) {
+    const FileText kind = encodingOf(fileBytes);
+    if (kind.fault != EncodingFault::None) {
+        out.clear();
+        return kind.fault;
+    }
+    if (kind.encoding == FileEncoding::Bytes) {
+        replaceSectionInText(fileBytes, section, keyCount, keyValueAt, out);
+        return EncodingFault::None;
+    }
+    // UTF-16: composed as UTF-8 text, then encoded as the file was.
+    std::string text, composed;
+    if (const EncodingFault fault = decodeUtf16(fileBytes, kind.encoding, text);
+        fault != EncodingFault::None) {
+        out.clear();
+        return fault;
+    }
+    replaceSectionInText(text, section, keyCount, keyValueAt, composed);
+    encodeText(composed, kind.encoding, out);
+    return EncodingFault::None;
+}
+
+void IniDocument::replaceSectionInText(std::string_view fileBytes, std::string_view section,
+                                       std::size_t keyCount, const KeyValueAt& keyValueAt, std::string& out) {
     // The lines the document would keep are copied as they stand, their own line ends
     // included, in runs from kept up to the next header of the section.
     out.clear();
@@ -296,7 +330,17 @@ void IniDocument::replaceSectionLines(std::string_view section, std::vector<Line
 }
 
 std::string IniDocument::serialize() const {
+    if (fault_ != EncodingFault::None) return text_.substr(0, textEnd_);
+    if (encoding_ != FileEncoding::Bytes) {
+        std::string file;
+        encodeText(linesMade_ ? serializeText() : text_, encoding_, file);
+        return file;
+    }
     if (!linesMade_) return text_;  // unchanged: the file's own bytes, BOM included
+    return serializeText();
+}
+
+std::string IniDocument::serializeText() const {
     std::string out;
     out.reserve(text_.size() + 2 * lines_.size() + 3);
     if (bom_) out = kBom;
@@ -313,8 +357,11 @@ std::string IniDocument::serialize() const {
 IniDocument SettingsFile::read() const {
     std::string bytes;
     switch (fs::readWholeFile(path_, bytes)) {
-    case fs::ReadStatus::Ok:
-        return IniDocument::parseTaking(std::move(bytes));
+    case fs::ReadStatus::Ok: {
+        IniDocument doc = IniDocument::parseTaking(std::move(bytes));
+        if (doc.fault() != EncodingFault::None) throw Failure(unreadableEncodingText(path_, doc.fault()));
+        return doc;
+    }
     case fs::ReadStatus::TooLarge:
         throw Failure(tooLargeText(path_));
     default:
@@ -327,6 +374,8 @@ void SettingsFile::makeFolder() const {
 }
 
 void SettingsFile::write(const IniDocument& document) const {
+    if (document.fault() != EncodingFault::None)
+        throw Failure(cannotWriteEncodingText(path_, document.fault()));
     makeFolder();
     if (!fs::replaceFileAtomically(path_, document.serialize())) throw Failure(cannotWriteText(path_));
 }
@@ -387,7 +436,11 @@ void SettingsFile::replaceSection(std::string_view section, std::size_t keyCount
     // What could not be read is never overwritten.
     if (status != fs::ReadStatus::Ok && status != fs::ReadStatus::Missing)
         throw Failure(cannotWriteText(path_));
-    IniDocument::replaceSectionIn(buffers.read, section, keyCount, keyValueAt, buffers.written);
+    // Nor is a file whose text could not be read: a save would add text in another encoding.
+    if (const EncodingFault fault =
+            IniDocument::replaceSectionIn(buffers.read, section, keyCount, keyValueAt, buffers.written);
+        fault != EncodingFault::None)
+        throw Failure(cannotWriteEncodingText(path_, fault));
     // Only the file just read is replaced, never one put in its place meanwhile.
     if (!fs::replaceFileAtomically(path_, buffers.written, &identity)) throw Failure(cannotWriteText(path_));
 }
