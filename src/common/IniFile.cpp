@@ -82,7 +82,8 @@ IniDocument IniDocument::parseTaking(std::string&& bytes) {
         doc.textStart_ = doc.textEnd_ = doc.text_.size();
         return doc;
     }
-    doc.textStart_ = bomLength(doc.text_);
+    // After a UTF-16 mark, U+FEFF is a character of the first line, as Windows reads it.
+    doc.textStart_ = doc.encoding_ == FileEncoding::Bytes ? bomLength(doc.text_) : 0;
     doc.bom_ = doc.textStart_ > 0;
     doc.textEnd_ = doc.text_.size();
     doc.finalLineEnd_ =
@@ -236,7 +237,7 @@ EncodingFault IniDocument::replaceSectionIn(std::string_view fileBytes, std::str
         return kind.fault;
     }
     if (kind.encoding == FileEncoding::Bytes) {
-        replaceSectionInText(fileBytes, section, keyCount, keyValueAt, out);
+        replaceSectionInText(fileBytes, bomLength(fileBytes), section, keyCount, keyValueAt, out);
         return EncodingFault::None;
     }
     // UTF-16: composed as UTF-8 text, then encoded as the file was.
@@ -246,18 +247,18 @@ EncodingFault IniDocument::replaceSectionIn(std::string_view fileBytes, std::str
         out.clear();
         return fault;
     }
-    replaceSectionInText(text, section, keyCount, keyValueAt, composed);
+    replaceSectionInText(text, 0, section, keyCount, keyValueAt, composed);
     encodeText(composed, kind.encoding, out);
     return EncodingFault::None;
 }
 
-void IniDocument::replaceSectionInText(std::string_view fileBytes, std::string_view section,
-                                       std::size_t keyCount, const KeyValueAt& keyValueAt, std::string& out) {
+void IniDocument::replaceSectionInText(std::string_view fileBytes, std::size_t start,
+                                       std::string_view section, std::size_t keyCount,
+                                       const KeyValueAt& keyValueAt, std::string& out) {
     // The lines the document would keep are copied as they stand, their own line ends
     // included, in runs from kept up to the next header of the section.
     out.clear();
     out.reserve(fileBytes.size() + 64);
-    const std::size_t start = bomLength(fileBytes);
     out.append(fileBytes.substr(0, start));
     const std::string_view wanted = trim(section);
     std::string_view newEnd = endText(LineEnd::CrLf);  // a file without lines

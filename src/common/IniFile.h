@@ -97,8 +97,9 @@ private:
     std::string_view lineText(const Line& line) const { return {text_.data() + line.offset, line.length}; }
     // The lines as UTF-8 text, before a UTF-16 file's encoding.
     std::string serializeText() const;
-    static void replaceSectionInText(std::string_view text, std::string_view section, std::size_t keyCount,
-                                     const KeyValueAt& keyValueAt, std::string& out);
+    // start: where the lines begin, after a UTF-8 BOM.
+    static void replaceSectionInText(std::string_view text, std::size_t start, std::string_view section,
+                                     std::size_t keyCount, const KeyValueAt& keyValueAt, std::string& out);
     // "[section]" appended to text_.
     Line newHeaderLine(std::string_view section, LineEnd end);
     // "key=value" appended to text_, the value encoded as written.

@@ -35,6 +35,12 @@ std::string joinLines(const std::vector<std::string>& lines, const std::string& 
     return out;
 }
 
+std::string utf16(const std::string& text, FileEncoding encoding) {
+    std::string file;
+    encodeText(text, encoding, file);
+    return file;
+}
+
 // What the launch-list save hands over: the section written anew.
 std::string saveSection(const std::string& file,
                         const std::vector<std::pair<std::string, std::string>>& keys) {
@@ -72,6 +78,13 @@ TEST(IniDocument, ReadsByTheRulesOfTheFormat) {
         {"a header with a comment after it", "[s] ; note\nk=1\n", "s", "k", "1"},
         {"the nameless section: keys before any header", "k=1\n[]\nk=2\nj=3\n", "", "k", "1"},
         {"the nameless section: no empty header", "k=1\n[]\nk=2\nj=3\n", "", "j", std::nullopt},
+        {"UTF-16 LE", utf16("[s]\r\nk=\xE2\x82\xAC\r\n", FileEncoding::Utf16Le), "s", "k", "\xE2\x82\xAC"},
+        {"UTF-16 BE, LF", utf16("[s]\nk=v\n", FileEncoding::Utf16Be), "s", "k", "v"},
+        // As in Windows' reader: no BOM to skip after a UTF-16 mark.
+        {"U+FEFF after the mark belongs to the first line",
+         utf16("\xEF\xBB\xBF[s]\r\nk=1\r\n", FileEncoding::Utf16Le), "s", "k", std::nullopt},
+        {"U+FEFF before a key before any header", utf16("\xEF\xBB\xBFk=1\r\n", FileEncoding::Utf16Le), "",
+         "\xEF\xBB\xBFk", "1"},
     };
     for (const ReadCase& c : cases) {
         const IniDocument doc = IniDocument::parse(c.file);
