@@ -80,6 +80,7 @@ IniDocument IniDocument::parseTaking(std::string&& bytes) {
     doc.fault_ = kind.fault;
     if (doc.fault_ != EncodingFault::None) {  // no lines: the bytes are kept only to be given back
         doc.textStart_ = doc.textEnd_ = doc.text_.size();
+        doc.lines();
         return doc;
     }
     // After a UTF-16 mark, U+FEFF is a character of the first line, as Windows reads it.
@@ -88,6 +89,9 @@ IniDocument IniDocument::parseTaking(std::string&& bytes) {
     doc.textEnd_ = doc.text_.size();
     doc.finalLineEnd_ =
         doc.textEnd_ == doc.textStart_ || doc.text_.back() == '\n' || doc.text_.back() == '\r';
+    // The walk over the text skips a BOM: a text that begins with one but is not to skip
+    // it is read through the line table.
+    if (bomLength(doc.text_) != doc.textStart_) doc.lines();
     return doc;
 }
 
@@ -98,10 +102,7 @@ void IniDocument::forEachLine(Visit&& visit) const {
             if (!visit(lineText(line))) return;
         return;
     }
-    splitLines(std::string_view(text_.data(), textEnd_), textStart_,
-               [&](std::size_t offset, std::size_t length, LineEnd, bool) {
-                   return visit(std::string_view(text_.data() + offset, length));
-               });
+    walkLines(std::string_view(text_.data(), textEnd_), visit);
 }
 
 const std::vector<IniDocument::Line>& IniDocument::lines() const {

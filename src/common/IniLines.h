@@ -181,8 +181,7 @@ fs::ReadStatus walkKeysInBlocks(const Read& read, std::string_view section, Visi
             if (!started) {
                 if (text.size() < 4 && !last) return 0;  // the encoding is told by the first four bytes
                 started = true;
-                const FileText kind = encodingOf(text);
-                if (kind.encoding != FileEncoding::Bytes || kind.fault != EncodingFault::None) {
+                if (!encodingOf(text).singleByte()) {
                     otherEncoding = true;  // no single-byte text: the whole-file reader's
                     return fs::kStopReading;
                 }
