@@ -4,6 +4,7 @@
 #include "FuzzTargets.h"
 
 #include "common/IniFile.h"
+#include "common/Text.h"
 #include "support/IniKeys.h"
 
 #include <algorithm>
@@ -73,6 +74,18 @@ void checkSaveMatchesDocument(std::string_view data, const IniDocument& doc, con
 void iniReader(std::string_view data) {
     const IniDocument doc = IniDocument::parse(data);
     check(doc.serialize() == data, "reading and writing back changed the file");
+    if (doc.fault() != EncodingFault::None) {
+        // Read as empty, and never composed into.
+        check(test::distinctKeys(doc, "").empty() && test::distinctKeys(doc, "taskdir").empty(),
+              "a file whose encoding cannot be read has keys");
+        std::string composed = "x";
+        check(IniDocument::replaceSectionIn(
+                  data, "taskdir", 0, [](std::size_t, std::string&) { return std::string_view(); },
+                  composed) == doc.fault() &&
+                  composed.empty(),
+              "a file whose encoding cannot be read was composed into");
+        return;
+    }
 
     std::vector<std::string> sections = headerNames(data);
     sections.insert(sections.end(), {"taskdir", "Reminder", ""});
@@ -81,11 +94,13 @@ void iniReader(std::string_view data) {
 
     // Edits, with names as the program writes them and a value from the input.
     Input in(data);
-    const std::string value = in.text();
+    // The program's texts are UTF-8, which is all that a UTF-16 file can take unchanged.
+    auto text = [&] { return doc.encoding() == FileEncoding::Bytes ? in.text() : textAsUtf8(in.text()); };
+    const std::string value = text();
     const std::string section = (in.byte() & 1) ? "Reminder" : "TASKDIR";
 
     std::vector<std::pair<std::string, std::string>> keyValues = {{"Nombre", value}};
-    for (int i = 0; i < 4 && !in.empty(); ++i) keyValues.emplace_back("menu" + std::to_string(i), in.text());
+    for (int i = 0; i < 4 && !in.empty(); ++i) keyValues.emplace_back("menu" + std::to_string(i), text());
     for (const std::string& s : {section, sections.front()}) {
         checkSaveMatchesDocument(data, doc, s, keyValues);
         checkSaveMatchesDocument(data, doc, s, {});

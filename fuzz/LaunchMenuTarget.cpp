@@ -8,12 +8,14 @@
 #include "common/Failure.h"
 #include "common/FailureTexts.h"
 #include "common/IniLines.h"
+#include "common/Text.h"
 #include "launch/Launch.h"
 #include "launch/LaunchList.h"
 #include "launch/MenuModel.h"
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <unordered_set>
 
 namespace quorvel::fuzz {
@@ -33,6 +35,15 @@ void checkFixedBlock(const MenuModel& menu) {
 
 // The keys read from the file in blocks of a size the input picks are the keys of its bytes.
 void checkBlocks(std::string_view data, const std::string& path) {
+    if (!encodingOf(data).singleByte()) {
+        // Not walked in blocks: left to the whole-file reader.
+        std::string buffer;
+        check(ini_lines::forEachKeyInFile(path, buffer, kLaunchSection,
+                                          [](const IniDocument::KeyValue&) { return true; }) ==
+                  fs::ReadStatus::OtherEncoding,
+              "a file not in single bytes was walked in blocks");
+        return;
+    }
     using Keys = std::vector<std::pair<std::string, std::string>>;
     Keys whole, blocks;
     ini_lines::forEachKeyIn(data, kLaunchSection, [&](const IniDocument::KeyValue& kv) {
@@ -57,6 +68,24 @@ void launchMenu(std::string_view data) {
     { std::ofstream(scratch, std::ios::binary | std::ios::trunc) << data; }
     const SettingsFile file(scratch);
     checkBlocks(data, scratch);
+    if (doc.fault() != EncodingFault::None) {
+        // Read as empty, and every reader of the file says why.
+        const std::string why = unreadableEncodingText(scratch, doc.fault());
+        auto says = [&](const std::function<void()>& read) {
+            bool told = false;
+            try {
+                read();
+            } catch (const Failure& e) {
+                told = e.what() == why;
+            }
+            check(told, "a reader of a file whose encoding cannot be read did not say why");
+        };
+        says([&] { readLaunchList(file); });
+        says([&] { MenuModel().startupBuild(file); });
+        says([&] { launchPath(file, "a", 1); });
+        check(readLaunchList(doc).empty(), "a file whose encoding cannot be read has entries");
+        return;
+    }
     MenuModel menu;
     std::vector<LaunchEntry> list;
     bool unreadable = false;

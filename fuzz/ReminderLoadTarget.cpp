@@ -3,6 +3,7 @@
 
 #include "FuzzTargets.h"
 
+#include "common/Text.h"
 #include "reminder/EventList.h"
 #include "support/IniKeys.h"
 
@@ -17,21 +18,23 @@ void reminderLoad(std::string_view data) {
           "more empty rows than a load makes");
 
     Input in(data.substr(data.size() / 2));
+    // The program's texts are UTF-8, which is all that a UTF-16 file can take unchanged.
+    auto text = [&] { return doc.encoding() == FileEncoding::Bytes ? in.text() : textAsUtf8(in.text()); };
     for (int step = 0; step < 8 && !in.empty(); ++step) {
         const unsigned char op = in.byte();
         const std::size_t position = in.byte() % (list.rowCount() + 1);
         const std::size_t before = list.rowCount();
         switch (op % 3) {
         case 0: {
-            std::string time = in.text();
-            list.addEvent(time, in.text());
+            std::string time = text();
+            list.addEvent(time, text());
             check(list.rowCount() == before || list.rowCount() == before + 1,
                   "add event grew the list by more");
             break;
         }
         case 1: {
-            std::string time = in.text();
-            list.replaceRow(position, time, in.text());
+            std::string time = text();
+            list.replaceRow(position, time, text());
             check(list.rowCount() == before, "replace row changed the row count");
             break;
         }

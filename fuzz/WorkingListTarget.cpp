@@ -71,21 +71,35 @@ void workingList(std::string_view data) {
     const std::string path = scratchSettingsPath();
     { std::ofstream(path, std::ios::binary | std::ios::trunc) << initial; }
     const SettingsFile file(path);
-    const std::vector<std::string> outsideBefore = linesOf(outsideTaskdir(file.read()));
+    // A file whose encoding cannot be read reads as a failure and is never written into.
+    const bool unreadable = IniDocument::parse(initial).fault() != EncodingFault::None;
+    const std::vector<std::string> outsideBefore =
+        unreadable ? std::vector<std::string>() : linesOf(outsideTaskdir(file.read()));
 
     MenuModel menu;
     FuzzedDialogs dialogs(in);
     ManageSession session(menu, dialogs);
     try {
         session.load(file.read());
+        check(!unreadable, "a file whose encoding cannot be read was read");
     } catch (const Failure&) {
-        check(session.list().empty() && session.storedListUnreadable(), "a failed load kept entries");
+        check(session.list().empty() && (unreadable || session.storedListUnreadable()),
+              "a failed load kept entries");
     }
 
     // A save leaves an unreadable stored list alone unless the list was changed;
     // otherwise it reads back as the working list.
     auto saveAndCheck = [&] {
         const std::string bytesBefore = fileBytes(path);
+        if (unreadable) {
+            try {
+                session.save(file);
+            } catch (const Failure&) {
+                // says why it cannot write
+            }
+            check(fileBytes(path) == bytesBefore, "a file whose encoding cannot be read was written into");
+            return;
+        }
         session.save(file);
         if (session.storedListUnreadable() && !session.changed())
             check(fileBytes(path) == bytesBefore, "an unreadable list was overwritten");

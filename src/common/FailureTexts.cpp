@@ -116,6 +116,35 @@ std::string cannotLockText(const LockFailure& failure) {
     return "Quorvel cannot make its lock file " + failure.lockPath + ": " + why + ".";
 }
 
+namespace {
+
+std::string encodingFaultText(EncodingFault fault) {
+    switch (fault) {
+    case EncodingFault::None:
+        break;
+    case EncodingFault::OddLength:
+        return "UTF-16 text with an odd number of bytes";
+    case EncodingFault::UnpairedSurrogate:
+        return "UTF-16 text with an unpaired surrogate";
+    case EncodingFault::Utf32:
+        return "UTF-32 text";
+    case EncodingFault::NulWithoutMark:
+        return "NUL bytes at its start without a byte-order mark";
+    }
+    return "text in an unknown encoding";
+}
+
+}  // namespace
+
+std::string unreadableEncodingText(const std::string& path, EncodingFault fault) {
+    return formatText("The settings file %s holds ", path) + encodingFaultText(fault) +
+           ", which cannot be read; it is not read and not saved";
+}
+
+std::string cannotWriteEncodingText(const std::string& path, EncodingFault fault) {
+    return cannotWriteText(path) + ": the file holds " + encodingFaultText(fault) + ", which cannot be read";
+}
+
 std::string invalidInputText() {
     return "Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications";
 }

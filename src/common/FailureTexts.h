@@ -5,6 +5,8 @@
 
 #include "common/FileSystem.h"
 
+#include "common/Text.h"
+
 #include <string>
 
 namespace quorvel {
@@ -69,6 +71,10 @@ struct LockFailure {
 // "Quorvel cannot make its lock file <path>: <why>": the run does not start unguarded.
 std::string cannotLockText(const LockFailure& failure);
 
+// A settings file whose text's encoding cannot be read: read as empty, never replaced.
+std::string unreadableEncodingText(const std::string& path, EncodingFault fault);
+// "Ne peut écrire dans <path>" and why: the file's text encoding cannot be read.
+std::string cannotWriteEncodingText(const std::string& path, EncodingFault fault);
 // A time field left with a text that its mask refuses.
 std::string invalidInputText();
 // A failure that carries no text of its own.

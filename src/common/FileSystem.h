@@ -22,6 +22,10 @@ enum class ReadStatus {
     TooLarge,  // larger than kMaxFileSize: never read
     Error,     // exists but cannot be read, or is reached through a link it must not follow
     Unsafe,    // another user could have put it there or could change it: never read
+    // Never from the storage: a settings-file reader that walks the bytes as they come found
+    // no single-byte text (UTF-16, or an encoding that cannot be read) and left the file
+    // to the whole-file reader, which decodes it or says why it cannot.
+    OtherEncoding,
 };
 
 // Why a settings file that is there cannot be read at all, told once at start-up.

@@ -75,11 +75,23 @@ IniDocument IniDocument::parseTaking(std::string&& bytes) {
     IniDocument doc;
     doc.text_ = std::move(bytes);
     if (doc.text_.capacity() < 32) doc.text_.reserve(32);  // never inline: see text_
-    doc.textStart_ = bomLength(doc.text_);
+    const FileText kind = toReadableText(doc.text_);
+    doc.encoding_ = kind.encoding;
+    doc.fault_ = kind.fault;
+    if (doc.fault_ != EncodingFault::None) {  // no lines: the bytes are kept only to be given back
+        doc.textStart_ = doc.textEnd_ = doc.text_.size();
+        doc.lines();
+        return doc;
+    }
+    // After a UTF-16 mark, U+FEFF is a character of the first line, as Windows reads it.
+    doc.textStart_ = doc.encoding_ == FileEncoding::Bytes ? bomLength(doc.text_) : 0;
     doc.bom_ = doc.textStart_ > 0;
     doc.textEnd_ = doc.text_.size();
     doc.finalLineEnd_ =
         doc.textEnd_ == doc.textStart_ || doc.text_.back() == '\n' || doc.text_.back() == '\r';
+    // The walk over the text skips a BOM: a text that begins with one but is not to skip
+    // it is read through the line table.
+    if (bomLength(doc.text_) != doc.textStart_) doc.lines();
     return doc;
 }
 
@@ -219,13 +231,37 @@ void IniDocument::replaceSection(std::string_view section,
 
 void IniDocument::eraseSection(std::string_view section) { replaceSectionLines(section, nullptr); }
 
-void IniDocument::replaceSectionIn(std::string_view fileBytes, std::string_view section, std::size_t keyCount,
-                                   const KeyValueAt& keyValueAt, std::string& out) {
+EncodingFault IniDocument::replaceSectionIn(std::string_view fileBytes, std::string_view section,
+                                            std::size_t keyCount, const KeyValueAt& keyValueAt,
+                                            std::string& out) {
+    const FileText kind = encodingOf(fileBytes);
+    if (kind.fault != EncodingFault::None) {
+        out.clear();
+        return kind.fault;
+    }
+    if (kind.encoding == FileEncoding::Bytes) {
+        replaceSectionInText(fileBytes, bomLength(fileBytes), section, keyCount, keyValueAt, out);
+        return EncodingFault::None;
+    }
+    // UTF-16: composed as UTF-8 text, then encoded as the file was.
+    std::string text, composed;
+    if (const EncodingFault fault = decodeUtf16(fileBytes, kind.encoding, text);
+        fault != EncodingFault::None) {
+        out.clear();
+        return fault;
+    }
+    replaceSectionInText(text, 0, section, keyCount, keyValueAt, composed);
+    encodeText(composed, kind.encoding, out);
+    return EncodingFault::None;
+}
+
+void IniDocument::replaceSectionInText(std::string_view fileBytes, std::size_t start,
+                                       std::string_view section, std::size_t keyCount,
+                                       const KeyValueAt& keyValueAt, std::string& out) {
     // The lines the document would keep are copied as they stand, their own line ends
     // included, in runs from kept up to the next header of the section.
     out.clear();
     out.reserve(fileBytes.size() + 64);
-    const std::size_t start = bomLength(fileBytes);
     out.append(fileBytes.substr(0, start));
     const std::string_view wanted = trim(section);
     std::string_view newEnd = endText(LineEnd::CrLf);  // a file without lines
@@ -298,7 +334,17 @@ void IniDocument::replaceSectionLines(std::string_view section, std::vector<Line
 }
 
 std::string IniDocument::serialize() const {
+    if (fault_ != EncodingFault::None) return text_.substr(0, textEnd_);
+    if (encoding_ != FileEncoding::Bytes) {
+        std::string file;
+        encodeText(linesMade_ ? serializeText() : text_, encoding_, file);
+        return file;
+    }
     if (!linesMade_) return text_;  // unchanged: the file's own bytes, BOM included
+    return serializeText();
+}
+
+std::string IniDocument::serializeText() const {
     std::string out;
     out.reserve(text_.size() + 2 * lines_.size() + 3);
     if (bom_) out = kBom;
@@ -323,7 +369,11 @@ void reportRefusedReading(fs::ReadStatus status, const std::string& path) {
 IniDocument SettingsFile::read() const {
     std::string bytes;
     const fs::ReadStatus status = fs::readWholeFile(path_, bytes);
-    if (status == fs::ReadStatus::Ok) return IniDocument::parseTaking(std::move(bytes));
+    if (status == fs::ReadStatus::Ok) {
+        IniDocument doc = IniDocument::parseTaking(std::move(bytes));
+        if (doc.fault() != EncodingFault::None) throw Failure(unreadableEncodingText(path_, doc.fault()));
+        return doc;
+    }
     reportRefusedReading(status, path_);
     return {};
 }
@@ -344,6 +394,8 @@ void SettingsFile::makeFolder() const {
 }
 
 void SettingsFile::write(const IniDocument& document) const {
+    if (document.fault() != EncodingFault::None)
+        throw Failure(cannotWriteEncodingText(path_, document.fault()));
     makeFolder();
     if (!fs::replaceFileAtomically(path_, document.serialize())) throw Failure(cannotWriteText(path_));
 }
@@ -404,7 +456,11 @@ void SettingsFile::replaceSection(std::string_view section, std::size_t keyCount
     // What could not be read is never overwritten.
     if (status != fs::ReadStatus::Ok && status != fs::ReadStatus::Missing)
         throw Failure(cannotWriteText(path_));
-    IniDocument::replaceSectionIn(buffers.read, section, keyCount, keyValueAt, buffers.written);
+    // Nor is a file whose text could not be read: a save would add text in another encoding.
+    if (const EncodingFault fault =
+            IniDocument::replaceSectionIn(buffers.read, section, keyCount, keyValueAt, buffers.written);
+        fault != EncodingFault::None)
+        throw Failure(cannotWriteEncodingText(path_, fault));
     // Only the file just read is replaced, never one put in its place meanwhile.
     if (!fs::replaceFileAtomically(path_, buffers.written, &identity)) throw Failure(cannotWriteText(path_));
 }

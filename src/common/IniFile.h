@@ -5,13 +5,17 @@
 // names and values trimmed, one pair of matching surrounding quotes removed from a
 // value, ";" lines are comments, the first section of a name and the first of two
 // equal keys win, a line without "=" is no key, LF, CRLF and a lone CR end a line, a
-// UTF-8 BOM tolerated. Writing keeps every other line as it was, its line end included;
-// new lines take the first line's end; a file is always replaced whole.
+// UTF-8 BOM tolerated. A UTF-16 file (LE or BE, told by its mark) is read as its text in
+// UTF-8 and written back in UTF-16 of the same byte order, its mark first; a file whose
+// encoding cannot be read (Text.h: EncodingFault) reads as empty and is never written.
+// Writing keeps every other line as it was, its line end included; new lines take the
+// first line's end; a file is always replaced whole.
 // Which reader is each rule's reference and which are its fast paths: the map in
 // launch/LaunchList.h.
 
 #include "common/FailureTexts.h"
 #include "common/FileSystem.h"
+#include "common/Text.h"
 
 #include <cstddef>
 #include <functional>
@@ -33,8 +37,13 @@ class IniDocument {
 public:
     IniDocument() = default;
     static IniDocument parse(std::string_view bytes);
-    // Takes the bytes over without copying them.
+    // Takes the bytes over without copying them (a UTF-16 file's are decoded).
     static IniDocument parseTaking(std::string&& bytes);
+
+    // The file's encoding, kept by serialize(); a fault: the document reads as empty and
+    // serializes to the file's bytes unchanged, edits left out.
+    FileEncoding encoding() const { return encoding_; }
+    EncodingFault fault() const { return fault_; }
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
     std::string text(std::string_view section, std::string_view key, std::string_view fallback) const;
@@ -64,8 +73,10 @@ public:
     using KeyValueAt = std::function<std::string_view(std::size_t k, std::string& key)>;
     // What replaceSection then serialize() give for a file of those bytes, composed into
     // out (its memory reused) in one pass over them, without a document or a line table.
-    static void replaceSectionIn(std::string_view fileBytes, std::string_view section, std::size_t keyCount,
-                                 const KeyValueAt& keyValueAt, std::string& out);
+    // A file whose encoding cannot be read gives its fault, and out is cleared.
+    static EncodingFault replaceSectionIn(std::string_view fileBytes, std::string_view section,
+                                          std::size_t keyCount, const KeyValueAt& keyValueAt,
+                                          std::string& out);
 
     std::string serialize() const;
 
@@ -88,6 +99,11 @@ private:
     };
 
     std::string_view lineText(const Line& line) const { return {text_.data() + line.offset, line.length}; }
+    // The lines as UTF-8 text, before a UTF-16 file's encoding.
+    std::string serializeText() const;
+    // start: where the lines begin, after a UTF-8 BOM.
+    static void replaceSectionInText(std::string_view text, std::size_t start, std::string_view section,
+                                     std::size_t keyCount, const KeyValueAt& keyValueAt, std::string& out);
     // "[section]" appended to text_.
     Line newHeaderLine(std::string_view section, LineEnd end);
     // "key=value" appended to text_, the value encoded as written.
@@ -108,8 +124,9 @@ private:
     // [begin, end) line ranges of every section of that name.
     std::vector<std::pair<std::size_t, std::size_t>> sectionRanges(std::string_view section) const;
 
-    // The file's text from textStart_ (after a BOM) to textEnd_, then the text of lines
-    // added. Views handed out point into it, so it is always on the heap: a moved string
+    // The file's text from textStart_ (after a BOM; a file that cannot be read lies
+    // wholly before it) to textEnd_, then the text of lines added; a UTF-16 file's text
+    // decoded. Views handed out point into it, so it is always on the heap: a moved string
     // keeps its block in place only then.
     std::string text_;
     std::size_t textStart_ = 0;
@@ -118,6 +135,8 @@ private:
     mutable bool linesMade_ = false;
     bool bom_ = false;
     bool finalLineEnd_ = true;
+    FileEncoding encoding_ = FileEncoding::Bytes;
+    EncodingFault fault_ = EncodingFault::None;
     mutable bool indexed_ = false;
     mutable std::unordered_map<std::string, std::optional<SectionIndex>> index_;  // sections asked for
 };
@@ -138,12 +157,14 @@ public:
 
     // A missing or unreadable file reads as empty: every key gives its default. A file
     // above the size bound (fs::kMaxFileSize) or in an unsafe place throws the Failure
-    // of reportRefusedReading.
+    // of reportRefusedReading, one whose encoding cannot be read
+    // unreadableEncodingText(path).
     IniDocument read() const;
     // Why the file is there but cannot be read, for the report at start-up; empty when
     // it can be read or is missing (the first run). Reads none of its bytes.
     std::string unreadableReport() const;
-    // Replaces the whole file atomically. Throws Failure "Ne peut écrire dans <path>".
+    // Replaces the whole file atomically. Throws Failure "Ne peut écrire dans <path>"
+    // (with why, for a document whose encoding could not be read).
     void write(const IniDocument& document) const;
     // One read and one atomic write: the section replaced, everything else kept.
     // Throws the write failure also when the existing file cannot be read, so that

@@ -5,6 +5,7 @@
 
 #include "common/FileSystem.h"
 #include "common/IniFile.h"
+#include "common/Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -160,8 +161,8 @@ void walkKeys(std::string_view section, Visit&& visit, Lines&& lines) {
     });
 }
 
-// The keys of the first section of that name straight over a file's bytes, as
-// IniDocument::forEachKey gives them.
+// The keys of the first section of that name straight over a file's single-byte text (a
+// UTF-16 file's decoded: see toReadableText), as IniDocument::forEachKey gives them.
 template <class Visit>
 void forEachKeyIn(std::string_view fileBytes, std::string_view section, Visit&& visit) {
     walkKeys(section, visit, [&](auto&& line) { walkLines(fileBytes, line); });
@@ -172,13 +173,18 @@ void forEachKeyIn(std::string_view fileBytes, std::string_view section, Visit&& 
 template <class Read, class Visit>
 fs::ReadStatus walkKeysInBlocks(const Read& read, std::string_view section, Visit&& visit) {
     fs::ReadStatus status = fs::ReadStatus::Ok;
+    bool otherEncoding = false;
     walkKeys(section, visit, [&](auto&& line) {
         bool started = false;
         status = read([&](std::string_view text, bool last) -> std::size_t {
             std::size_t start = 0;
             if (!started) {
-                if (text.size() < 3 && !last) return 0;  // the BOM is told by the first three bytes
+                if (text.size() < 4 && !last) return 0;  // the encoding is told by the first four bytes
                 started = true;
+                if (!encodingOf(text).singleByte()) {
+                    otherEncoding = true;  // no single-byte text: the whole-file reader's
+                    return fs::kStopReading;
+                }
                 start = bomLength(text);
             }
             const std::size_t rest = splitLines(
@@ -190,13 +196,14 @@ fs::ReadStatus walkKeysInBlocks(const Read& read, std::string_view section, Visi
             return rest == std::string_view::npos ? fs::kStopReading : rest;
         });
     });
-    return status;
+    return status == fs::ReadStatus::Ok && otherEncoding ? fs::ReadStatus::OtherEncoding : status;
 }
 
 // The keys of the first section of that name as forEachKeyIn gives them, read from the
 // file block by block into buffer (kept by the caller between reads), so that each block
 // is walked while it is in the cache: the views live only until visit returns. Returns
-// the reading's status; what was visited before a status other than Ok is void.
+// the reading's status; what was visited before a status other than Ok is void. A file
+// not in single bytes is not walked: fs::ReadStatus::OtherEncoding.
 template <class Visit>
 fs::ReadStatus forEachKeyInFile(const std::string& path, std::string& buffer, std::string_view section,
                                 Visit&& visit, std::size_t blockSize = fs::kReadBlock) {

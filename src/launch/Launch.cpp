@@ -3,6 +3,7 @@
 #include "common/Failure.h"
 #include "common/FileSystem.h"
 #include "common/IniLines.h"
+#include "common/Text.h"
 #include "launch/LaunchList.h"
 #include "launch/NextKey.h"
 
@@ -100,6 +101,9 @@ std::string launchPath(const IniDocument& doc, const std::string& caption, std::
 }
 
 std::string launchPath(std::string_view fileBytes, const std::string& caption, std::size_t launchItemCount) {
+    // UTF-16 is read by the document, which decodes it.
+    if (!encodingOf(fileBytes).singleByte())
+        return launchPath(IniDocument::parse(fileBytes), caption, launchItemCount);
     // The walk and its visit inlined into one loop over the bytes.
     auto walk = [&](const auto& visit) {
         ini_lines::forEachKeyIn(fileBytes, kLaunchSection, visit);
@@ -124,6 +128,8 @@ std::string launchPath(const SettingsFile& file, const std::string& caption, std
     std::string bytes;
     switch (fs::readWholeFile(path, bytes)) {
     case fs::ReadStatus::Ok:
+        // UTF-16, or an encoding that cannot be read: the file's reader decodes it or says why.
+        if (!encodingOf(bytes).singleByte()) return launchPath(file.read(), caption, launchItemCount);
         break;
     case fs::ReadStatus::TooLarge:
     case fs::ReadStatus::Unsafe:

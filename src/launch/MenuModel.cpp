@@ -374,11 +374,26 @@ void MenuModel::startupBuild(const SettingsFile& file) {
             countFirst = !indexOfKey(kv.key, "menu") && !indexOfKey(kv.key, "path");
             return countFirst;
         });
-    if (status == fs::ReadStatus::TooLarge || status == fs::ReadStatus::Unsafe) {
+    auto failed = [&] {
         clearRows();
         clearPictures();
         counter_ = 0;
+    };
+    if (status == fs::ReadStatus::TooLarge || status == fs::ReadStatus::Unsafe) {
+        failed();
         reportRefusedReading(status, file.path());
+    }
+    if (status == fs::ReadStatus::OtherEncoding) {
+        // UTF-16, which the file's reader decodes, or an encoding it says it cannot read.
+        IniDocument doc;
+        try {
+            doc = file.read();
+        } catch (const Failure&) {
+            failed();
+            throw;
+        }
+        startupBuild(doc);
+        return;
     }
     if (status == fs::ReadStatus::Ok && countFirst && (!collector || collector->ordered())) {
         if (!collector) {

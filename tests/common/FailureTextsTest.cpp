@@ -74,6 +74,17 @@ TEST(FailureTexts, EveryReportReadsAsTheUserSeesIt) {
         {{LockProblem::System, "/run/user/1000/quorvel-1.lock", "", 37}, "error 37."},
     };
     for (const auto& [failure, why] : locks) EXPECT_EQ(cannotLockText(failure), lock + why);
+    EXPECT_EQ(unreadableEncodingText("/home/ann/quorvel.ini", EncodingFault::OddLength),
+              "The settings file /home/ann/quorvel.ini holds UTF-16 text with an odd number of bytes, which "
+              "cannot be read; it is not read and not saved");
+    EXPECT_EQ(cannotWriteEncodingText("C:\\q.ini", EncodingFault::UnpairedSurrogate),
+              "Ne peut écrire dans C:\\q.ini: the file holds UTF-16 text with an unpaired surrogate, which "
+              "cannot be read");
+    EXPECT_EQ(cannotWriteEncodingText("q.ini", EncodingFault::Utf32),
+              "Ne peut écrire dans q.ini: the file holds UTF-32 text, which cannot be read");
+    EXPECT_EQ(cannotWriteEncodingText("q.ini", EncodingFault::NulWithoutMark),
+              "Ne peut écrire dans q.ini: the file holds NUL bytes at its start without a byte-order mark, "
+              "which cannot be read");
     EXPECT_EQ(invalidInputText(),
               "Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications");
     EXPECT_EQ(unexpectedFailureText(), "An unexpected failure occurred");

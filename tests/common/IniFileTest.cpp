@@ -1,5 +1,6 @@
 #include "common/Failure.h"
 #include "common/IniFile.h"
+#include "common/Text.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,12 @@ std::string joinLines(const std::vector<std::string>& lines, const std::string& 
         if (i + 1 < lines.size() || finalEol) out += eol;
     }
     return out;
+}
+
+std::string utf16(const std::string& text, FileEncoding encoding) {
+    std::string file;
+    encodeText(text, encoding, file);
+    return file;
 }
 
 // What the launch-list save hands over: the section written anew.
@@ -71,6 +78,13 @@ TEST(IniDocument, ReadsByTheRulesOfTheFormat) {
         {"a header with a comment after it", "[s] ; note\nk=1\n", "s", "k", "1"},
         {"the nameless section: keys before any header", "k=1\n[]\nk=2\nj=3\n", "", "k", "1"},
         {"the nameless section: no empty header", "k=1\n[]\nk=2\nj=3\n", "", "j", std::nullopt},
+        {"UTF-16 LE", utf16("[s]\r\nk=\xE2\x82\xAC\r\n", FileEncoding::Utf16Le), "s", "k", "\xE2\x82\xAC"},
+        {"UTF-16 BE, LF", utf16("[s]\nk=v\n", FileEncoding::Utf16Be), "s", "k", "v"},
+        // As in Windows' reader: no BOM to skip after a UTF-16 mark.
+        {"U+FEFF after the mark belongs to the first line",
+         utf16("\xEF\xBB\xBF[s]\r\nk=1\r\n", FileEncoding::Utf16Le), "s", "k", std::nullopt},
+        {"U+FEFF before a key before any header", utf16("\xEF\xBB\xBFk=1\r\n", FileEncoding::Utf16Le), "",
+         "\xEF\xBB\xBFk", "1"},
     };
     for (const ReadCase& c : cases) {
         const IniDocument doc = IniDocument::parse(c.file);
@@ -240,11 +254,18 @@ TEST(SettingsFile, SaveWritesWhatTheDocumentWouldWrite) {
     TempFolder folder;
     const std::string path = folder.file("quorvel.ini");
     for (const Case& c : cases) {
-        IniDocument doc = IniDocument::parse(c.file);
-        doc.replaceSection(c.section, c.keys);
-        writeBytes(path, c.file);
-        SettingsFile(path).replaceSection(c.section, c.keys);
-        EXPECT_EQ(readBytes(path), doc.serialize()) << c.what;
+        // Each also as Notepad's "Unicode" and "Unicode big endian" would hold it.
+        for (const FileEncoding encoding :
+             {FileEncoding::Bytes, FileEncoding::Utf16Le, FileEncoding::Utf16Be}) {
+            std::string file;
+            encodeText(c.file, encoding, file);
+            IniDocument doc = IniDocument::parse(file);
+            doc.replaceSection(c.section, c.keys);
+            writeBytes(path, file);
+            SettingsFile(path).replaceSection(c.section, c.keys);
+            EXPECT_EQ(readBytes(path), doc.serialize())
+                << c.what << ", encoding " << static_cast<int>(encoding);
+        }
     }
     std::filesystem::remove(path);
     IniDocument fresh;
@@ -355,4 +376,57 @@ TEST(FailureText, FullStopAndPlaceholder) {
               "'x' n'est pas une valeur entière correcte.");
     EXPECT_EQ(errorBoxText(""), "");
     EXPECT_EQ(formatText("'%s' n'est pas", "a%sb"), "'a%sb' n'est pas");
+}
+
+TEST(SettingsFile, AFileWhoseEncodingCannotBeReadIsNeitherReadNorWrittenInto) {
+    using namespace std::string_literals;
+    const struct {
+        const char* what;
+        std::string bytes;
+        EncodingFault fault;
+    } cases[] = {
+        {"UTF-16 with an odd byte count", "\xFF\xFE[\0t\0]\0\r\0\n\0k\0=\0v"s, EncodingFault::OddLength},
+        {"UTF-16 with an unpaired surrogate", "\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0\x34\xD8\r\0\n\0"s,
+         EncodingFault::UnpairedSurrogate},
+        {"UTF-32 LE", "\xFF\xFE\0\0[\0\0\0s\0\0\0]\0\0\0"s, EncodingFault::Utf32},
+        {"UTF-32 BE", "\0\0\xFE\xFF\0\0\0[\0\0\0s\0\0\0]"s, EncodingFault::Utf32},
+        {"UTF-16 without a mark", "[\0t\0a\0s\0k\0d\0i\0r\0]\0\r\0\n\0"s, EncodingFault::NulWithoutMark},
+        {"zeros", std::string(4096, '\0'), EncodingFault::NulWithoutMark},
+    };
+    TempFolder folder;
+    const std::string path = folder.file("quorvel.ini");
+    for (const auto& c : cases) {
+        writeBytes(path, c.bytes);
+        const SettingsFile file(path);
+        try {
+            file.read();
+            ADD_FAILURE() << c.what << ": read";
+        } catch (const Failure& e) {
+            EXPECT_EQ(std::string(e.what()), unreadableEncodingText(path, c.fault)) << c.what;
+        }
+        const IniDocument doc = IniDocument::parse(c.bytes);
+        EXPECT_EQ(doc.fault(), c.fault) << c.what;
+        EXPECT_EQ(doc.value("", "k"), std::nullopt) << c.what;
+        EXPECT_EQ(doc.serialize(), c.bytes) << c.what;
+        const std::string refused = cannotWriteEncodingText(path, c.fault);
+        for (const auto& save : std::vector<std::function<void()>>{
+                 [&] {
+                     file.replaceSection("TASKDIR", {{"Nombre", "0"}});
+                 },
+                 [&] { file.replaceSection("Reminder", {}); },
+                 [&] {
+                     IniDocument edited = doc;
+                     edited.replaceSection("TASKDIR", {{"Nombre", "0"}});
+                     file.write(edited);
+                 },
+             }) {
+            try {
+                save();
+                ADD_FAILURE() << c.what << ": saved";
+            } catch (const Failure& e) {
+                EXPECT_EQ(std::string(e.what()), refused) << c.what;
+            }
+            EXPECT_EQ(readBytes(path), c.bytes) << c.what;
+        }
+    }
 }

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
-using quorvel::isValidUtf8;
-using quorvel::textAsUtf8;
+using namespace quorvel;
+using namespace std::string_literals;
 
 TEST(StoredText, Utf8StaysAndAnythingElseIsReadAsWindows1252) {
     struct Case {
@@ -56,4 +57,77 @@ TEST(StoredText, ControlsAndDirectionOverridesAreShownAsReplacementCharacters) {
         {"Caf\xC3\xA9 \xF0\x9F\x98\x80", "Caf\xC3\xA9 \xF0\x9F\x98\x80"},
     };
     for (const Case& c : cases) EXPECT_EQ(quorvel::withVisibleControls(c.text), c.shown) << c.text;
+}
+
+// Files as Notepad saves them: "Unicode" (UTF-16 LE) and "Unicode big endian", each with
+// its mark.
+TEST(FileEncoding, TheFirstBytesTellTheEncodingAndWhatCannotBeRead) {
+    using E = FileEncoding;
+    using F = EncodingFault;
+    const struct {
+        std::string bytes;
+        E encoding;
+        F fault;
+    } cases[] = {
+        {"", E::Bytes, F::None},
+        {"[s]\r\n", E::Bytes, F::None},
+        {"\xEF\xBB\xBF[s]", E::Bytes, F::None},
+        {"\xFF", E::Bytes, F::None},
+        {"\xFF\xFE", E::Utf16Le, F::None},
+        {"\xFF\xFE[\0s\0]\0"s, E::Utf16Le, F::None},
+        {"\xFE\xFF\0[\0s\0]"s, E::Utf16Be, F::None},
+        {"\xFF\xFE\0\0[\0\0\0"s, E::Bytes, F::Utf32},
+        {"\0\0\xFE\xFF\0\0\0["s, E::Bytes, F::Utf32},
+        {"[\0s\0]\0"s, E::Bytes, F::NulWithoutMark},
+        {"\0[\0s"s, E::Bytes, F::NulWithoutMark},
+        {std::string(64, '\0'), E::Bytes, F::NulWithoutMark},
+        {"[s]\nk=a\0b\n"s, E::Bytes, F::None},  // a NUL further on: single-byte text, as Windows reads it
+    };
+    for (const auto& c : cases) {
+        const FileText kind = encodingOf(c.bytes);
+        EXPECT_EQ(kind.encoding, c.encoding) << c.bytes;
+        EXPECT_EQ(kind.fault, c.fault) << c.bytes;
+    }
+}
+
+TEST(FileEncoding, Utf16DecodesToUtf8AndEncodesBackByteForByte) {
+    // "[é]" CRLF "k=€𝄞" CRLF: two-byte, three-byte and a surrogate pair.
+    const std::string utf8 = "[\xC3\xA9]\r\nk=\xE2\x82\xAC\xF0\x9D\x84\x9E\r\n";
+    const std::string le = "\xFF\xFE[\0\xE9\0]\0\r\0\n\0k\0=\0\xAC\x20\x34\xD8\x1E\xDD\r\0\n\0"s;
+    std::string be;
+    for (std::size_t i = 0; i < le.size(); i += 2) be += std::string{le[i + 1], le[i]};
+    for (const auto& [file, encoding] : {std::pair{le, FileEncoding::Utf16Le}, {be, FileEncoding::Utf16Be}}) {
+        std::string text, back;
+        EXPECT_EQ(decodeUtf16(file, encoding, text), EncodingFault::None);
+        EXPECT_EQ(text, utf8);
+        encodeText(text, encoding, back);
+        EXPECT_EQ(back, file);
+        std::string inPlace = file;
+        EXPECT_EQ(toReadableText(inPlace).encoding, encoding);
+        EXPECT_EQ(inPlace, utf8);
+    }
+    // A byte that is no UTF-8 goes out as its Windows-1252 character, never lost.
+    std::string out;
+    encodeText("a\x80\xFF", FileEncoding::Utf16Le, out);
+    EXPECT_EQ(out,
+              "\xFF\xFE"
+              "a\0\xAC\x20\xFF\0"s);
+}
+
+TEST(FileEncoding, BrokenUtf16IsRefusedAndLeftAsItIs) {
+    const struct {
+        std::string bytes;
+        EncodingFault fault;
+    } cases[] = {
+        {"\xFF\xFEk\0=\0v"s, EncodingFault::OddLength},
+        {"\xFF\xFEk\0\x34\xD8"s, EncodingFault::UnpairedSurrogate},  // a high half at the end
+        {"\xFF\xFE\x34\xD8k\0"s, EncodingFault::UnpairedSurrogate},  // a high half before a letter
+        {"\xFF\xFE\x1E\xDDk\0"s, EncodingFault::UnpairedSurrogate},  // a low half alone
+        {"\xFE\xFF\xD8\x34\xD8\x34\xDD\x1E"s, EncodingFault::UnpairedSurrogate},  // two high halves
+    };
+    for (const auto& c : cases) {
+        std::string bytes = c.bytes;
+        EXPECT_EQ(toReadableText(bytes).fault, c.fault);
+        EXPECT_EQ(bytes, c.bytes);
+    }
 }

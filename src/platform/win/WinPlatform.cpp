@@ -1,5 +1,6 @@
 #include "platform/win/WinPlatform.h"
 
+#include "common/Failure.h"
 #include "common/IniFile.h"
 #include "common/Paths.h"
 #include "common/Text.h"
@@ -156,7 +157,13 @@ bool WinPlatform::deleteFile(const std::string& fullPath) { return DeleteFileA(f
 ScreenSaverStart WinPlatform::startScreenSaver() {
     // Started here and never watched: a screen saver that fails is not reported.
     const SettingsFile systemIni(systemIniPath(windowsDirectory()));
-    const std::string command = screenSaverCommand(registeredScreenSaver(systemIni.read()));
+    IniDocument registered;
+    try {
+        registered = systemIni.read();
+    } catch (const Failure&) {
+        // A "system.ini" whose text cannot be read names no screen saver, as Windows reads it.
+    }
+    const std::string command = screenSaverCommand(registeredScreenSaver(registered));
     if (command.empty()) return {{FailureCode::NoScreenSaverRegistered}};
     startCommandLine(command);
     return {};

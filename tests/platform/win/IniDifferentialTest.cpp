@@ -10,7 +10,10 @@
 //   line breaks in a written value become blanks (the system writes them raw);
 //   a value that reading would alter is written inside one pair of double quotes (the
 //   system drops its leading blanks and reading trims and unquotes the rest).
+// UTF-16 files (LE and BE, with their marks) are compared too: the system reads them as
+// Unicode and its writes keep them so, as ours do.
 #include "common/IniFile.h"
+#include "common/Text.h"
 
 #include "WinTestSupport.h"
 
@@ -52,12 +55,47 @@ const char* reasonName(Reason r) {
 
 struct Figures {
     size_t files = 0, keys = 0, sequences = 0;
+    size_t wideFiles = 0, wideSequences = 0, wideKeptBySystem = 0;
     std::map<Reason, size_t> differences;
 };
 Figures figures;
 
+// A file's text as our readers read it: a UTF-16 file's in UTF-8.
+std::string textOf(std::string bytes) {
+    toReadableText(bytes);
+    return bytes;
+}
+
+bool isUtf16(const std::string& bytes) { return encodingOf(bytes).encoding != FileEncoding::Bytes; }
+
+std::wstring wide(const std::string& utf8) {
+    std::wstring out(utf8.size() + 1, L'\0');
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(),
+                                      static_cast<int>(out.size()));
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+std::string utf8(const std::wstring& text) {
+    std::string out(4 * text.size() + 1, '\0');
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(),
+                                      static_cast<int>(out.size()), nullptr, nullptr);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
 std::string systemRead(const std::string& path, const std::string& section, const std::string& key,
                        size_t size) {
+    // The program's ANSI code page is UTF-8 (its manifest); this test's is not, so the
+    // text of a UTF-16 file is asked for as Unicode and given in UTF-8, as the program gets it.
+    if (isUtf16(readBytes(path))) {
+        std::wstring buffer(size, L'\0');
+        const DWORD n =
+            GetPrivateProfileStringW(wide(section).c_str(), wide(key).c_str(), wide(kDefault).c_str(),
+                                     buffer.data(), static_cast<DWORD>(size), wide(path).c_str());
+        buffer.resize(n);
+        return utf8(buffer);
+    }
     std::string buffer(size, '\0');
     DWORD n = GetPrivateProfileStringA(section.c_str(), key.c_str(), kDefault, buffer.data(),
                                        static_cast<DWORD>(size), path.c_str());
@@ -200,12 +238,13 @@ void compareReadings(const std::string& path, const std::set<Query>& queries, co
             ++figures.differences[Reason::WholeValues];
         } else if (isCommentKey(q.key) && mine == kDefault) {
             ++figures.differences[Reason::Comment];
-        } else if (theirs == kDefault && shadowedByLineWithoutEquals(readBytes(path), q.section, q.key)) {
+        } else if (theirs == kDefault &&
+                   shadowedByLineWithoutEquals(textOf(readBytes(path)), q.section, q.key)) {
             ++figures.differences[Reason::NoEquals];
         } else {
             ADD_FAILURE() << what << ": [" << q.section << "] " << q.key << "\n ours:   {" << mine
                           << "}\n system: {" << theirs << "}\n file:\n"
-                          << readBytes(path);
+                          << textOf(readBytes(path));
         }
     }
 }
@@ -252,6 +291,30 @@ std::vector<std::pair<std::string, std::string>> handMadeFiles() {
         {"only comments and blanks", "; a\r\n\r\n;b=c\r\n   \r\n"},
         {"separators and odd names", "[s.t]\r\na.b=1\r\n[s t]\r\na b=2\r\n[s=t]\r\nc=3\r\n[s;t]\r\nd=4\r\n"},
     };
+}
+
+// Files as Notepad saves them as "Unicode": texts beyond ASCII (two, three and four
+// bytes in UTF-8), CRLF.
+std::vector<std::pair<std::string, std::string>> unicodeFiles() {
+    return {
+        {"launch list and events",
+         "[TASKDIR]\r\nNombre=2\r\nmenu0=B\xC3\xBC"
+         "cher\r\nPath0=C:\\Users\\ann\\B\xC3\xBC"
+         "cher\r\n"
+         "menu1=Notes \xE2\x82\xAC\r\nPath1=C:\\Tools\\notes.exe\r\n"
+         "[Reminder]\r\nnombre=1\r\nTime0=09:05\r\nEvent0=Zahnarzt \xF0\x9D\x84\x9E\r\n"},
+        {"names beyond ASCII",
+         "[\xC3\x9C"
+         "bersicht]\r\n\xE6\x97\xA5\xE6\x9C\xAC=ja\r\nk = \"  \xC3\xA9  \"\r\n"},
+        {"a mark inside the text", "\xEF\xBB\xBF[s]\r\nk=\xEF\xBB\xBFv\r\n"},
+    };
+}
+
+// The text as a file of that encoding holds it.
+std::string encoded(const std::string& text, FileEncoding encoding) {
+    std::string bytes;
+    encodeText(text, encoding, bytes);
+    return bytes;
 }
 
 class Generator {
@@ -348,6 +411,17 @@ TEST_F(IniDifferential, EveryKeyReadsTheSame) {
         const std::string content = generate.file();
         compareReadings(freshFile(content), queriesFor({content}), "generated file " + std::to_string(i));
     }
+    // The same files, and some beyond ASCII, as UTF-16 LE and BE.
+    std::vector<std::pair<std::string, std::string>> texts = handMadeFiles();
+    for (auto& file : unicodeFiles()) texts.push_back(std::move(file));
+    for (int i = 0; i < 30; ++i) texts.push_back({"generated file " + std::to_string(i), generate.file()});
+    for (const auto& [what, text] : texts) {
+        for (const auto& [encoding, name] : {std::pair{FileEncoding::Utf16Le, " (UTF-16 LE)"},
+                                             std::pair{FileEncoding::Utf16Be, " (UTF-16 BE)"}}) {
+            ++figures.wideFiles;
+            compareReadings(freshFile(encoded(text, encoding)), queriesFor({text}), what + name);
+        }
+    }
 }
 
 // --- Write sequences ---------------------------------------------------------------------
@@ -358,14 +432,26 @@ struct Op {
     std::vector<std::pair<std::string, std::string>> keyValues;
 };
 
-void applySystemOp(const std::string& path, const Op& op) {
-    if (op.kind == Op::Set) {
-        WritePrivateProfileStringA(op.section.c_str(), op.key.c_str(), op.value.c_str(), path.c_str());
+// Into a UTF-16 file as Unicode, for the reason systemRead gives.
+void systemWrite(const std::string& path, const std::string& section, const std::string* key,
+                 const std::string* value) {
+    if (isUtf16(readBytes(path))) {
+        const std::wstring k = key ? wide(*key) : L"", v = value ? wide(*value) : L"";
+        WritePrivateProfileStringW(wide(section).c_str(), key ? k.c_str() : nullptr,
+                                   value ? v.c_str() : nullptr, wide(path).c_str());
         return;
     }
-    WritePrivateProfileStringA(op.section.c_str(), nullptr, nullptr, path.c_str());
-    for (const auto& [key, value] : op.keyValues)
-        WritePrivateProfileStringA(op.section.c_str(), key.c_str(), value.c_str(), path.c_str());
+    WritePrivateProfileStringA(section.c_str(), key ? key->c_str() : nullptr,
+                               value ? value->c_str() : nullptr, path.c_str());
+}
+
+void applySystemOp(const std::string& path, const Op& op) {
+    if (op.kind == Op::Set) {
+        systemWrite(path, op.section, &op.key, &op.value);
+        return;
+    }
+    systemWrite(path, op.section, nullptr, nullptr);
+    for (const auto& [key, value] : op.keyValues) systemWrite(path, op.section, &key, &value);
 }
 
 // The program writes only whole sections; the other edits stand for another program
@@ -477,6 +563,17 @@ TEST_F(IniDifferential, WriteSequencesLeaveFilesThatReadTheSame) {
     };
     Generator generate(777);
     for (int i = 0; i < 50; ++i) sequences.push_back({generate.file(), randomOps(generate)});
+    // Saves into UTF-16 files, as Notepad leaves them.
+    const std::vector<Op> launchAndReminder = sequences[0].second;
+    const size_t firstWide = sequences.size();
+    for (const auto& [what, text] : unicodeFiles()) sequences.push_back({text, launchAndReminder});
+    sequences.push_back(
+        {unicodeFiles()[0].second,
+         {{Op::Replace, "TASKDIR", {}, {}, {{"Nombre", "1"}, {"menu0", "Neu \xE2\x9C\x93"}}}}});
+    for (int i = 0; i < 20; ++i) sequences.push_back({generate.file(), randomOps(generate)});
+    for (size_t i = firstWide; i < sequences.size(); ++i)
+        sequences[i].first =
+            encoded(sequences[i].first, i % 2 ? FileEncoding::Utf16Be : FileEncoding::Utf16Le);
 
     for (size_t i = 0; i < sequences.size(); ++i) {
         const auto& [start, ops] = sequences[i];
@@ -486,7 +583,14 @@ TEST_F(IniDifferential, WriteSequencesLeaveFilesThatReadTheSame) {
         applySystem(theirsFile, ops);
         ++figures.sequences;
 
-        std::vector<std::string> texts = {start, readBytes(mineFile), readBytes(theirsFile)};
+        if (isUtf16(start)) {
+            ++figures.wideSequences;
+            // Ours keeps the file's encoding and mark; the system's count is measured.
+            EXPECT_EQ(readBytes(mineFile).substr(0, 2), start.substr(0, 2)) << what;
+            if (readBytes(theirsFile).substr(0, 2) == start.substr(0, 2)) ++figures.wideKeptBySystem;
+        }
+        std::vector<std::string> texts = {textOf(start), textOf(readBytes(mineFile)),
+                                          textOf(readBytes(theirsFile))};
         std::string opNames;
         for (const Op& op : ops) {
             opNames += "[" + op.section + "]\n" + op.key + "=\n";
@@ -501,7 +605,7 @@ TEST_F(IniDifferential, WriteSequencesLeaveFilesThatReadTheSame) {
         // ...and both files hold the same, but for our decisions.
         const IniDocument mine = SettingsFile(mineFile).read();
         const IniDocument theirs = SettingsFile(theirsFile).read();
-        const Names original = namesIn(start);
+        const Names original = namesIn(textOf(start));
         for (const Query& q : queries) {
             ++figures.keys;
             const std::string a = mine.text(q.section, q.key, kDefault);
@@ -513,9 +617,9 @@ TEST_F(IniDifferential, WriteSequencesLeaveFilesThatReadTheSame) {
             }
             ADD_FAILURE() << what << ": [" << q.section << "] " << q.key << "\n our file:      {" << a
                           << "}\n system's file: {" << b << "}\n start:\n"
-                          << start << "\n ours:\n"
-                          << readBytes(mineFile) << "\n system's:\n"
-                          << readBytes(theirsFile);
+                          << textOf(start) << "\n ours:\n"
+                          << textOf(readBytes(mineFile)) << "\n system's:\n"
+                          << textOf(readBytes(theirsFile));
         }
     }
 }
@@ -526,6 +630,10 @@ public:
         std::printf(
             "[ figures  ] settings-file differential: %zu files, %zu write sequences, %zu keys compared\n",
             figures.files, figures.sequences, figures.keys);
+        std::printf(
+            "[ figures  ]   of them UTF-16: %zu files, %zu write sequences (the system kept UTF-16 "
+            "and its mark in %zu)\n",
+            figures.wideFiles, figures.wideSequences, figures.wideKeptBySystem);
         for (Reason r : {Reason::WholeValues, Reason::Comment, Reason::NoEquals, Reason::EveryErased,
                          Reason::LineBreaks, Reason::Quoted})
             std::printf("[ figures  ]   differences, %s: %zu\n", reasonName(r), figures.differences[r]);

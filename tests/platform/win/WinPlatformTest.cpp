@@ -2,6 +2,7 @@
 
 #include "WinTestSupport.h"
 #include "common/Failure.h"
+#include "common/Text.h"
 #include "platform/win/ExplorerCommand.h"
 #include "platform/win/ReadmeCommand.h"
 #include "utils/RecentCleaner.h"
@@ -257,6 +258,18 @@ TEST(WinPlatform, ScreenSaverFromSystemIni) {
         writeBytes(systemIni, content);
         EXPECT_EQ(failureText(platform.startScreenSaver().failure), kNoScreenSaver) << content;
     }
+    // Saved by Notepad as "Unicode", it registers the same; a text that cannot be read
+    // (UTF-16 with an odd byte count) registers none.
+    std::string unicode;
+    encodeText("[boot]\r\nscrnsave.exe=" + saver + "\r\n", FileEncoding::Utf16Le, unicode);
+    DeleteFileA(record.c_str());
+    writeBytes(systemIni, unicode);
+    EXPECT_FALSE(platform.startScreenSaver().failure);
+    line = firstLine(waitForRecord(record));
+    line.erase(std::remove(line.begin(), line.end(), '"'), line.end());
+    EXPECT_EQ(line, saver + " /s");
+    writeBytes(systemIni, unicode + "x");
+    EXPECT_EQ(failureText(platform.startScreenSaver().failure), kNoScreenSaver);
     DeleteFileA(systemIni.c_str());
     EXPECT_EQ(failureText(platform.startScreenSaver().failure), kNoScreenSaver);
 
