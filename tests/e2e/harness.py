@@ -243,6 +243,24 @@ class Session:
 
     # -- Quorvel ---------------------------------------------------------------
 
+    def put_settings(self, data):
+        """Writes the settings file (bytes) where start_quorvel will put the executable;
+        returns its path."""
+        os.makedirs(os.path.join(self.work, "app"), exist_ok=True)
+        path = os.path.join(self.work, "app", "quorvel.ini")
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def answer_message(self, what, screenshot):
+        """Waits for the program's one message box ("Quorvel 1.0"), keeps a screenshot of
+        it and presses Return; returns the box's window."""
+        box = self.wait_for(lambda: self.windows_named("Quorvel 1.0"), what=what)[0]
+        time.sleep(0.3)
+        self.screenshot(screenshot, box)
+        self.keys("Return")
+        return box
+
     def start_quorvel(self, ini_text=None, env=None, exe=None):
         """Copies the executable (QUORVEL_EXE) and quorvel.ini into a fresh folder, puts
         the recording xdg-open first on PATH and starts it. stderr goes to

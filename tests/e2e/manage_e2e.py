@@ -79,10 +79,7 @@ class ManageTest(unittest.TestCase):
             os.makedirs(ini)
             s.start_display()
             s.start_quorvel()
-            report = s.wait_for(lambda: s.windows_named("Quorvel 1.0"), what="the start-up report")[0]
-            time.sleep(0.3)
-            s.screenshot("unreadable-report", report)
-            s.keys("Return")
+            s.answer_message("the start-up report", "unreadable-report")
             s.wait_for_tray_icon()
             self.assertEqual(s.windows_named("Quorvel 1.0"), [], "the report came more than once")
 

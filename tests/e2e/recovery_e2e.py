@@ -19,13 +19,6 @@ REMINDER_INI = b"[Reminder]\r\nTime0=08:00\r\nEvent0=Kept\r\nnombre=1\r\n"
 RESTORED = "Unsaved changes from the last run were restored."
 
 
-def put_settings(s, data):
-    os.makedirs(os.path.join(s.work, "app"), exist_ok=True)
-    path = os.path.join(s.work, "app", "quorvel.ini")
-    with open(path, "wb") as f:
-        f.write(data)
-    return path
-
 
 def read(path):
     with open(path, "rb") as f:
@@ -105,7 +98,7 @@ class RecoveryTest(unittest.TestCase):
         for window, (stored, edit, reopen, leave, recovered, saved) in WINDOWS.items():
             for end, (finish, saves) in ENDS.items():
                 with self.subTest(window=window, end=end), harness.Session("recovery-%s-%s" % (window, end)) as s:
-                    ini = put_settings(s, stored)
+                    ini = s.put_settings(stored)
                     recovery = ini + ".recovery"
                     s.start_display()
                     s.start_quorvel()
@@ -148,7 +141,7 @@ class RecoveryTest(unittest.TestCase):
 
     def test_a_broken_pipe_and_the_user_signals_do_not_end_the_run(self):
         with harness.Session("recovery-harmless-signals") as s:
-            put_settings(s, REMINDER_INI)
+            s.put_settings(REMINDER_INI)
             s.start_display()
             s.start_quorvel()
             icon = s.wait_for_tray_icon()

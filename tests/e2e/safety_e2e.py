@@ -13,14 +13,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
 
-def put_settings(s, data):
-    """Writes the settings file (bytes) where start_quorvel will put the executable."""
-    os.makedirs(os.path.join(s.work, "app"), exist_ok=True)
-    path = os.path.join(s.work, "app", "quorvel.ini")
-    with open(path, "wb") as f:
-        f.write(data)
-    return path
-
 
 def open_reminder_and_add(s, note):
     """Opens the reminder list from the tray menu and adds a note through the editor."""
@@ -41,14 +33,11 @@ def open_reminder_and_add(s, note):
 class SafetyTest(unittest.TestCase):
     def test_huge_sparse_file_is_refused_and_the_program_keeps_running(self):
         with harness.Session("safety-huge") as s:
-            path = put_settings(s, b"[taskdir]\r\nnombre=1\r\nmenu0=Big\r\npath0=/big\r\n")
+            path = s.put_settings(b"[taskdir]\r\nnombre=1\r\nmenu0=Big\r\npath0=/big\r\n")
             os.truncate(path, 100 << 30)
             s.start_display()
             s.start_quorvel()
-            box = s.wait_for(lambda: s.windows_named("Quorvel 1.0"), what="the error box")[0]
-            time.sleep(0.3)
-            s.screenshot("too-large", box)
-            s.keys("Return")
+            s.answer_message("the error box", "too-large")
             s.wait_for_tray_icon()
             s.popup_tray_menu()
             s.choose_menu_item(["&About Quorvel"])  # the menu works: its fixed block opens windows
@@ -69,7 +58,7 @@ class SafetyTest(unittest.TestCase):
             with open(script, "w") as f:
                 f.write("#!/bin/sh\ntouch \"$0.ran\"\n")
             os.chmod(script, 0o755)
-            put_settings(s, b"[taskdir]\r\nnombre=2\r\nmenu0=Donn\xe9es\r\npath0=" + documents.encode() +
+            s.put_settings(b"[taskdir]\r\nnombre=2\r\nmenu0=Donn\xe9es\r\npath0=" + documents.encode() +
                          b"\r\nmenu1=Donn\xef\xbf\xbdes\r\npath1=" + script.encode() + b"\r\n")
             s.start_display()
             s.start_quorvel()
@@ -86,7 +75,7 @@ class SafetyTest(unittest.TestCase):
     def test_sigterm_and_sighup_save_the_open_reminder_list(self):
         for sig in (signal.SIGTERM, signal.SIGHUP):
             with harness.Session("safety-" + sig.name.lower()) as s:
-                path = put_settings(s, b"[Reminder]\r\nTime0=08:00\r\nEvent0=Kept\r\nnombre=1\r\n")
+                path = s.put_settings(b"[Reminder]\r\nTime0=08:00\r\nEvent0=Kept\r\nnombre=1\r\n")
                 s.start_display()
                 s.start_quorvel()
                 s.wait_for_tray_icon()
@@ -99,7 +88,7 @@ class SafetyTest(unittest.TestCase):
 
     def test_sigterm_with_the_manage_dialog_open_saves_as_minimize(self):
         with harness.Session("safety-manage") as s:
-            path = put_settings(s, b"[taskdir]\r\nnombre=1\r\nmenu0=Docs\r\npath0=/srv/docs\r\n")
+            path = s.put_settings(b"[taskdir]\r\nnombre=1\r\nmenu0=Docs\r\npath0=/srv/docs\r\n")
             s.start_display()
             s.start_quorvel()
             s.wait_for_tray_icon()
@@ -113,7 +102,7 @@ class SafetyTest(unittest.TestCase):
 
     def test_a_second_start_says_so_and_ends(self):
         with harness.Session("safety-second") as s:
-            put_settings(s, b"[taskdir]\r\nnombre=0\r\n")
+            s.put_settings(b"[taskdir]\r\nnombre=0\r\n")
             with open(os.path.join(s.work, "app", ".quorvel.ini.k1lLed"), "w") as f:
                 f.write("half a save")
             s.start_display()
