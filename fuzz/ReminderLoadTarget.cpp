@@ -17,6 +17,10 @@ void reminderLoad(std::string_view data) {
     check(list.rowCount() <= test::distinctKeys(doc, kReminderSection).size() + kMostEmptyRows,
           "more empty rows than a load makes");
 
+    // A file whose encoding cannot be read is never saved into (the settings file refuses
+    // it; ini_reader checks that its bytes stay): there is no save to read back.
+    if (doc.fault() != EncodingFault::None) return;
+
     Input in(data.substr(data.size() / 2));
     // The program's texts are UTF-8, which is all that a UTF-16 file can take unchanged.
     auto text = [&] { return doc.encoding() == FileEncoding::Bytes ? in.text() : textAsUtf8(in.text()); };

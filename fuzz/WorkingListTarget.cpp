@@ -6,6 +6,7 @@
 #include "FuzzTargets.h"
 
 #include "common/Failure.h"
+#include "common/Text.h"
 #include "launch/LaunchList.h"
 #include "launch/MenuModel.h"
 #include "manage/ManageSession.h"
@@ -54,7 +55,17 @@ void checkSaved(const SettingsFile& file, const ManageSession& session, const Me
                 const std::vector<std::string>& outsideBefore) {
     const IniDocument back = file.read();
     std::vector<LaunchEntry> expected = session.list().entries();
-    for (LaunchEntry& e : expected) e = {storedForm(e.alias), storedForm(e.path)};
+    // A UTF-16 file holds text: a byte that is no UTF-8 goes in as its Windows-1252
+    // character and reads back as that character. The program's own texts are UTF-8.
+    const FileEncoding encoding = back.encoding();
+    auto stored = [&](const std::string& s) {
+        if (encoding == FileEncoding::Bytes) return storedForm(s);
+        std::string file, text;
+        encodeText(storedForm(s), encoding, file);
+        decodeUtf16(file, encoding, text);
+        return text;
+    };
+    for (LaunchEntry& e : expected) e = {stored(e.alias), stored(e.path)};
     check(readLaunchList(back) == expected, "the saved list does not read back");
     check(linesOf(outsideTaskdir(back)) == outsideBefore, "the save changed another section");
     check(menu.launchCount() == session.list().size(), "the menu does not show the saved list");
