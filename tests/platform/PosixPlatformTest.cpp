@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -297,6 +298,58 @@ TEST(StartAtLogin, WritesTheInstalledEntryWithThisExecutableAndRemovesIt) {
     EXPECT_FALSE(platform.setStartAtLogin(false));
     EXPECT_FALSE(platform.startsAtLogin());
     EXPECT_FALSE(std::filesystem::exists(entry));
+}
+
+// Whether dex, which starts the autostart entries of sessions without their own
+// (openbox, i3), would start this one.
+bool startedByDex(const std::string& configHome) {
+    const std::string command = "XDG_CONFIG_HOME='" + configHome +
+                                "' XDG_CONFIG_DIRS=/nonexistent dex --autostart --dry-run --verbose 2>&1";
+    FILE* out = ::popen(command.c_str(), "r");
+    std::string seen;
+    char line[512];
+    while (out && std::fgets(line, sizeof line, out)) seen += line;
+    if (out) ::pclose(out);
+    return seen.find("Autostart file: " + configHome + "/autostart/org.example.Quorvel.desktop") !=
+           std::string::npos;
+}
+
+TEST(StartAtLogin, AnEntryTheDesktopSwitchedOffShowsOffAndTickingStartsItAgain) {
+    TempFolder folder;
+    const quorvel::test::ScopedVariable config("XDG_CONFIG_HOME", folder.file("config"));
+    PosixPlatform platform;
+    const std::string entry = folder.file("config/autostart/org.example.Quorvel.desktop");
+    const bool dex = !findOnPath("dex").empty();
+    const std::string ours = autostartEntry(platform.executablePath());
+    std::filesystem::create_directories(folder.file("config/autostart"));
+    const struct {
+        std::string added;  // to the written entry
+        bool on;
+        bool dexReads;  // dex reads this key as the desktops do
+    } cases[] = {
+        {"", true, true},
+        {"Hidden=true\n", false, true},
+        {"Hidden = true\r\n", false, false},  // blanks around "=", as the entry rules allow (dex reads none)
+        {"Hidden=false\n", true, true},
+        {"X-GNOME-Autostart-enabled=false\n", false, false},
+        {"X-GNOME-Autostart-enabled=true\n", true, true},
+        {"\n[Desktop Action other]\nHidden=true\n", true, true},  // another group's key
+    };
+    for (const auto& c : cases) {
+        writeBytes(entry, ours + c.added);
+        EXPECT_EQ(platform.startsAtLogin(), c.on) << c.added;
+        if (dex && c.dexReads) {
+            EXPECT_EQ(startedByDex(folder.file("config")), c.on) << c.added;
+        }
+    }
+    // Ticked again: an entry that starts the program at login.
+    writeBytes(entry, ours + "Hidden=true\n");
+    EXPECT_FALSE(platform.setStartAtLogin(true));
+    EXPECT_TRUE(platform.startsAtLogin());
+    EXPECT_EQ(readBytes(entry), ours);
+    if (dex) {
+        EXPECT_TRUE(startedByDex(folder.file("config")));
+    }
 }
 
 TEST(StartAtLogin, OddExecutablePathGivesAValidEntry) {

@@ -330,9 +330,47 @@ SystemFailure writeAutostartEntry(const std::string& executable) {
     return {FailureCode::StartAtLoginNotOn, static_cast<unsigned long>(errno)};
 }
 
+namespace {
+
+std::string_view trimmedBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+bool autostartEntrySwitchedOff(std::string_view entry) {
+    bool inMainGroup = false;
+    for (size_t start = 0; start < entry.size();) {
+        size_t end = entry.find('\n', start);
+        if (end == std::string_view::npos) end = entry.size();
+        const std::string_view line = trimmedBlanks(entry.substr(start, end - start));
+        start = end + 1;
+        if (!line.empty() && line.front() == '[') {
+            inMainGroup = line == "[Desktop Entry]";
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (!inMainGroup || equals == std::string_view::npos) continue;
+        const std::string_view key = trimmedBlanks(line.substr(0, equals));
+        const std::string_view value = trimmedBlanks(line.substr(equals + 1));
+        // Booleans as GLib reads them.
+        if (key == "Hidden" && (value == "true" || value == "1")) return true;
+        if (key == "X-GNOME-Autostart-enabled" && (value == "false" || value == "0")) return true;
+    }
+    return false;
+}
+
 bool PosixPlatform::startsAtLogin() {
+    const std::string path = autostartEntryPath();
     struct stat st {};
-    return ::lstat(autostartEntryPath().c_str(), &st) == 0;
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    // An entry the desktop's settings switched off does not start the program.
+    std::string entry;
+    if (fs::readWholeFile(path, entry) != fs::ReadStatus::Ok) return true;
+    return !autostartEntrySwitchedOff(entry);
 }
 
 SystemFailure PosixPlatform::setStartAtLogin(bool on) {

@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvel {
@@ -69,6 +70,9 @@ std::string autostartEntryPath();
 // those, but readers differ: GLib looks for the program before it reads "%%", others
 // keep the backslashes of a quoted argument. Every reader reads the others alike.
 bool fitsAutostartEntry(const std::string& executable);
+// Whether an autostart entry's text switches it off by the keys the desktops' start-up
+// settings write: Hidden=true, or X-GNOME-Autostart-enabled=false, in [Desktop Entry].
+bool autostartEntrySwitchedOff(std::string_view entry);
 // Writes the autostart entry for this program, or says why it cannot.
 SystemFailure writeAutostartEntry(const std::string& executable);
 
