@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "platform/dbus/DesktopBus.h"
 #include "platform/dbus/LateStatusNotifier.h"
 #include "app/TrayMenuView.h"
 #include "app/Unit4.h"
@@ -76,7 +77,10 @@ TForm1::TForm1() {
     connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
     Timer1->start();
 
-    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { lateTray_->setVisible(false); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        lateTray_->setVisible(false);
+        withdrawDesktopNotices();  // none stays on the screen of a program that ended
+    });
 
     // The launch items' pictures show what their paths are, where the system can tell.
     menuModel_.setLocalPathLookup([](const std::string& path) { return platform().localPath(path); });

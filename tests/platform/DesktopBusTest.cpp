@@ -53,7 +53,14 @@ public:
 
     QStringList bodies;
     QStringList summaries;
+    QList<uint> closed;  // the numbers of the notifications withdrawn
     int capabilityQuestions = 0;
+    bool holdAnswers = false;  // Notify answered only by answerHeld()
+
+    void answerHeld() {
+        for (const QDBusMessage& answer : held_) bus_.send(answer);
+        held_.clear();
+    }
 
     QString introspect(const QString&) const override { return {}; }
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
@@ -66,7 +73,18 @@ public:
             const QList<QVariant> args = message.arguments();
             summaries << args.value(3).toString();
             bodies << args.value(4).toString();
-            connection.send(message.createReply(QVariant::fromValue(static_cast<uint>(bodies.size()))));
+            // Numbered from 100, so that no number is mistaken for the program's own keys.
+            const QDBusMessage answer =
+                message.createReply(QVariant::fromValue(static_cast<uint>(99 + bodies.size())));
+            if (holdAnswers)
+                held_ << answer;
+            else
+                connection.send(answer);
+            return true;
+        }
+        if (message.member() == QLatin1String("CloseNotification")) {
+            closed << message.arguments().value(0).toUInt();
+            connection.send(message.createReply());
             return true;
         }
         return false;
@@ -75,6 +93,7 @@ public:
 private:
     QDBusConnection bus_;
     QStringList capabilities_;
+    QList<QDBusMessage> held_;
 };
 
 class DesktopNotification : public ::testing::Test {
@@ -130,6 +149,40 @@ TEST_F(DesktopNotification, TheBodyIsEscapedOnlyForAServerThatReadsMarkupAskedOn
               "07:42 --&gt; &lt;b&gt;x&lt;/b&gt; &lt;a href=x&gt;click me&lt;/a&gt; &amp;lt;b&amp;gt; "
               "&apos;q&apos; &quot;r&quot;");
     EXPECT_EQ(markup.capabilityQuestions, 1);
+}
+
+TEST_F(DesktopNotification, AWithdrawnNotificationIsClosedByItsOwnNumberAlsoBeforeTheServerTellsIt) {
+    RecordingServer server(address, "closing", {"body"});
+    waitForOwner(server.uniqueName());
+    const quorvel::DesktopNotice first = quorvel::notifyDesktop("Quorvel 1.0 Reminder", "10:01 --> Dentist");
+    const quorvel::DesktopNotice second =
+        quorvel::notifyDesktop("Quorvel 1.0 Reminder", "10:02 --> Call back");
+    ASSERT_TRUE(waitFor([&] { return server.bodies.size() == 2; }));
+    EXPECT_NE(first, second);
+    quorvel::withdrawDesktopNotice(second);
+    ASSERT_TRUE(waitFor([&] { return !server.closed.isEmpty(); }));
+    EXPECT_EQ(server.closed, QList<uint>({101}));
+
+    // Withdrawn while the server still has to tell its number: closed once it does.
+    server.holdAnswers = true;
+    const quorvel::DesktopNotice third = quorvel::notifyDesktop("Quorvel 1.0 Reminder", "10:03 --> Lunch");
+    ASSERT_TRUE(waitFor([&] { return server.bodies.size() == 3; }));
+    quorvel::withdrawDesktopNotice(third);
+    quorvel::withdrawDesktopNotice(third);  // twice: closed once
+    server.answerHeld();
+    ASSERT_TRUE(waitFor([&] { return server.closed.size() == 2; }));
+    EXPECT_EQ(server.closed, QList<uint>({101, 102}));
+
+    // Nothing else is closed, and a key of nothing sent withdraws nothing.
+    quorvel::withdrawDesktopNotice(0);
+    quorvel::withdrawDesktopNotice(third + 100);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(server.closed, QList<uint>({101, 102}));
+    quorvel::withdrawDesktopNotice(first);
+    ASSERT_TRUE(waitFor([&] { return server.closed.size() == 3; }));
+    EXPECT_EQ(server.closed.last(), 100u);
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ void TForm9::showReminder(const QString& message) {
     Label2->setText(shown);
     // Where staying on top means nothing to the window system (Wayland), the desktop's
     // notification tells the same, and the pop-up asks for the focus once it is shown.
-    notifyDesktop(windowTitle(), shown);
+    notice_ = notifyDesktop(windowTitle(), shown);
     QTimer::singleShot(0, this, [this] {
         raise();
         activateWindow();
@@ -88,4 +88,9 @@ void TForm9::showReminder(const QString& message) {
 
 void TForm9::SpeedButton1Click() { accept(); }
 
-void TForm9::FormDeactivate() { ui::letPendingEventsRun(); }
+void TForm9::FormDeactivate() {
+    // The reminder is over: its notification goes with the pop-up.
+    withdrawDesktopNotice(notice_);
+    notice_ = 0;
+    ui::letPendingEventsRun();
+}

@@ -24,6 +24,7 @@ private:
     QLabel* Label1 = nullptr;             // the heading
     QLabel* Label2 = nullptr;             // the message, wrapped inside its area
     QToolButton* SpeedButton1 = nullptr;  // "  &OK"
+    unsigned long long notice_ = 0;       // the desktop notification of the showing
 };
 
 // Made at its first use (see ui/FormSlot.h).

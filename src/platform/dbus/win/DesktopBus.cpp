@@ -6,7 +6,9 @@ namespace quorvel {
 
 // Windows has no session bus: the pop-up alone reminds, and system.ini names the
 // screen saver.
-void notifyDesktop(const QString&, const QString&) {}
+DesktopNotice notifyDesktop(const QString&, const QString&) { return 0; }
+void withdrawDesktopNotice(DesktopNotice) {}
+void withdrawDesktopNotices() {}
 
 void askSessionScreenSaver(QObject* context, std::function<void(bool started)> done) {
     QTimer::singleShot(0, context, [done] { done(false); });
