@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -136,7 +138,21 @@ std::optional<QString> TForm2::runFolderPicker() {
         if (completer->popup()->isVisible()) completer->popup()->hide();
     if (result != QDialog::Accepted || bddlg1->selectedFiles().isEmpty()) return std::nullopt;
     // Qt hands back '/' on every system; the list keeps the system's own separators.
-    return QDir::toNativeSeparators(bddlg1->selectedFiles().first());
+    return QDir::toNativeSeparators(typedOrChosenFolder());
+}
+
+QString TForm2::typedOrChosenFolder() const {
+    const QString chosen = bddlg1->selectedFiles().first();
+    // The dialog may answer with the folder it was showing rather than the one typed in
+    // its name field (seen on Wayland after a typed path and Return): an existing
+    // folder typed there is what the user asked for.
+    const auto* field = bddlg1->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!field) return chosen;
+    const QString typed = field->text().trimmed();
+    if (typed.isEmpty() || typed.startsWith(QLatin1Char('"'))) return chosen;
+    const QString folder = QDir::cleanPath(QDir(bddlg1->directory()).absoluteFilePath(typed));
+    if (!QFileInfo(folder).isDir() || folder == QDir::cleanPath(chosen)) return chosen;
+    return folder;
 }
 
 int TForm2::confirmClear() {

@@ -97,6 +97,7 @@ private:
     // After a command: the working list into the recovery file when it changed.
     void keepForRecovery(unsigned editsBefore);
     std::optional<QString> runFolderPicker();
+    QString typedOrChosenFolder() const;
     // Hides the dialog without saving, the tray icon back.
     void closeWithoutSaving();
 
