@@ -4,7 +4,7 @@ cmake_minimum_required(VERSION 3.25)
 # says it for every file, on every system, without compiling, and refuses what no
 # include path can: an include with "..", an absolute one and a "..." one that names a
 # file beside the including one (the compiler finds those past the include roots);
-# Qt outside platform/dbus, the windows and the application; and code for one
+# Qt outside platform/dbus and platform/hotkey, the windows and the application; and code for one
 # operating system (its headers, #if on its macros) outside the platform's folders for
 # it. Both "..." and <...> are read. ROOT: the source tree.
 
@@ -19,6 +19,7 @@ set(units
   "platform/win|platform|system"
   "platform/fake|platform|"
   "platform/dbus||qt system"
+  "platform/hotkey||qt system"
   "launch|platform|"
   "manage|launch|"
   "reminder|common|"
@@ -27,7 +28,7 @@ set(units
   "manage/ui|manage ui|qt"
   "reminder/ui|reminder ui platform/dbus|qt"
   "utils/ui|utils ui|qt"
-  "app|manage/ui reminder/ui utils/ui platform/dbus|qt")
+  "app|manage/ui reminder/ui utils/ui platform/dbus platform/hotkey|qt")
 # What code for one system looks like: its headers, and the macros that tell systems apart.
 set(system_headers "^((windows|winver|shlwapi|shlobj|shellapi|unistd|fcntl|dirent|spawn|poll|pwd|dlfcn|termios)\\.h|(sys|xcb|X11|linux)/.*|QtDBus.*|QDBus.*)$")
 set(system_macros "(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|Q_OS_[A-Z]+)")

@@ -2,6 +2,7 @@
 
 #include "platform/dbus/DesktopBus.h"
 #include "platform/dbus/LateStatusNotifier.h"
+#include "app/MenuHotkey.h"
 #include "app/TrayMenuView.h"
 #include "app/Unit4.h"
 #include "common/Failure.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QListWidget>
 #include <QMenu>
@@ -29,6 +31,7 @@
 
 #include <exception>
 #include <iostream>
+#include <utility>
 
 TForm1* Form1 = nullptr;
 
@@ -70,6 +73,8 @@ TForm1::TForm1() {
         if (reason == QSystemTrayIcon::DoubleClick) TrayIcon1DefaultFunction();
     });
     lateTray_->attach(TrayIcon1, PopupMenu1);
+    menuHotkey_ = new MenuHotkey(this);
+    connect(menuHotkey_, &MenuHotkey::pressed, this, &TForm1::popUpMenuAtPointer);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -171,6 +176,7 @@ void TForm1::FormCreate() {
         if (e.what() != unreadable) ui::showErrorBox(e.what());
     }
     refreshPopupMenu();
+    hotkeyReport_ = menuHotkey_->take(settingsFile());
 }
 
 void TForm1::FormShow() { ui::letPendingEventsRun(); }
@@ -185,6 +191,15 @@ void TForm1::FormActivate() {
     setTrayIconActive(true);
     ui::letPendingEventsRun();
     activating_ = false;
+    if (!hotkeyReport_.isEmpty()) {
+        const QString report = std::exchange(hotkeyReport_, QString());
+        ui::showPlainMessage(report);
+    }
+}
+
+void TForm1::popUpMenuAtPointer() {
+    if (!trayIconOn_ || ending_ || PopupMenu1->isVisible()) return;
+    PopupMenu1->popup(QCursor::pos());
 }
 
 void TForm1::PopupMenu1Popup() { ui::letPendingEventsRun(); }

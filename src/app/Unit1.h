@@ -16,7 +16,8 @@ class QTimer;
 
 namespace quorvel {
 class LateStatusNotifier;
-}
+class MenuHotkey;
+}  // namespace quorvel
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -42,6 +43,9 @@ public slots:
     void showWorkingPaths(const QStringList& paths);
     // Removed rows from first on give way to inserted ones, as in the dialog's list.
     void spliceWorkingPaths(int first, int removed, const QStringList& inserted);
+    // The tray menu at the pointer, as a right click on the icon pops it up; nothing
+    // while the icon is out of the tray.
+    void popUpMenuAtPointer();
 
     void FormCreate();
     void FormShow();
@@ -75,6 +79,8 @@ private:
     quorvel::LateStatusNotifier* lateTray_ = nullptr;  // a StatusNotifierItem tray that starts later
     QMenu* utilsMenu_ = nullptr;                       // the Utils1 submenu, kept across rebuilds
     TrayMenuView* menuView_ = nullptr;                 // shows menuModel_ in PopupMenu1
+    quorvel::MenuHotkey* menuHotkey_ = nullptr;        // pops PopupMenu1 up from anywhere
+    QString hotkeyReport_;                             // why it could not, told after the splash
     bool trayIconOn_ = false;
     bool trayReported_ = false;  // the missing tray is told once
     bool ending_ = false;        // "&Exit" chosen

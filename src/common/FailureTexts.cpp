@@ -116,6 +116,23 @@ std::string cannotLockText(const LockFailure& failure) {
     return "Quorvel cannot make its lock file " + failure.lockPath + ": " + why + ".";
 }
 
+std::string hotkeyProblemText(const std::string& keys, HotkeyProblem why) {
+    switch (why) {
+    case HotkeyProblem::HeldByOther:
+        return "Another program holds the key " + keys +
+               ", so it does not open Quorvel's menu. Choose another one for Hotkey= in the [Options] "
+               "section of the settings file.";
+    case HotkeyProblem::NotHere:
+        return "This desktop lets no program take the key " + keys +
+               " for itself. Bind the command \"quorvel --menu\" to it in the desktop's keyboard settings.";
+    case HotkeyProblem::Unknown:
+        break;
+    }
+    return "\"" + keys +
+           "\" (Hotkey= in the [Options] section of the settings file) is no key combination "
+           "that Quorvel can take, such as Ctrl+Alt+Space.";
+}
+
 namespace {
 
 std::string encodingFaultText(EncodingFault fault) {

@@ -71,6 +71,14 @@ struct LockFailure {
 // "Quorvel cannot make its lock file <path>: <why>": the run does not start unguarded.
 std::string cannotLockText(const LockFailure& failure);
 
+// Why the key of [Options] Hotkey= could not be taken for the tray menu.
+enum class HotkeyProblem {
+    HeldByOther,  // another program holds it
+    NotHere,      // the session lets no program take keys (Wayland)
+    Unknown,      // no key combination that can be taken
+};
+std::string hotkeyProblemText(const std::string& keys, HotkeyProblem why);
+
 // A settings file whose text's encoding cannot be read: read as empty, never replaced.
 std::string unreadableEncodingText(const std::string& path, EncodingFault fault);
 // "Ne peut écrire dans <path>" and why: the file's text encoding cannot be read.

@@ -9,6 +9,7 @@ it), QUORVEL_WINDOWFACTS the inspection tool, QUORVEL_WINE_PREFIX the prefix to 
 
 import os
 import shutil
+import subprocess
 import sys
 import time
 import unittest
@@ -23,6 +24,7 @@ SAVER = "C:\\Savers\\standin.scr"   # the registered screen saver of the second 
 RECENT_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"
 FIRST_CHECK = 58                    # seconds from the start to the first due check
 LAUNCH_SECTION = "[TASKDIR]\r\nNombre=1\r\nmenu0=&Work Folder\r\nPath0=%s\r\n" % WORK_FOLDER
+OPTIONS_SECTION = "[Options]\r\nHotkey=Ctrl+Alt+F12\r\n"  # kept as it is by every save
 
 
 class WineTest(unittest.TestCase):
@@ -40,7 +42,8 @@ class WineTest(unittest.TestCase):
             while time.localtime(time.time() + FIRST_CHECK + 6).tm_sec < 8:
                 time.sleep(1)
             due = time.strftime("%H:%M", time.localtime(time.time() + FIRST_CHECK + 3))
-            cls.ini = LAUNCH_SECTION + "[Reminder]\r\nTime0=%s\r\nEvent0=Water the plants\r\nnombre=1\r\n" % due
+            cls.ini = (LAUNCH_SECTION + "[Reminder]\r\nTime0=%s\r\nEvent0=Water the plants\r\nnombre=1\r\n" % due
+                       + OPTIONS_SECTION)
             s.start_quorvel(cls.ini)
             s.wait_for_tray_icon(60)
         except BaseException:
@@ -244,6 +247,32 @@ class WineTest(unittest.TestCase):
         s.wait_for(lambda: s.x_windows_named("system32"), what="Explorer on the new item")
         s.inspect("close", "system32")
         s.wait_for(lambda: not s.x_windows_named("system32"), what="the Explorer window to close")
+
+    def test_10a_a_hotkey_another_copy_holds_is_reported(self):
+        s = self.s
+        # A copy in a folder of its own (so with a settings file of its own) asks for the
+        # key that the running one registered.
+        other = s.unix_path("C:\\Other Copy")
+        os.makedirs(other, exist_ok=True)
+        shutil.copy2(s.exe, other)
+        with open(os.path.join(other, "quorvel.ini"), "w", newline="") as f:
+            f.write(OPTIONS_SECTION)
+        second = subprocess.Popen(["wine", os.path.join(other, "quorvel.exe")], cwd=other, env=s._env(),
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            # The splash bears the same name: the report is the other window of that name.
+            box = s.wait_for(lambda: [w for w in s.x_windows_named("Quorvel 1.0")
+                                      if s.geometry(w) and s.geometry(w)[2:] != (328, 136)], timeout=60,
+                             what="the report of the held key")[0]
+            time.sleep(0.5)
+            s.screenshot("hotkey-held", box)
+            x, y, w, h = s.geometry(box)
+            s.press(x + w - 50, y + h - 22)  # "OK"
+            s.wait_for(lambda: box not in s.x_windows_named("Quorvel 1.0"), what="the report to close")
+        finally:
+            second.terminate()
+            second.wait(30)
+        self.assertIn(OPTIONS_SECTION, harness.read_text(os.path.join(s.app_dir, "quorvel.ini"), newline=""))
 
     # -- the end -----------------------------------------------------------------------------------
 

@@ -1,0 +1,41 @@
+// What the [Options] key gives where the session lets no program take keys (the
+// tests' offscreen screen, as a Wayland session does); the X11 grab and the report of
+// a key held by another program are tested end to end (tests/e2e/hotkey_e2e.py).
+#include "app/MenuHotkey.h"
+#include "common/IniFile.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace quorvel;
+
+TEST(MenuHotkey, NoKeyIsTakenSilentlyAndEveryOtherAnswerSaysWhy) {
+    const struct {
+        const char* file;
+        const char* report;  // empty: nothing to tell
+    } cases[] = {
+        {"", ""},
+        {"[taskdir]\nnombre=0\n", ""},
+        {"[Options]\nHotkey=\n", ""},
+        {"[Options]\nHotkey=   \n", ""},
+        {"[options]\nhotkey=ctrl+alt+space\n",
+         "This desktop lets no program take the key Ctrl+Alt+Space for itself. Bind the command "
+         "\"quorvel --menu\" to it in the desktop's keyboard settings."},
+        {"[Options]\nHotkey=Ctrl+Alt+Nowhere\n",
+         "\"Ctrl+Alt+Nowhere\" (Hotkey= in the [Options] section of the settings file) is no key combination "
+         "that Quorvel can take, such as Ctrl+Alt+Space."},
+        {"[Options]\nHotkey=Ctrl+A, Ctrl+B\n",
+         "\"Ctrl+A, Ctrl+B\" (Hotkey= in the [Options] section of the settings file) is no key combination "
+         "that Quorvel can take, such as Ctrl+Alt+Space."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        quorvel::test::TempFolder folder;
+        const std::string path = folder.file("quorvel.ini");
+        std::ofstream(path, std::ios::binary) << c.file;
+        MenuHotkey hotkey(nullptr);
+        EXPECT_EQ(hotkey.take(SettingsFile(path)).toStdString(), c.report);
+    }
+}
