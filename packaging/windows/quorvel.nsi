@@ -118,5 +118,7 @@ Section "Uninstall"
   ${If} $0 == '"$INSTDIR\quorvel.exe"'
     DeleteRegValue HKCU "${RUN_KEY}" "${RUN_VALUE}"
   ${EndIf}
+  ; A run's lock is no setting; a lock of a copy still running stays.
+  Delete "$APPDATA\Quorvel\quorvel.ini.lock"
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
 SectionEnd
