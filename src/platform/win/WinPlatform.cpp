@@ -101,8 +101,9 @@ std::string WinPlatform::executableDir() { return folderOf(executablePath(), "\\
 
 bool userCanWriteIn(const std::string& folder) {
     const std::string probe = folder + "~quorvel-" + std::to_string(GetCurrentProcessId()) + ".tmp";
-    HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    HANDLE file =
+        CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_EXISTS;  // a probe of this process
     CloseHandle(file);
     return true;
@@ -128,7 +129,9 @@ SettingsPlace settingsPlaceFor(const std::string& executableDir, const std::stri
     return {folder + "\\quorvel.ini", folder};
 }
 
-std::string WinPlatform::settingsFilePath() { return settingsPlaceFor(executableDir(), roamingAppData()).path; }
+std::string WinPlatform::settingsFilePath() {
+    return settingsPlaceFor(executableDir(), roamingAppData()).path;
+}
 
 std::string WinPlatform::settingsFolderToMake() {
     return settingsPlaceFor(executableDir(), roamingAppData()).folderToMake;
