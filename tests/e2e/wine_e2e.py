@@ -77,6 +77,10 @@ class WineTest(unittest.TestCase):
         self.assertEqual(version, {"ProductName": "Quorvel", "ProductVersion": "1.0", "FileVersion": "1.0"})
         icons = [line.split("\t") for line in s.inspect("icons", s.exe).splitlines()]
         self.assertEqual(icons, [[side, "present"] for side in ("16", "24", "32", "48", "256")])
+        # Run with the user's own rights: no elevation, no writes redirected elsewhere.
+        manifest = s.inspect("manifest", s.exe)
+        self.assertRegex(manifest, r'<requestedExecutionLevel level="asInvoker" uiAccess="false"/>')
+        self.assertIn("<activeCodePage", manifest)
 
     def test_02_icon_docks_in_the_tray_with_its_tooltip(self):
         s = self.s

@@ -46,7 +46,7 @@ LockFailure failureOf(const std::string& path, DWORD code) {
 
 }  // namespace
 
-// Beside the settings file, in the executable's folder. Who else may write there is
+// Beside the settings file, wherever it lies. Who else may write there is
 // told by the folder's ACL, which is not looked at.
 RunLocking lockRun(const std::string& settingsPath) {
     RunLocking locking;

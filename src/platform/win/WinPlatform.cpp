@@ -12,6 +12,7 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#include <shlobj.h>
 
 namespace quorvel {
 
@@ -98,7 +99,43 @@ std::string WinPlatform::executablePath() {
 
 std::string WinPlatform::executableDir() { return folderOf(executablePath(), "\\/", ""); }
 
-std::string WinPlatform::settingsFilePath() { return executableDir() + "quorvel.ini"; }
+bool userCanWriteIn(const std::string& folder) {
+    const std::string probe = folder + "~quorvel-" + std::to_string(GetCurrentProcessId()) + ".tmp";
+    HANDLE file =
+        CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                    FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_EXISTS;  // a probe of this process
+    CloseHandle(file);
+    return true;
+}
+
+std::string roamingAppData() {
+    wchar_t wide[MAX_PATH] = {};
+    if (SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, wide) != S_OK) return {};
+    // In UTF-8 whatever the code page, as the manifest makes the ANSI functions take it.
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return {};
+    std::string path(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, path.data(), size, nullptr, nullptr);
+    path.resize(static_cast<size_t>(size - 1));
+    while (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
+    return path;
+}
+
+SettingsPlace settingsPlaceFor(const std::string& executableDir, const std::string& appData) {
+    // Without an application data folder there is nowhere else to go.
+    if (appData.empty() || userCanWriteIn(executableDir)) return {executableDir + "quorvel.ini", {}};
+    const std::string folder = appData + "\\Quorvel";
+    return {folder + "\\quorvel.ini", folder};
+}
+
+std::string WinPlatform::settingsFilePath() {
+    return settingsPlaceFor(executableDir(), roamingAppData()).path;
+}
+
+std::string WinPlatform::settingsFolderToMake() {
+    return settingsPlaceFor(executableDir(), roamingAppData()).folderToMake;
+}
 
 std::string WinPlatform::windowsDirectory() {
     UINT n = GetWindowsDirectoryA(nullptr, 0);

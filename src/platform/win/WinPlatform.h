@@ -12,6 +12,7 @@ namespace quorvel {
 class WinPlatform : public Platform {
 public:
     std::string settingsFilePath() override;
+    std::string settingsFolderToMake() override;
     char pathSeparator() override { return '\\'; }
     void openEntry(const std::string& path) override;
     RecentFolder recentFolder() override;
@@ -32,6 +33,25 @@ public:
     // The operating system's directory.
     std::string windowsDirectory();
 };
+
+// Where "quorvel.ini" is for an executable in this folder (ending in '\\'): beside it
+// when the user may make files in that folder (a portable copy), otherwise in the
+// user's roaming application data, appData\Quorvel\quorvel.ini, whose folder the first
+// save makes. A save replaces the whole file, so the folder's right counts, not the
+// file's. Asking leaves nothing behind.
+struct SettingsPlace {
+    std::string path;
+    std::string folderToMake;  // appData\Quorvel; empty beside the executable
+};
+SettingsPlace settingsPlaceFor(const std::string& executableDir, const std::string& appData);
+
+// True when the running user can make a file in this folder (ending in '\\'), tried
+// with a file that the system deletes as it is closed.
+bool userCanWriteIn(const std::string& folder);
+
+// The user's roaming application data folder (%APPDATA%), without a final separator;
+// empty when the system names none.
+std::string roamingAppData();
 
 // Starts a command line with the show state SW_SHOW without waiting, as WinExec does.
 // When program is given it is the file started (the command line is passed unchanged),

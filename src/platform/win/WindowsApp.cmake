@@ -8,4 +8,7 @@ if(MSVC)
   target_sources(quorvel PRIVATE ${CMAKE_CURRENT_LIST_DIR}/quorvel.manifest)
 else()
   target_sources(quorvel PRIVATE ${CMAKE_CURRENT_LIST_DIR}/manifest.rc)
+  # windres reports no dependencies: a changed manifest must still rebuild the resource.
+  set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/manifest.rc PROPERTIES
+    OBJECT_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/quorvel.manifest)
 endif()

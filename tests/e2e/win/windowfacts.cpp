@@ -2,6 +2,7 @@
 //   windowfacts windows        every visible top-level window: pid, topmost, class, text
 //   windowfacts version EXE    the product name and version of EXE's version resource
 //   windowfacts icons EXE      the sides of the images of EXE's icon group MAINICON
+//   windowfacts manifest EXE   EXE's manifest (resource 1 of type RT_MANIFEST)
 //   windowfacts close TEXT     asks every visible top-level window of that text to close
 //   COPY.scr /s               a stand-in screen saver: adds its command line to
 //                             COPY.scr.calls beside it
@@ -85,6 +86,15 @@ int icons(const char* exe) {
     return 0;
 }
 
+int manifest(const char* exe) {
+    HMODULE module = LoadLibraryExA(exe, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) return 1;
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+    if (!found) return 1;
+    std::fwrite(LockResource(LoadResource(module, found)), 1, SizeofResource(module, found), stdout);
+    return 0;
+}
+
 }  // namespace
 
 int recordCall() {
@@ -101,10 +111,12 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "windows") == 0) return EnumWindows(printWindow, 0) ? 0 : 1;
     if (argc == 3 && std::strcmp(argv[1], "version") == 0) return version(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "icons") == 0) return icons(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "manifest") == 0) return manifest(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "close") == 0) {
         closeText = argv[2];
         return EnumWindows(closeWindow, 0) ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: windowfacts windows | version EXE | icons EXE | close TEXT\n");
+    std::fprintf(stderr,
+                 "usage: windowfacts windows | version EXE | icons EXE | manifest EXE | close TEXT\n");
     return 2;
 }

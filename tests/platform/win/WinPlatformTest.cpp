@@ -2,7 +2,9 @@
 
 #include "WinTestSupport.h"
 #include "common/Failure.h"
+#include "common/FileSystem.h"
 #include "common/Text.h"
+#include "platform/RunLock.h"
 #include "platform/win/ExplorerCommand.h"
 #include "platform/win/ReadmeCommand.h"
 #include "utils/RecentCleaner.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -317,4 +320,51 @@ TEST(WinPlatform, LaunchPicturesKeepTheTextualRule) {
     WinPlatform platform;
     EXPECT_EQ(platform.localPath(platform.windowsDirectory()), LocalPath::Unknown);
     EXPECT_EQ(platform.localPath(platform.executablePath()), LocalPath::Unknown);
+}
+
+// A folder the user may write keeps the settings beside the executable; any other goes
+// to the user's application data, and so does the run's lock.
+TEST(WinPlatform, SettingsBesideAWritableExecutableFolderElseInApplicationData) {
+    TempFolder exeFolder;
+    TempFolder appData;
+    writeBytes(exeFolder.file("a file"), "x");
+    const std::string data = appData.path().substr(0, appData.path().size() - 1);
+    const std::string inData = data + "\\Quorvel\\quorvel.ini";
+    struct Case {
+        std::string folder;
+        std::string appData;
+        std::string path;
+        std::string folderToMake;
+    } cases[] = {
+        {exeFolder.path(), data, exeFolder.file("quorvel.ini"), ""},
+        {exeFolder.file("missing\\"), data, inData, data + "\\Quorvel"},
+        {exeFolder.file("a file\\"), data, inData, data + "\\Quorvel"},
+        {"Q:\\no drive\\", data, inData, data + "\\Quorvel"},
+        // No application data folder named: the executable's folder is all there is.
+        {exeFolder.file("missing\\"), "", exeFolder.file("missing\\quorvel.ini"), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder + " with " + c.appData);
+        const SettingsPlace place = settingsPlaceFor(c.folder, c.appData);
+        EXPECT_EQ(place.path, c.path);
+        EXPECT_EQ(place.folderToMake, c.folderToMake);
+    }
+    // Asking leaves nothing behind, in either folder.
+    EXPECT_EQ(namesIn(exeFolder.path()), std::vector<std::string>{"a file"});
+    EXPECT_TRUE(namesIn(appData.path()).empty());
+
+    const SettingsPlace place = settingsPlaceFor(exeFolder.file("missing\\"), data);
+    fs::makeFolders(place.folderToMake);
+    {
+        const RunLocking locking = lockRun(place.path);
+        EXPECT_EQ(locking.outcome, RunLocking::Outcome::Held);
+        EXPECT_TRUE(exists(place.path + ".lock"));
+    }
+}
+
+TEST(WinPlatform, ApplicationDataIsTheUsersRoamingFolder) {
+    const char* fromEnvironment = std::getenv("APPDATA");
+    ASSERT_NE(fromEnvironment, nullptr);
+    EXPECT_EQ(roamingAppData(), fromEnvironment);
+    EXPECT_NE(GetFileAttributesA(roamingAppData().c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
 }
