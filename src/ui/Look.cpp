@@ -11,6 +11,10 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QFocusEvent>
+#include <QPainter>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
@@ -96,12 +100,74 @@ void applyWindowLook(QWidget* window, int clientWidth, int clientHeight, WindowB
     window->setFixedSize(clientWidth, clientHeight);
 }
 
+namespace {
+
+class FlatButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        framed_ = keyboardFocus(event->reason()).value_or(framed_);
+        QToolButton::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        if (keyboardFocus(event->reason())) framed_ = false;
+        QToolButton::focusOutEvent(event);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        // Styles draw their own focus cue, or none: the frame below is the one cue.
+        option.state &= ~QStyle::State_HasFocus;
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+        painter.end();
+        if (framed_ && hasFocus()) paintFocusFrame(this);
+    }
+
+private:
+    bool framed_ = false;
+};
+
+}  // namespace
+
+std::optional<bool> keyboardFocus(Qt::FocusReason reason) {
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        return true;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return std::nullopt;
+    default:
+        return false;
+    }
+}
+
+void paintFocusFrame(QWidget* control) {
+    QPainter painter(control);
+    QPen pen(Qt::white, 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(control->rect().adjusted(2, 2, -3, -3));
+}
+
+void setTabOrder(std::initializer_list<QWidget*> widgets) {
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous) QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
 QToolButton* flatButton(QWidget* parent, const QString& caption, const QRect& place, const QIcon& picture,
                         PictureSide side, int fontPixels, bool bold) {
-    auto* button = new QToolButton(parent);
+    auto* button = new FlatButton(parent);
     button->setText(caption);  // "&" before a letter gives the Alt+letter shortcut
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setFont(fontPx(fontPixels, bold));
     button->setGeometry(place);
     QPalette palette = button->palette();

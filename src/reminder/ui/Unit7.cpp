@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -72,6 +73,11 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent)
     StringGrid1->setWordWrap(false);
     StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 8);
     StringGrid1->setFocus();
+    StringGrid1->setAccessibleName(tr("Events"));
+    // The header is hidden; its names are the columns' for a screen reader.
+    StringGrid1->model()->setHeaderData(0, Qt::Horizontal, tr("Time"));
+    StringGrid1->model()->setHeaderData(1, Qt::Horizontal, tr("Note"));
+    StringGrid1->installEventFilter(this);  // its keys: F2 and Return edit, Delete deletes
     // Anywhere in the grid, the empty area below the last row included.
     StringGrid1->viewport()->installEventFilter(this);
 
@@ -118,6 +124,7 @@ void TForm7::FormShow() {
         ui::WindowRecovery::tellRestored(this);
     }
     showRows(0);
+    StringGrid1->setFocus();  // each opening starts in the list, whatever had the focus last time
     ui::centreOnScreen(this);
 }
 
@@ -214,6 +221,23 @@ void TForm7::changeEvent(QEvent* event) {
 }
 
 bool TForm7::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            switch (key->key()) {
+            case Qt::Key_F2:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                StringGrid1DblClick();
+                return true;
+            case Qt::Key_Delete:
+                SpeedButton2Click();
+                return true;
+            default:
+                break;
+            }
+        }
+    }
     if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         StringGrid1DblClick();
