@@ -6,7 +6,9 @@
 
 #include <algorithm>
 
+#include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -130,6 +132,58 @@ private:
     bool framed_ = false;
 };
 
+// The caption as a screen reader says it: no access-key marks, no padding blanks.
+QString spokenCaption(const QString& caption) {
+    QString spoken;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && ++i == caption.size()) break;
+        spoken += caption[i];
+    }
+    return spoken.trimmed();
+}
+
+// A flat button on the accessibility bus. Its press clicks once the call has been
+// answered: a click that opens a modal window would hold the answer until that window
+// closed, and the screen reader with it.
+class FlatButtonAccessible : public QAccessibleWidget {
+public:
+    explicit FlatButtonAccessible(QToolButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return spokenCaption(button()->text());
+        if (kind == QAccessible::Accelerator) return accelerator();
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button()->isDown();
+        return state;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action != pressAction()) return QAccessibleWidget::doAction(action);
+        if (button()->isEnabled()) QTimer::singleShot(0, button(), &QAbstractButton::click);
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == pressAction() && !accelerator().isEmpty()) return {accelerator()};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+private:
+    QToolButton* button() const { return static_cast<QToolButton*>(widget()); }
+    QString accelerator() const {
+        return QKeySequence::mnemonic(button()->text()).toString(QKeySequence::NativeText);
+    }
+};
+
+QAccessibleInterface* flatButtonAccessible(const QString&, QObject* object) {
+    if (auto* button = dynamic_cast<FlatButton*>(object)) return new FlatButtonAccessible(button);
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<bool> keyboardFocus(Qt::FocusReason reason) {
@@ -164,6 +218,8 @@ void setTabOrder(std::initializer_list<QWidget*> widgets) {
 
 QToolButton* flatButton(QWidget* parent, const QString& caption, const QRect& place, const QIcon& picture,
                         PictureSide side, int fontPixels, bool bold) {
+    static const bool accessible = (QAccessible::installFactory(flatButtonAccessible), true);
+    (void)accessible;
     auto* button = new FlatButton(parent);
     button->setText(caption);  // "&" before a letter gives the Alt+letter shortcut
     button->setAutoRaise(true);

@@ -8,6 +8,7 @@
 #include "support/GuiTestSupport.h"
 #include "support/ModalSteps.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -271,6 +272,46 @@ TEST_F(ReminderWindows, DeleteKeepsThePositionAndLeavesOneEmptyRow) {
         EXPECT_EQ(gridRows(), (QStringList{"|"}));
     });
     EXPECT_EQ(readSettings(), "[taskdir]\nnombre=0\n[Reminder]\nnombre=0\n");
+}
+
+// A screen reader names every control, the grid's columns and blank cells included.
+TEST_F(ReminderWindows, EveryControlHasAnAccessibleName) {
+    QStringList listUnnamed, editorUnnamed, columns, blankCells;
+    withList("looks at the list and the editor", [&] {
+        listUnnamed = quorvel::test::unnamedControls(Form7);
+        columns = quorvel::test::columnNames(grid());
+        QAccessibleTableInterface* cells = QAccessible::queryAccessibleInterface(grid())->tableInterface();
+        for (int c = 0; c < 2; ++c) blankCells << cells->cellAt(1, c)->text(QAccessible::Name);
+        inModal(Form8, "looks at the editor", [&] {
+            editorUnnamed = quorvel::test::unnamedControls(Form8);
+            Form8->reject();
+        });
+        child<QToolButton>(Form7, "SpeedButton1")->click();
+    });
+    EXPECT_EQ(listUnnamed, QStringList());
+    EXPECT_EQ(editorUnnamed, QStringList());
+    EXPECT_EQ(columns, (QStringList{"Time", "Note"}));
+    EXPECT_EQ(blankCells, (QStringList{"No time", "Call back"}));
+}
+
+// F2 and Return edit the current row, Delete deletes it, as the buttons do.
+TEST_F(ReminderWindows, KeysOnTheGridEditAndDelete) {
+    withList("edits by F2 and Return, deletes by Delete", [] {
+        grid()->setFocus();
+        grid()->setCurrentCell(1, 0);
+        for (Qt::Key key : {Qt::Key_F2, Qt::Key_Return}) {
+            inModal(Form8, "renames the note", [key] {
+                EXPECT_EQ(Form8->windowTitle(), "Edit an event");
+                child<QLineEdit>(Form8, "Edit1")->setText(key == Qt::Key_F2 ? "By F2" : "By Return");
+                child<QToolButton>(Form8, "SpeedButton1")->click();
+            });
+            QTest::keyClick(grid(), key);
+            EXPECT_EQ(gridRows()[1], key == Qt::Key_F2 ? "  :  |By F2" : "  :  |By Return");
+        }
+        QTest::keyClick(grid(), Qt::Key_Delete);
+        EXPECT_EQ(gridRows(), (QStringList{"09:05|Dentist", "|"}));
+    });
+    EXPECT_EQ(readSettings(), "[taskdir]\nnombre=0\n[Reminder]\nTime0=09:05\nEvent0=Dentist\nnombre=1\n");
 }
 
 TEST_F(ReminderWindows, EmptyNoteIsRefusedByButtonAndEnter) {

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -75,9 +76,16 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent)
     StringGrid1->setFocus();
     StringGrid1->setAccessibleName(tr("Events"));
     // The header is hidden; its names are the columns' for a screen reader.
-    StringGrid1->model()->setHeaderData(0, Qt::Horizontal, tr("Time"));
-    StringGrid1->model()->setHeaderData(1, Qt::Horizontal, tr("Note"));
+    StringGrid1->setHorizontalHeaderLabels({tr("Time"), tr("Note")});
     StringGrid1->installEventFilter(this);  // its keys: F2 and Return edit, Delete deletes
+    // Rows chosen without moving the current row (by a screen reader) make the first of
+    // them current, so that Delete and Edit act on what was chosen.
+    connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& chosen) {
+                const QModelIndexList rows = chosen.indexes();
+                if (rows.isEmpty() || chosen.contains(StringGrid1->currentIndex())) return;
+                StringGrid1->selectionModel()->setCurrentIndex(rows.first(), QItemSelectionModel::NoUpdate);
+            });
     // Anywhere in the grid, the empty area below the last row included.
     StringGrid1->viewport()->installEventFilter(this);
 
@@ -105,6 +113,10 @@ void TForm7::showRows(int current) {
         const ReminderRow row = events_.row(static_cast<std::size_t>(r));
         StringGrid1->setItem(r, 0, new QTableWidgetItem(cellText(row.time, StringGrid1)));
         StringGrid1->setItem(r, 1, new QTableWidgetItem(cellText(row.event, StringGrid1)));
+        // A blank cell is read by what it lacks rather than as nothing.
+        if (QString(cellText(row.time, StringGrid1)).remove(QLatin1Char(':')).trimmed().isEmpty())
+            StringGrid1->item(r, 0)->setData(Qt::AccessibleTextRole, tr("No time"));
+        if (row.event.empty()) StringGrid1->item(r, 1)->setData(Qt::AccessibleTextRole, tr("No note"));
     }
     StringGrid1->setCurrentCell(std::clamp(current, 0, count - 1), 0);
 }

@@ -143,6 +143,9 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     ui::setTextColour(Label2, Qt::yellow);
     fitInsideBevel(Label2, Panel1);
 
+    // Before the links are made: a screen reader's view of an object is made once.
+    static const bool linksAccessible = (QAccessible::installFactory(linkAccessible), true);
+    (void)linksAccessible;
     URLLabel1 =
         linkLabel(Panel1, about::kContactMail, QPoint(59, 82), about::mailLinkAddress(about::kContactMail));
     URLLabel1->setObjectName(QStringLiteral("URLLabel1"));
@@ -152,8 +155,6 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     URLLabel2->setObjectName(QStringLiteral("URLLabel2"));
 
     for (QLabel* link : {URLLabel1, URLLabel2}) link->installEventFilter(this);
-    static const bool linksAccessible = (QAccessible::installFactory(linkAccessible), true);
-    (void)linksAccessible;
 
     SpeedButton2 = ui::flatButton(Panel1, QStringLiteral("Readme"), QRect(24, 140, 97, 33),
                                   pictures::readme(), ui::PictureSide::Left, 16, true);
