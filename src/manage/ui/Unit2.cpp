@@ -282,7 +282,12 @@ void TForm2::showRows(int first, int removed, int inserted) {
 void TForm2::showCurrent() {
     const int current = session_->list().current();
     lb1->clearSelection();
+    // With none, the keyboard keeps its row (framed, not selected) after an edit: the
+    // list's keys would otherwise start again from the first row.
+    const QModelIndex keyboardRow = lb1->currentIndex();
     lb1->setCurrentRow(current);  // -1: none
+    if (current < 0 && lb1->hasFocus() && keyboardRow.isValid())
+        lb1->selectionModel()->setCurrentIndex(keyboardRow, QItemSelectionModel::NoUpdate);
 }
 
 // The list shows the keyboard's row framed but not selected (after Tab into the list,
