@@ -561,6 +561,32 @@ private:
                                                  }};
 };
 
+// The pop-up comes while the user types elsewhere: it takes the keys itself, so that a
+// Space meant for another window presses nothing, at every showing; Tab reaches OK.
+TEST_F(ReminderWindows, ThePopUpIsNamedAndTakesTheFocusItselfAtEveryShowing) {
+    quorvel::setLocalTimeSource([] { return QTime(7, 42, 3); });
+    Form7->liveEvents() = quorvel::EventList();
+    Form7->liveEvents().addEvent("07:42", "Dentist");
+    Form7->liveEvents().addEvent("07:42", "Call back");
+    QuickTicks ticks;
+    QStringList unnamed, focusAfterTab;
+    QList<bool> openAfterSpace;
+    PopUpAnswerer answers([&](int) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Form9));
+        unnamed << quorvel::test::unnamedControls(Form9);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : Form9, Qt::Key_Space);
+        QApplication::processEvents();
+        openAfterSpace << Form9->isVisible();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Form9, Qt::Key_Tab);
+        focusAfterTab << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none");
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.seen.size() == 2 && !Form9->isVisible(); }, 5000));
+    EXPECT_EQ(unnamed, QStringList());
+    EXPECT_EQ(openAfterSpace, (QList<bool>{true, true}));
+    EXPECT_EQ(focusAfterTab, (QStringList{"SpeedButton1", "SpeedButton1"}));
+}
+
 TEST_F(ReminderWindows, DueRowsArePoppedUpOnTopOneAfterAnother) {
     quorvel::setLocalTimeSource([] { return QTime(7, 42, 3); });
     Form7->liveEvents() = quorvel::EventList();

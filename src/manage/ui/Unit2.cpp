@@ -286,14 +286,14 @@ void TForm2::showCurrent() {
     // list's keys would otherwise start again from the first row.
     const QModelIndex keyboardRow = lb1->currentIndex();
     lb1->setCurrentRow(current);  // -1: none
-    if (current < 0 && lb1->hasFocus() && keyboardRow.isValid())
+    if (current < 0 && focusWidget() == lb1 && keyboardRow.isValid())
         lb1->selectionModel()->setCurrentIndex(keyboardRow, QItemSelectionModel::NoUpdate);
 }
 
 // The list shows the keyboard's row framed but not selected (after Tab into the list,
 // or once an edit has left nothing selected): a key meant for an entry takes that row.
 void TForm2::takeKeyboardRow() {
-    if (!session_ || !lb1->hasFocus() || !lb1->selectionModel()->selectedIndexes().isEmpty()) return;
+    if (!session_ || focusWidget() != lb1 || !lb1->selectionModel()->selectedIndexes().isEmpty()) return;
     if (const QModelIndex row = lb1->currentIndex(); row.isValid()) lb1->setCurrentIndex(row);
 }
 
