@@ -5,6 +5,7 @@ by the objects' own actions (press, toggle, set text), checked in the settings f
 The test starts its own D-Bus session with the accessibility bus on it and opens the
 windows through a StatusNotifierItem host, so that no pointer or key event is made."""
 
+import glob
 import importlib.util
 import os
 import re
@@ -280,7 +281,23 @@ class AccessibilityTest(unittest.TestCase):
             s.wait_for(lambda: tree.gone("About ..."), what="About to close")
             host.click(["_Exit"])
             self.assertEqual(s.quorvel.wait(10), 0)
+            self.check_pop_up(s, tree)
 
+    def check_pop_up(self, s, tree):
+        """The reminder pop-up, in a run on a clock ten times the real speed from 10:00:30:
+        the tick of 10:01 comes within 12 s. (One bus a test program: the client library
+        keeps the one it met first.)"""
+        library = (glob.glob("/usr/lib/*/faketime/libfaketime.so.1") + [None])[0]
+        if not library:
+            return
+        s.start_quorvel("[Reminder]\nTime0=10:01\nEvent0=Dentist\nnombre=1\n",
+                        env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "LD_PRELOAD": library,
+                             "FAKETIME": "@2026-12-20 10:00:30 x10"})
+        popup = tree.window("Quorvel 1.0 Reminder")
+        self.assertAllNamed(tree, popup, "reminder pop-up")
+        self.assertEqual(tree.find(popup, "label", matches="-->").name, "10:01 --> Dentist")
+        tree.press(popup, "OK")
+        s.wait_for(lambda: tree.gone("Quorvel 1.0 Reminder"), what="the pop-up to close")
 
 if __name__ == "__main__":
     unittest.main()
