@@ -64,6 +64,7 @@ TForm4::TForm4() {
     pg1->setRange(1, 6);
     pg1->setValue(1);
     pg1->setTextVisible(false);
+    pg1->setAccessibleName(tr("Progress"));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -6,11 +6,17 @@
 
 #include <algorithm>
 
+#include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QFocusEvent>
+#include <QPainter>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPalette>
@@ -96,12 +102,128 @@ void applyWindowLook(QWidget* window, int clientWidth, int clientHeight, WindowB
     window->setFixedSize(clientWidth, clientHeight);
 }
 
+namespace {
+
+class FlatButton : public QToolButton {
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        framed_ = keyboardFocus(event->reason()).value_or(framed_);
+        QToolButton::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        if (keyboardFocus(event->reason())) framed_ = false;
+        QToolButton::focusOutEvent(event);
+    }
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        // Styles draw their own focus cue, or none: the frame below is the one cue.
+        option.state &= ~QStyle::State_HasFocus;
+        painter.drawComplexControl(QStyle::CC_ToolButton, option);
+        painter.end();
+        if (framed_ && hasFocus()) paintFocusFrame(this);
+    }
+
+private:
+    bool framed_ = false;
+};
+
+// The caption as a screen reader says it: no access-key marks, no padding blanks.
+QString spokenCaption(const QString& caption) {
+    QString spoken;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && ++i == caption.size()) break;
+        spoken += caption[i];
+    }
+    return spoken.trimmed();
+}
+
+// A flat button on the accessibility bus. Its press clicks once the call has been
+// answered: a click that opens a modal window would hold the answer until that window
+// closed, and the screen reader with it.
+class FlatButtonAccessible : public QAccessibleWidget {
+public:
+    explicit FlatButtonAccessible(QToolButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return spokenCaption(button()->text());
+        if (kind == QAccessible::Accelerator) return accelerator();
+        return QAccessibleWidget::text(kind);
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.pressed = button()->isDown();
+        return state;
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action != pressAction()) return QAccessibleWidget::doAction(action);
+        if (button()->isEnabled()) QTimer::singleShot(0, button(), &QAbstractButton::click);
+    }
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == pressAction() && !accelerator().isEmpty()) return {accelerator()};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+
+private:
+    QToolButton* button() const { return static_cast<QToolButton*>(widget()); }
+    QString accelerator() const {
+        return QKeySequence::mnemonic(button()->text()).toString(QKeySequence::NativeText);
+    }
+};
+
+QAccessibleInterface* flatButtonAccessible(const QString&, QObject* object) {
+    if (auto* button = dynamic_cast<FlatButton*>(object)) return new FlatButtonAccessible(button);
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<bool> keyboardFocus(Qt::FocusReason reason) {
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        return true;
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return std::nullopt;
+    default:
+        return false;
+    }
+}
+
+void paintFocusFrame(QWidget* control) {
+    QPainter painter(control);
+    QPen pen(Qt::white, 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(control->rect().adjusted(2, 2, -3, -3));
+}
+
+void setTabOrder(std::initializer_list<QWidget*> widgets) {
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous) QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
 QToolButton* flatButton(QWidget* parent, const QString& caption, const QRect& place, const QIcon& picture,
                         PictureSide side, int fontPixels, bool bold) {
-    auto* button = new QToolButton(parent);
+    static const bool accessible = (QAccessible::installFactory(flatButtonAccessible), true);
+    (void)accessible;
+    auto* button = new FlatButton(parent);
     button->setText(caption);  // "&" before a letter gives the Alt+letter shortcut
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     button->setFont(fontPx(fontPixels, bold));
     button->setGeometry(place);
     QPalette palette = button->palette();

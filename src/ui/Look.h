@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <optional>
 
 #include <string>
 #include <string_view>
@@ -32,10 +33,22 @@ void applyWindowLook(QWidget* window, int clientWidth, int clientHeight,
                      WindowBorder border = WindowBorder::Dialog);
 
 enum class PictureSide { None, Left, Right };
-// A flat button that never takes the focus; "&" in the caption gives its accelerator.
+// A flat button: "&" in the caption gives its accelerator. A click leaves the focus where
+// it was; Tab reaches it (Space presses it), and a frame shows while the keyboard has put
+// the focus there, so that the look is unchanged for the mouse.
 QToolButton* flatButton(QWidget* parent, const QString& caption, const QRect& place,
                         const QIcon& picture = QIcon(), PictureSide side = PictureSide::Right,
                         int fontPixels = 11, bool bold = false);
+
+// Draws the focus frame of a flat control that the keyboard has reached.
+void paintFocusFrame(QWidget* control);
+// Whether a focus change came from the keyboard (Tab, Backtab, an access key), which
+// shows the frame; a window losing and getting the activation back keeps the frame as
+// it was (nothing when neither).
+std::optional<bool> keyboardFocus(Qt::FocusReason reason);
+
+// Tab moves through the widgets in this order.
+void setTabOrder(std::initializer_list<QWidget*> widgets);
 
 // A label with white plain text (never markup) at a place, sized to its text.
 QLabel* label(QWidget* parent, const QString& text, const QPoint& at, int fontPixels = 11);

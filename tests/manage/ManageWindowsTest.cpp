@@ -422,6 +422,79 @@ TEST_F(ManageWindows, AboutShowsTheAboutWindowOverTheOpenDialog) {
     EXPECT_TRUE(aboutShown);
 }
 
+// The names that Tab gives the focus to, from the focused widget on, once round.
+QStringList tabRound(QWidget* window) {
+    QStringList names;
+    QWidget* first = QApplication::focusWidget();
+    if (!first || first->window() != window) return {"no focus in " + window->objectName()};
+    do {
+        names << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    } while (QApplication::focusWidget() != first && names.size() < 20);
+    return names;
+}
+
+// A screen reader finds a name on every control; Tab goes round them as they lie.
+TEST_F(ManageWindows, EveryControlIsNamedAndTabFollowsTheLayout) {
+    start(kThreeEntries);
+    QStringList unnamed, aliasUnnamed, boxUnnamed, order, aliasOrder;
+    inModal(Form6, "looks at the alias dialog", [&] {
+        aliasUnnamed = test::unnamedControls(Form6);
+        aliasOrder = tabRound(Form6);
+        child<QToolButton>(Form6, "Button1")->click();
+    });
+    manage("looks at the dialog, its box and the alias dialog", [&] {
+        unnamed = test::unnamedControls(Form2);
+        order = tabRound(Form2);
+        inModal(child<QMessageBox>(Form2, "MsgBox1"), "looks at the box", [&] {
+            boxUnnamed = test::unnamedControls(child<QMessageBox>(Form2, "MsgBox1"));
+            child<QMessageBox>(Form2, "MsgBox1")->button(QMessageBox::No)->click();
+        });
+        child<QToolButton>(Form2, "SpeedButton1")->click();
+        child<QListWidget>(Form2, "lb1")->setCurrentRow(0);
+        child<QListWidget>(Form2, "lb1")->setFocus();
+        QTest::keyClick(child<QListWidget>(Form2, "lb1"), Qt::Key_F2);
+    });
+    EXPECT_EQ(unnamed, QStringList());
+    EXPECT_EQ(aliasUnnamed, QStringList());
+    EXPECT_EQ(boxUnnamed, QStringList());
+    EXPECT_EQ(order, (QStringList{"lb1", "SpeedButton7", "SpeedButton8", "SpeedButton4", "SpeedButton3",
+                                  "SpeedButton1", "SpeedButton5", "SpeedButton2"}));
+    EXPECT_EQ(aliasOrder, (QStringList{"Edit1", "Button1"}));
+}
+
+// The list's keys do what the buttons and the double click do: F2 and Return rename,
+// Delete removes, Alt+Up and Alt+Down move; with nothing selected they take the row the
+// keyboard is on, also after an edit that left nothing selected.
+TEST_F(ManageWindows, KeysOnTheListRenameRemoveAndMove) {
+    start(
+        "[taskdir]\nnombre=4\nmenu0=A\npath0=/a\nmenu1=B\npath1=/b\nmenu2=C\npath2=/c\nmenu3=D\npath3=/d\n");
+    manage("works the list by keys", [&] {
+        QListWidget* list = child<QListWidget>(Form2, "lb1");
+        Form2->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() == Form2->windowHandle(); }));
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        list->setCurrentIndex(list->model()->index(0, 0));  // the keyboard's row, not selected
+        list->clearSelection();
+        for (int i = 0; i < 2; ++i) QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+        QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+        EXPECT_EQ(rows(list), QStringList({"B", "A", "C", "D"}));
+        EXPECT_EQ(paths(), QStringList({"/b", "/a", "/c", "/d"}));
+        answerAlias(QStringLiteral("Renamed"));
+        QTest::keyClick(list, Qt::Key_F2);
+        EXPECT_EQ(rows(list), QStringList({"B", "Renamed", "C", "D"}));
+        EXPECT_EQ(selectedRow(list), -1);
+        QTest::keyClick(list, Qt::Key_Delete);  // the renamed row, where the keyboard stayed
+        EXPECT_EQ(rows(list), QStringList({"B", "C", "D"}));
+        answerAlias(QStringLiteral("Cee"));
+        QTest::keyClick(list, Qt::Key_Return);
+        EXPECT_EQ(rows(list), QStringList({"B", "Cee", "D"}));
+        child<QToolButton>(Form2, "SpeedButton2")->click();
+    });
+    EXPECT_EQ(aliasPrompts, QStringList({"Alias for the directory /a", "Alias for the directory /c"}));
+    EXPECT_EQ(launchCaptions(), QStringList({"B", "Cee", "D"}));
+}
+
 TEST_F(ManageWindows, AliasDialogRefusesEmptyAndErreurAndIgnoresEscapeAndCloseRequests) {
     start("");
     Form6->prepare({"", "Alias for the directory /x", "&Save"});

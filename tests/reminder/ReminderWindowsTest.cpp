@@ -8,6 +8,7 @@
 #include "support/GuiTestSupport.h"
 #include "support/ModalSteps.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -273,6 +274,46 @@ TEST_F(ReminderWindows, DeleteKeepsThePositionAndLeavesOneEmptyRow) {
     EXPECT_EQ(readSettings(), "[taskdir]\nnombre=0\n[Reminder]\nnombre=0\n");
 }
 
+// A screen reader names every control, the grid's columns and blank cells included.
+TEST_F(ReminderWindows, EveryControlHasAnAccessibleName) {
+    QStringList listUnnamed, editorUnnamed, columns, blankCells;
+    withList("looks at the list and the editor", [&] {
+        listUnnamed = quorvel::test::unnamedControls(Form7);
+        columns = quorvel::test::columnNames(grid());
+        QAccessibleTableInterface* cells = QAccessible::queryAccessibleInterface(grid())->tableInterface();
+        for (int c = 0; c < 2; ++c) blankCells << cells->cellAt(1, c)->text(QAccessible::Name);
+        inModal(Form8, "looks at the editor", [&] {
+            editorUnnamed = quorvel::test::unnamedControls(Form8);
+            Form8->reject();
+        });
+        child<QToolButton>(Form7, "SpeedButton1")->click();
+    });
+    EXPECT_EQ(listUnnamed, QStringList());
+    EXPECT_EQ(editorUnnamed, QStringList());
+    EXPECT_EQ(columns, (QStringList{"Time", "Note"}));
+    EXPECT_EQ(blankCells, (QStringList{"No time", "Call back"}));
+}
+
+// F2 and Return edit the current row, Delete deletes it, as the buttons do.
+TEST_F(ReminderWindows, KeysOnTheGridEditAndDelete) {
+    withList("edits by F2 and Return, deletes by Delete", [] {
+        grid()->setFocus();
+        grid()->setCurrentCell(1, 0);
+        for (Qt::Key key : {Qt::Key_F2, Qt::Key_Return}) {
+            inModal(Form8, "renames the note", [key] {
+                EXPECT_EQ(Form8->windowTitle(), "Edit an event");
+                child<QLineEdit>(Form8, "Edit1")->setText(key == Qt::Key_F2 ? "By F2" : "By Return");
+                child<QToolButton>(Form8, "SpeedButton1")->click();
+            });
+            QTest::keyClick(grid(), key);
+            EXPECT_EQ(gridRows()[1], key == Qt::Key_F2 ? "  :  |By F2" : "  :  |By Return");
+        }
+        QTest::keyClick(grid(), Qt::Key_Delete);
+        EXPECT_EQ(gridRows(), (QStringList{"09:05|Dentist", "|"}));
+    });
+    EXPECT_EQ(readSettings(), "[taskdir]\nnombre=0\n[Reminder]\nTime0=09:05\nEvent0=Dentist\nnombre=1\n");
+}
+
 TEST_F(ReminderWindows, EmptyNoteIsRefusedByButtonAndEnter) {
     withList("adds a blank note", [] {
         inModal(Form8, "tries an empty note, then a blank one", [] {
@@ -519,6 +560,32 @@ private:
                                                      child<QToolButton>(Form9, "SpeedButton1")->click();
                                                  }};
 };
+
+// The pop-up comes while the user types elsewhere: it takes the keys itself, so that a
+// Space meant for another window presses nothing, at every showing; Tab reaches OK.
+TEST_F(ReminderWindows, ThePopUpIsNamedAndTakesTheFocusItselfAtEveryShowing) {
+    quorvel::setLocalTimeSource([] { return QTime(7, 42, 3); });
+    Form7->liveEvents() = quorvel::EventList();
+    Form7->liveEvents().addEvent("07:42", "Dentist");
+    Form7->liveEvents().addEvent("07:42", "Call back");
+    QuickTicks ticks;
+    QStringList unnamed, focusAfterTab;
+    QList<bool> openAfterSpace;
+    PopUpAnswerer answers([&](int) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Form9));
+        unnamed << quorvel::test::unnamedControls(Form9);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : Form9, Qt::Key_Space);
+        QApplication::processEvents();
+        openAfterSpace << Form9->isVisible();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Form9, Qt::Key_Tab);
+        focusAfterTab << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "none");
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.seen.size() == 2 && !Form9->isVisible(); }, 5000));
+    EXPECT_EQ(unnamed, QStringList());
+    EXPECT_EQ(openAfterSpace, (QList<bool>{true, true}));
+    EXPECT_EQ(focusAfterTab, (QStringList{"SpeedButton1", "SpeedButton1"}));
+}
 
 TEST_F(ReminderWindows, DueRowsArePoppedUpOnTopOneAfterAnother) {
     quorvel::setLocalTimeSource([] { return QTime(7, 42, 3); });

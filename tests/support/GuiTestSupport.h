@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QTextDocument>
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <source_location>
 #include <string>
@@ -68,6 +70,34 @@ inline QAction* trayAction(const QString& caption, QMenu* menu = nullptr) {
             if (QAction* inner = trayAction(caption, action->menu())) return inner;
     }
     return nullptr;
+}
+
+// What a screen reader meets in a window that it could not name: each object that takes
+// the focus, offers an action or holds text to edit, without a name ("role in its
+// parents' names" each).
+inline QStringList unnamedControls(QWidget* window) {
+    QStringList unnamed;
+    const std::function<void(QAccessibleInterface*, const QString&)> visit = [&](QAccessibleInterface* object,
+                                                                                 const QString& above) {
+        const QString name = object->text(QAccessible::Name);
+        const QString here = above + " > " + QString::number(object->role(), 16) + " '" + name + "'";
+        QAccessibleActionInterface* actions = object->actionInterface();
+        const bool acts = object->state().focusable || object->editableTextInterface() ||
+                          (actions && !actions->actionNames().isEmpty());
+        if (acts && name.trimmed().isEmpty()) unnamed << here;
+        for (int i = 0; i < object->childCount(); ++i)
+            if (QAccessibleInterface* inner = object->child(i)) visit(inner, here);
+    };
+    visit(QAccessible::queryAccessibleInterface(window), window->objectName());
+    return unnamed;
+}
+
+// The names a screen reader gives a table's columns.
+inline QStringList columnNames(QWidget* table) {
+    QStringList names;
+    QAccessibleTableInterface* columns = QAccessible::queryAccessibleInterface(table)->tableInterface();
+    for (int c = 0; columns && c < columns->columnCount(); ++c) names << columns->columnDescription(c);
+    return names;
 }
 
 struct RecordedMessage {

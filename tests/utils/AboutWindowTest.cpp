@@ -5,6 +5,7 @@
 #include "support/ModalSteps.h"
 #include "utils/ui/Unit3.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
@@ -150,6 +151,48 @@ TEST(AboutWindowTest, LinksOpenTheirAddressesAndAreWhiteAfterAClickAndAtEachOpen
     EXPECT_EQ(atReopening2, QColor(Qt::white));
     EXPECT_EQ(recorder.opened, (QStringList{QStringLiteral("mailto:quorvel@example.org"),
                                             QStringLiteral("https://example.org/quorvel")}));
+}
+
+// Every control has a name; the links are links a screen reader can press, and the
+// keyboard reaches them and Readme by Tab and by Alt+E, Alt+H and Alt+R.
+TEST(AboutWindowTest, LinksAndReadmeWorkByKeysAndByTheirAccessibleActions) {
+    AddressRecorder recorder;
+    QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &recorder, "open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "open");
+    const int readmesBefore = fake->readmeOpens;
+    QStringList unnamed, order, roles;
+    whileOpen(openFromTray, "works the links and Readme by keys and actions", [&] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form3));
+        unnamed = quorvel::test::unnamedControls(Form3);
+        EXPECT_EQ(QApplication::focusWidget(), child<QToolButton>(Form3, "SpeedButton1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        for (int i = 0; i < 4; ++i) {
+            order << QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        child<QLabel>(Form3, "URLLabel1")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(child<QLabel>(Form3, "URLLabel1"), Qt::Key_Return);  // the mail link
+        QTest::keyClick(child<QLabel>(Form3, "URLLabel1"), Qt::Key_Space);   // again
+        QTest::keyClick(Form3, Qt::Key_H, Qt::AltModifier);                  // the home page
+        QTest::keyClick(Form3, Qt::Key_E, Qt::AltModifier);                  // the mail link
+        QTest::keyClick(Form3, Qt::Key_R, Qt::AltModifier);                  // Readme
+        for (const char* name : {"URLLabel2", "URLLabel1"}) {
+            QAccessibleInterface* link = QAccessible::queryAccessibleInterface(child<QLabel>(Form3, name));
+            roles << QString::number(link->role()) + " " + link->text(QAccessible::Name);
+            link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        }
+        EXPECT_TRUE(Form3->isVisible());
+    });
+    QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    EXPECT_EQ(unnamed, QStringList());
+    EXPECT_EQ(order, (QStringList{"URLLabel1", "URLLabel2", "SpeedButton2", "SpeedButton1"}));
+    const QString link = QString::number(QAccessible::Link);
+    EXPECT_EQ(roles, (QStringList{link + " Quorvel 1.0 Homepage", link + " quorvel@example.org"}));
+    const QString mail = QStringLiteral("mailto:quorvel@example.org"),
+                  home = QStringLiteral("https://example.org/quorvel");
+    EXPECT_EQ(recorder.opened, (QStringList{mail, mail, home, mail, home, mail}));
+    EXPECT_EQ(fake->readmeOpens - readmesBefore, 1);
 }
 
 TEST(AboutWindowTest, OpensFromTheManageDialogWhichStaysOpen) {

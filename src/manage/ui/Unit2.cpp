@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -115,6 +116,25 @@ TForm2::TForm2(MenuModel& menu, QWidget* parent)
     lb1->setTextElideMode(Qt::ElideRight);
     ui::paintWhiteField(lb1);
     lb1->viewport()->installEventFilter(this);
+    lb1->installEventFilter(this);  // its keys: F2 and Return rename, Delete removes
+
+    // Controls without a caption are known by what they do.
+    lb1->setAccessibleName(tr("Launch list"));
+    SpeedButton7->setAccessibleName(tr("Move up"));
+    SpeedButton8->setAccessibleName(tr("Move down"));
+    ui::setTabOrder({SpeedButton4, SpeedButton3, SpeedButton1, SpeedButton5, SpeedButton2, lb1, SpeedButton7,
+                     SpeedButton8});
+    // The arrows have no caption to give an access key.
+    auto* moveUp = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Up), this);
+    auto* moveDown = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), this);
+    connect(moveUp, &QShortcut::activated, this, [this] {
+        takeKeyboardRow();
+        SpeedButton7Click();
+    });
+    connect(moveDown, &QShortcut::activated, this, [this] {
+        takeKeyboardRow();
+        SpeedButton8Click();
+    });
 
     pickFolder = [this] { return runFolderPicker(); };
 
@@ -197,6 +217,7 @@ void TForm2::showEvent(QShowEvent* event) {
     if (!MsgBox1) makeChildDialogs();
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    lb1->setFocus();  // each opening starts in the list, whatever had the focus last time
     FormActivate();
 }
 
@@ -277,7 +298,19 @@ void TForm2::showRows(int first, int removed, int inserted) {
 void TForm2::showCurrent() {
     const int current = session_->list().current();
     lb1->clearSelection();
+    // With none, the keyboard keeps its row (framed, not selected) after an edit: the
+    // list's keys would otherwise start again from the first row.
+    const QModelIndex keyboardRow = lb1->currentIndex();
     lb1->setCurrentRow(current);  // -1: none
+    if (current < 0 && focusWidget() == lb1 && keyboardRow.isValid())
+        lb1->selectionModel()->setCurrentIndex(keyboardRow, QItemSelectionModel::NoUpdate);
+}
+
+// The list shows the keyboard's row framed but not selected (after Tab into the list,
+// or once an edit has left nothing selected): a key meant for an entry takes that row.
+void TForm2::takeKeyboardRow() {
+    if (!session_ || focusWidget() != lb1 || !lb1->selectionModel()->selectedIndexes().isEmpty()) return;
+    if (const QModelIndex row = lb1->currentIndex(); row.isValid()) lb1->setCurrentIndex(row);
 }
 
 void TForm2::takeSelection() {
@@ -405,6 +438,21 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lb1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain &&
+            (key->key() == Qt::Key_F2 || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            takeKeyboardRow();
+            lb1DblClick();
+            return true;
+        }
+        if (plain && key->key() == Qt::Key_Delete) {
+            takeKeyboardRow();
+            SpeedButton3Click();
+            return true;
+        }
+    }
     if (watched == lb1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         lb1DblClick();
         return true;

@@ -94,6 +94,7 @@ private:
     void showRows(int first, int removed, int inserted);
     void showCurrent();
     void takeSelection();
+    void takeKeyboardRow();
     // After a command: the working list into the recovery file when it changed.
     void keepForRecovery(unsigned editsBefore);
     std::optional<QString> runFolderPicker();

@@ -30,6 +30,7 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     Edit1->setGeometry(8, 28, 257, 21);
     Edit1->setMaxLength(std::numeric_limits<int>::max());  // an alias has no length limit
     ui::paintWhiteField(Edit1);
+    Edit1->setAccessibleName(tr("Alias"));
 
     Button1 = ui::flatButton(this, "&Add", QRect(272, 27, 73, 25));
     Button1->setObjectName("Button1");
@@ -42,6 +43,8 @@ void TForm6::prepare(const AliasRequest& request) {
     Edit1->setText(ui::shownText(request.editText));
     Label1->setText(ui::shownText(request.prompt));
     Label1->adjustSize();  // a long prompt runs past the right edge, cut there
+    // A screen reader reads the prompt whole.
+    Edit1->setAccessibleDescription(Label1->text());
     Button1->setText(QString::fromStdString(request.buttonCaption));
 }
 

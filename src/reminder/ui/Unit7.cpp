@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -72,6 +74,18 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent)
     StringGrid1->setWordWrap(false);
     StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 8);
     StringGrid1->setFocus();
+    StringGrid1->setAccessibleName(tr("Events"));
+    // The header is hidden; its names are the columns' for a screen reader.
+    StringGrid1->setHorizontalHeaderLabels({tr("Time"), tr("Note")});
+    StringGrid1->installEventFilter(this);  // its keys: F2 and Return edit, Delete deletes
+    // Rows chosen without moving the current row (by a screen reader) make the first of
+    // them current, so that Delete and Edit act on what was chosen.
+    connect(StringGrid1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this](const QItemSelection& chosen) {
+                const QModelIndexList rows = chosen.indexes();
+                if (rows.isEmpty() || chosen.contains(StringGrid1->currentIndex())) return;
+                StringGrid1->selectionModel()->setCurrentIndex(rows.first(), QItemSelectionModel::NoUpdate);
+            });
     // Anywhere in the grid, the empty area below the last row included.
     StringGrid1->viewport()->installEventFilter(this);
 
@@ -99,6 +113,10 @@ void TForm7::showRows(int current) {
         const ReminderRow row = events_.row(static_cast<std::size_t>(r));
         StringGrid1->setItem(r, 0, new QTableWidgetItem(cellText(row.time, StringGrid1)));
         StringGrid1->setItem(r, 1, new QTableWidgetItem(cellText(row.event, StringGrid1)));
+        // A blank cell is read by what it lacks rather than as nothing.
+        if (QString(cellText(row.time, StringGrid1)).remove(QLatin1Char(':')).trimmed().isEmpty())
+            StringGrid1->item(r, 0)->setData(Qt::AccessibleTextRole, tr("No time"));
+        if (row.event.empty()) StringGrid1->item(r, 1)->setData(Qt::AccessibleTextRole, tr("No note"));
     }
     StringGrid1->setCurrentCell(std::clamp(current, 0, count - 1), 0);
 }
@@ -118,6 +136,7 @@ void TForm7::FormShow() {
         ui::WindowRecovery::tellRestored(this);
     }
     showRows(0);
+    StringGrid1->setFocus();  // each opening starts in the list, whatever had the focus last time
     ui::centreOnScreen(this);
 }
 
@@ -214,6 +233,23 @@ void TForm7::changeEvent(QEvent* event) {
 }
 
 bool TForm7::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StringGrid1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            switch (key->key()) {
+            case Qt::Key_F2:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                StringGrid1DblClick();
+                return true;
+            case Qt::Key_Delete:
+                SpeedButton2Click();
+                return true;
+            default:
+                break;
+            }
+        }
+    }
     if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         StringGrid1DblClick();

@@ -57,14 +57,17 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     MaskEdit1->setTimeText(QString());
     MaskEdit1->setEnabled(false);
 
-    setTabOrder(Edit1, CheckBox1);
-    setTabOrder(CheckBox1, MaskEdit1);
+    // Controls without a caption of their own are known by what they hold.
+    Edit1->setAccessibleName(tr("Note"));
+    CheckBox1->setAccessibleName(tr("Reminder time"));
+    MaskEdit1->setAccessibleName(tr("Time"));
 
     SpeedButton1 = ui::flatButton(this, QStringLiteral("  &Add    "), QRect(327, 10, 87, 30), pictures::ok());
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton2 =
         ui::flatButton(this, QStringLiteral("  &Cancel"), QRect(327, 45, 87, 30), pictures::cancel());
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    ui::setTabOrder({Edit1, CheckBox1, MaskEdit1, SpeedButton1, SpeedButton2});
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm8::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm8::SpeedButton2Click);
     // Escape is no Cancel here; a close request from the window system is.
@@ -83,6 +86,7 @@ std::optional<ReminderRow> TForm8::askEvent(const EventRequest& request) {
     // Ticking fills in the current minute; the request's time then takes its place.
     CheckBox1->setChecked(request.timed);
     MaskEdit1->setTimeText(request.timed ? ui::shownText(request.time) : QString());
+    Edit1->setFocus();  // each use starts in the note, whatever had the focus last time
     if (exec() != QDialog::Accepted) return std::nullopt;
     return ReminderRow{ui::storedText(MaskEdit1->timeText(), request.time),
                        ui::storedText(Edit1->text(), request.event)};

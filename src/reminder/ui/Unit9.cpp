@@ -71,6 +71,9 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent) {
     connect(this, &QDialog::finished, this, &TForm9::FormDeactivate);
     // Only OK, Alt+O or a close request end a reminder.
     ui::swallowKeys(this, {Qt::Key_Escape});
+    // The pop-up comes while the user types elsewhere: it takes the focus itself, so
+    // that a Space meant for another window does not press OK; Tab reaches OK.
+    setFocusPolicy(Qt::ClickFocus);
 }
 
 void TForm9::showReminder(const QString& message) {
@@ -79,6 +82,7 @@ void TForm9::showReminder(const QString& message) {
     // Where staying on top means nothing to the window system (Wayland), the desktop's
     // notification tells the same, and the pop-up asks for the focus once it is shown.
     notice_ = notifyDesktop(windowTitle(), shown);
+    setFocus();
     QTimer::singleShot(0, this, [this] {
         raise();
         activateWindow();

@@ -7,7 +7,11 @@
 #include "ui/RaisedPanel.h"
 #include "utils/AboutInfo.h"
 
+#include <QAccessibleWidget>
+#include <QFocusEvent>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QShortcut>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -20,11 +24,77 @@ namespace {
 
 const char* const kAddressProperty = "quorvelAddress";
 
-QLabel* linkLabel(QWidget* parent, const std::string& text, const QPoint& at, const std::string& address) {
-    QLabel* link = quorvel::ui::label(parent, QString::fromStdString(text), at, 16);
+// A link the keyboard reaches too: Tab gives it the focus (a frame shows it while the
+// keyboard put it there), Space or Return opens it.
+class LinkLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+    void open() const { quorvel::openAddress(property(kAddressProperty).toString().toStdString()); }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        framed_ = quorvel::ui::keyboardFocus(event->reason()).value_or(framed_);
+        QLabel::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        if (quorvel::ui::keyboardFocus(event->reason())) framed_ = false;
+        QLabel::focusOutEvent(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                      event->key() == Qt::Key_Enter)) {
+            open();
+            return;
+        }
+        QLabel::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        if (framed_ && hasFocus()) quorvel::ui::paintFocusFrame(this);
+    }
+
+private:
+    bool framed_ = false;
+};
+
+// What a screen reader sees of a link: a link by its text, which it can press.
+class LinkAccessible : public QAccessibleWidget {
+public:
+    explicit LinkAccessible(LinkLabel* link) : QAccessibleWidget(link, QAccessible::Link) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const QLabel*>(widget())->text();
+        return QAccessibleWidget::text(kind);
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            static_cast<const LinkLabel*>(widget())->open();
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+QAccessibleInterface* linkAccessible(const QString&, QObject* object) {
+    if (auto* link = dynamic_cast<LinkLabel*>(object)) return new LinkAccessible(link);
+    return nullptr;
+}
+
+LinkLabel* linkLabel(QWidget* parent, const std::string& text, const QPoint& at, const std::string& address) {
+    auto* link = new LinkLabel(parent);
+    link->setTextFormat(Qt::PlainText);
+    link->setText(QString::fromStdString(text));
+    quorvel::ui::setTextColour(link, Qt::white);
+    link->move(at);
     link->setFont(quorvel::ui::fontPx(16, true, false, true));
     link->adjustSize();
     link->setCursor(Qt::PointingHandCursor);
+    link->setFocusPolicy(Qt::TabFocus);
     link->setProperty(kAddressProperty, QString::fromStdString(address));
     return link;
 }
@@ -73,6 +143,9 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     ui::setTextColour(Label2, Qt::yellow);
     fitInsideBevel(Label2, Panel1);
 
+    // Before the links are made: a screen reader's view of an object is made once.
+    static const bool linksAccessible = (QAccessible::installFactory(linkAccessible), true);
+    (void)linksAccessible;
     URLLabel1 =
         linkLabel(Panel1, about::kContactMail, QPoint(59, 82), about::mailLinkAddress(about::kContactMail));
     URLLabel1->setObjectName(QStringLiteral("URLLabel1"));
@@ -91,6 +164,14 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm3::SpeedButton2Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
+    ui::setTabOrder({URLLabel1, URLLabel2, SpeedButton2, SpeedButton1});
+    // "Readme" and the links have no access key in their captions: key combinations instead.
+    auto shortcut = [this](Qt::Key key, auto&& action) {
+        connect(new QShortcut(QKeySequence(Qt::ALT | key), this), &QShortcut::activated, this, action);
+    };
+    shortcut(Qt::Key_R, [this] { SpeedButton2Click(); });
+    shortcut(Qt::Key_E, [this] { static_cast<LinkLabel*>(URLLabel1)->open(); });
+    shortcut(Qt::Key_H, [this] { static_cast<LinkLabel*>(URLLabel2)->open(); });
     // Left through "&Close" (or "&Exit" of the tray menu), not Escape.
     ui::swallowKeys(this, {Qt::Key_Escape});
 }
@@ -98,6 +179,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 void TForm3::FormShow() {
     // The window looks the same at every opening, in the middle of the screen.
     for (QLabel* link : {URLLabel1, URLLabel2}) quorvel::ui::setTextColour(link, Qt::white);
+    SpeedButton1->setFocus();  // "&Close": Space leaves, as the one way out does
     quorvel::ui::centreOnScreen(this);
 }
 
