@@ -20,13 +20,22 @@ bool DueCheck::takeDue(std::size_t position, const ReminderRow& row, const std::
     return true;
 }
 
+bool DueCheck::stillListed(const Waiting& waiting) {
+    for (std::size_t p = std::min(waiting.position + 1, waiting.list->rowCount()); p-- > 0;)
+        if (waiting.list->row(p) == waiting.row) return true;
+    return false;
+}
+
 void DueCheck::show(const std::string& message) {
     open_ = true;
     popUp_(message);
     while (!waiting_.empty()) {
-        std::string next = std::move(waiting_.front());
+        const Waiting next = std::move(waiting_.front());
         waiting_.pop_front();
-        popUp_(next);
+        // Deleted or changed while it waited: the event it was is gone. Rows above it
+        // may have been deleted, so it is looked for from its place upwards.
+        if (!stillListed(next)) continue;
+        popUp_(reminderMessage(next.row));
     }
     open_ = false;
 }
@@ -42,7 +51,7 @@ void DueCheck::tick(const EventList& list) {
         const ReminderRow row = list.row(i);
         if (!takeDue(i, row, now)) continue;
         if (open_) {
-            waiting_.push_back(reminderMessage(row));
+            waiting_.push_back({&list, i, row});
         } else {
             show(reminderMessage(row));
             now = stampNow();

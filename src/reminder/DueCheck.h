@@ -28,7 +28,8 @@ public:
 
     // Visits the rows present at the start of the tick in list order. A row is shown
     // at most once per minute. A tick that comes while the pop-up is open queues the
-    // rows it finds due; they are shown one after another once the pop-up has closed.
+    // rows it finds due; they are shown one after another once the pop-up has closed,
+    // each only if its row still holds what it held (the list lives longer than a tick).
     void tick(const EventList& list);
 
 private:
@@ -48,7 +49,13 @@ private:
     PopUp popUp_;
     bool open_ = false;
     std::vector<Shown> shownThisMinute_;
-    std::deque<std::string> waiting_;
+    struct Waiting {
+        const EventList* list;
+        std::size_t position;
+        ReminderRow row;
+    };
+    static bool stillListed(const Waiting& waiting);
+    std::deque<Waiting> waiting_;
 };
 
 }  // namespace quorvel

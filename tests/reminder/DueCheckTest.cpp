@@ -120,3 +120,19 @@ TEST_F(DueCheckTest, RowsRemovedWhileThePopUpWaitsReadAsEmpty) {
     check.tick(list);  // position 1 and 2 are now beyond the end
     EXPECT_EQ(shown, (std::vector<std::string>{"09:05 --> A"}));
 }
+
+TEST_F(DueCheckTest, QueuedRowDeletedOrChangedBeforeItShowsIsNotShown) {
+    list.addEvent("09:06", "Deleted");
+    list.addEvent("09:06", "Changed");
+    list.addEvent("09:06", "Kept");
+    list.addEvent("09:05", "Open");
+    whileOpen = [this](const std::string& message) {
+        if (message != "09:05 --> Open") return;
+        now = "09:06";
+        check.tick(list);  // queues the three
+        list.deleteRow(0);
+        list.replaceRow(0, "09:06", "Changed to this");
+    };
+    check.tick(list);
+    EXPECT_EQ(shown, (std::vector<std::string>{"09:05 --> Open", "09:06 --> Kept"}));
+}
