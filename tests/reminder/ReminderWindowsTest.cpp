@@ -1,11 +1,13 @@
 // The reminder windows driven offscreen through their buttons: the list window opened
 // from the tray menu, the event editor, the pop-up of the due check.
+#include "reminder/MinuteStamp.h"
 #include "reminder/ui/QtClock.h"
 #include "reminder/ui/TimeMaskEdit.h"
 #include "reminder/ui/Unit7.h"
 #include "reminder/ui/Unit8.h"
 #include "reminder/ui/Unit9.h"
 #include "support/GuiTestSupport.h"
+#include "ui/QtServices.h"
 #include "support/ModalSteps.h"
 
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTableWidget>
@@ -125,6 +128,22 @@ TEST_F(ReminderWindows, OpensWithTheStoredEventsAndSavesOnClose) {
     EXPECT_FALSE(Form7->isVisible());
     EXPECT_EQ(readSettings(),
               "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime2=10:00\nEvent2=Train\nnombre=2\n");
+}
+
+TEST_F(ReminderWindows, ColumnsFitTheViewOnceTheScrollBarAppears) {
+    std::string stored = "[Reminder]\n";
+    for (int i = 0; i < 30; ++i)
+        stored += "Time" + std::to_string(i) + "=10:00\nEvent" + std::to_string(i) + "=Note\n";
+    writeSettings(stored + "nombre=30\n");
+    withList("clicks the last visible note", [] {
+        ASSERT_TRUE(grid()->verticalScrollBar()->isVisible());
+        EXPECT_EQ(grid()->columnWidth(0), 64);
+        EXPECT_LE(grid()->columnWidth(0) + grid()->columnWidth(1), grid()->viewport()->width());
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                          grid()->visualRect(grid()->model()->index(2, 1)).center());
+        EXPECT_EQ(grid()->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(grid()->columnViewportPosition(0), 0) << "the time column scrolled sideways";
+    });
 }
 
 TEST_F(ReminderWindows, AddFillsTheEmptyLastRowThenAppends) {
@@ -570,6 +589,36 @@ TEST_F(ReminderWindows, TicksGoOnWhileAPopUpIsOpenAndLaterMinutesFollowInOrder) 
     EXPECT_EQ(answers.seen, (QStringList{"10:01 --> First", "10:02 --> Second", "10:03 --> Third"}));
 }
 
+// The rows and columns of a widget's picture that hold the message's yellow.
+QRect yellowArea(QWidget* widget) {
+    const QImage picture = widget->grab().toImage();
+    QRect area;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.red() > 128 && c.green() > 128 && c.blue() < 100) area |= QRect(x, y, 1, 1);
+        }
+    return area;
+}
+
+TEST_F(ReminderWindows, ALongNoteWithoutBlanksWrapsWithinThePopUp) {
+    quorvel::setLocalTimeSource([] { return QTime(7, 42, 3); });
+    Form7->liveEvents() = quorvel::EventList();
+    Form7->liveEvents().addEvent("07:42", std::string(150, 'W'));
+    QuickTicks ticks;
+    QRect area;
+    int lineHeight = 0;
+    PopUpAnswerer answers([&](int) {
+        QLabel* message = child<QLabel>(Form9, "Label2");
+        area = yellowArea(message);
+        lineHeight = message->fontMetrics().height();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.seen.size() == 1 && !Form9->isVisible(); }, 5000));
+    EXPECT_GT(area.height(), 3 * lineHeight) << "the note is not wrapped";
+    EXPECT_LE(area.right(), 289);
+    EXPECT_LE(area.bottom(), 153);
+}
+
 // Notes that look like markup, as the user typed them.
 const QStringList kMarkupNotes{"<b>x</b>", "<a href=x>click me</a>", "&lt;b&gt;", "<span>t</span>"};
 
@@ -658,6 +707,45 @@ TEST(MinuteStampInLocale, TwentyFourHourInATwelveHourLocale) {
     quorvel::setLocalTimeSource([] { return QTime(0, 5, 30); });
     EXPECT_EQ(quorvel::currentMinuteStamp(), "00:05");
     quorvel::setLocalTimeSource({});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TimeSeparator, IsNeverALetterADigitOrABlankInAnyLocale) {
+    for (const QLocale& locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        for (QLocale::FormatType type : {QLocale::LongFormat, QLocale::ShortFormat}) {
+            const QString format = locale.timeFormat(type);
+            const QChar c = quorvel::timeSeparatorIn(format);
+            EXPECT_FALSE(c.isLetterOrNumber() || c.isSpace() || c.isMark() || !c.isPrint())
+                << locale.name().toStdString() << " " << format.toStdString() << " gives U+" << std::hex
+                << int(c.unicode());
+            // The editor's field and the due check's stamp must agree on it.
+            const QString stamp = QString::fromStdString(quorvel::minuteStamp(9, 0, QString(c).toStdString()));
+            EXPECT_EQ(stamp.size(), 5) << locale.name().toStdString();
+        }
+    }
+}
+
+TEST(TimeSeparator, IsTheLocalesOwnBetweenHoursAndMinutes) {
+    const std::vector<std::pair<const char*, QChar>> cases = {
+        {"ko_KR", ':'}, {"ta_IN", ':'}, {"zh_TW", ':'}, {"ja_JP", ':'}, {"th_TH", ':'},
+        {"en_US", ':'}, {"de_DE", ':'}, {"fi_FI", '.'}, {"da_DK", '.'}, {"fr_CA", ':'},
+    };
+    for (const auto& [name, separator] : cases) {
+        const QLocale locale(QString::fromLatin1(name));
+        const QString format = locale.timeFormat(QLocale::LongFormat);
+        EXPECT_EQ(quorvel::timeSeparatorIn(format), separator) << name << " " << format.toStdString();
+    }
+    const std::vector<std::pair<const char*, QChar>> formats = {
+        {"AP h:mm:ss", ':'}, {"HH.mm.ss", '.'},   {"H'h'mm", ':'},   {"HH 'h' mm", ':'},
+        {"h:mm:ss AP", ':'}, {"Bh:mm:ss", ':'},   {"H時mm分ss秒", ':'}, {"HHmmss", ':'},
+        {"", ':'},           {"'a'HH-mm", '-'},   {"HH5mm", ':'},    {"h.mm.ss a", '.'},
+    };
+    for (const auto& [format, separator] : formats)
+        EXPECT_EQ(quorvel::timeSeparatorIn(QString::fromUtf8(format)), separator) << format;
 }
 
 }  // namespace

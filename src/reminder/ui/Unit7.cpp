@@ -70,6 +70,8 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent)
     StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setWordWrap(false);
+    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 8);
     StringGrid1->setFocus();
     // Anywhere in the grid, the empty area below the last row included.
@@ -101,6 +103,7 @@ void TForm7::showRows(int current) {
         StringGrid1->setItem(r, 1, new QTableWidgetItem(cellText(row.event, StringGrid1)));
     }
     StringGrid1->setCurrentCell(std::clamp(current, 0, count - 1), 0);
+    if (isVisible()) fitColumns();
 }
 
 int TForm7::currentRow() const { return std::max(StringGrid1->currentRow(), 0); }
@@ -122,9 +125,17 @@ void TForm7::FormShow() {
 }
 
 void TForm7::FormActivate() {
-    StringGrid1->setColumnWidth(0, 64);
-    StringGrid1->setColumnWidth(1, StringGrid1->width() - 70);
+    fitColumns();
     ui::letPendingEventsRun();
+}
+
+void TForm7::fitColumns() {
+    // 64 pixels for the time, wider for a time with its rule; the note takes the rest
+    // of the view, narrower once the vertical scroll bar takes its share.
+    const int time = std::max(64, static_cast<QAbstractItemView*>(StringGrid1)->sizeHintForColumn(0));
+    StringGrid1->setColumnWidth(0, time);
+    StringGrid1->setColumnWidth(
+        1, std::max(0, std::min(StringGrid1->width() - 70, StringGrid1->viewport()->width() - time)));
 }
 
 void TForm7::SpeedButton1Click() {
@@ -214,6 +225,7 @@ void TForm7::changeEvent(QEvent* event) {
 }
 
 bool TForm7::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize) fitColumns();
     if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         StringGrid1DblClick();

@@ -7,7 +7,9 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPixmap>
+#include <QTextOption>
 #include <QTimer>
 #include <QToolButton>
 
@@ -39,6 +41,23 @@ QString shownMessage(const QString& message) {
     return shown.left(cut) + QChar(0x2026);
 }
 
+// A label that wraps at word boundaries and, for a word longer than a line, anywhere;
+// what is beyond its area is cut off.
+class WrappingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setClipRect(contentsRect());
+        painter.setPen(palette().color(foregroundRole()));
+        QTextOption option(alignment());
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        painter.drawText(QRectF(contentsRect()), text(), option);
+    }
+};
+
 }  // namespace
 
 TForm9::TForm9(QWidget* parent) : QDialog(parent) {
@@ -55,7 +74,9 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent) {
     Label1->setGeometry(8, 8, 305, 16);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    Label2 = ui::label(this, QString(), QPoint(16, 40), 19);
+    Label2 = new WrappingLabel(this);
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->setFont(ui::fontPx(19));
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(16, 40, 289, 153);
     Label2->setWordWrap(true);
