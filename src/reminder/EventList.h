@@ -26,6 +26,10 @@ inline constexpr RecoveryList kReminderRecovery{"ReminderList", "time", "event"}
 struct ReminderRow {
     std::string time;   // compared as a whole with the minute stamp, never parsed
     std::string event;  // empty: an empty row, never saved, never due
+    // Empty for an event of every day; otherwise as stored (reminder/EventSchedule.h
+    // says what they mean), kept as they stand also when they do not read.
+    std::string date;  // Date<i>: the one day it falls due
+    std::string days;  // Days<i>: the weekdays it falls due on
     bool operator==(const ReminderRow&) const = default;
 };
 
@@ -43,8 +47,8 @@ public:
     void load(const IniDocument& doc);
     void load(const SettingsFile& file) { load(file.read()); }
 
-    // The keys a save writes, in order: Time<r>, Event<r> for each event at position r,
-    // nombre last.
+    // The keys a save writes, in order: Time<r>, Event<r> (then Date<r>, Days<r> where
+    // the event has them) for each event at position r, nombre last.
     std::vector<std::pair<std::string, std::string>> storedKeys() const;
     // Rewrites the section in one atomic replacement of the file. Throws the write
     // Failure "Ne peut écrire dans <path>"; the list is unchanged either way.
@@ -52,7 +56,9 @@ public:
 
     // Fills the last row when it is empty, appends a row otherwise.
     void addEvent(std::string time, std::string event);
+    void addEvent(ReminderRow row);
     void replaceRow(std::size_t position, std::string time, std::string event);
+    void replaceRow(std::size_t position, ReminderRow row);
     // The rows after it move up; a one-row list keeps its row, emptied.
     void deleteRow(std::size_t position);
 

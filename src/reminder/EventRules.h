@@ -16,6 +16,8 @@ struct EventRequest {
     std::string event;          // the note field
     bool timed = false;         // the time box ticked, the time field showing time
     std::string time;           // the row's time text, kept when the field is left as shown
+    std::string date;           // the row's Date and Days texts, kept when the rule is left as shown
+    std::string days;
 };
 
 // An empty editor, unticked.

@@ -1,12 +1,14 @@
 #include "reminder/DueCheck.h"
 #include "reminder/MinuteStamp.h"
 #include "RowPrinter.h"
+#include "StampClock.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace quorvel;
+using quorvel::test::stampClock;
 
 TEST(MinuteStamp, TwoDigitTwentyFourHourClockWithTheSeparator) {
     struct Case {
@@ -28,7 +30,7 @@ protected:
     std::vector<std::string> shown;
     std::function<void(const std::string&)> whileOpen;
     int depth = 0, deepest = 0;
-    DueCheck check{[this] { return now; },
+    DueCheck check{stampClock([this] { return now; }),
                    [this](const std::string& message) {
                        shown.push_back(message);
                        deepest = std::max(deepest, ++depth);

@@ -1,6 +1,7 @@
 #include "reminder/EventList.h"
 #include "reminder/EventReminder.h"
 #include "RowPrinter.h"
+#include "StampClock.h"
 
 #include "common/Failure.h"
 #include "support/TempFolder.h"
@@ -231,14 +232,14 @@ TEST_F(EventListFile, TheRecoveredLiveListComesBackRowForRowAndAtTheStart) {
     EXPECT_EQ(rowsOf(back), Rows{{}});  // never fewer than one row
 
     writeFile("[Reminder]\nTime0=08:00\nEvent0=Stored\nnombre=1\n");
-    EventReminder stored([] { return std::string("08:00"); }, [](const std::string&) {});
+    EventReminder stored(test::stampClock([] { return std::string("08:00"); }), [](const std::string&) {});
     stored.loadAtStart(SettingsFile(path));
     EXPECT_EQ(rowsOf(stored.liveEvents()), (Rows{{"08:00", "Stored"}, {}}));
 
     ASSERT_EQ(RecoveryFile::besideSettings(path).keep(kReminderRecovery, live.recoveryRows()),
               RecoveryKept::Kept);
     std::vector<std::string> shown;
-    EventReminder recovered([] { return std::string("10:00"); },
+    EventReminder recovered(test::stampClock([] { return std::string("10:00"); }),
                             [&](const std::string& message) { shown.push_back(message); });
     recovered.loadAtStart(SettingsFile(path));
     EXPECT_EQ(rowsOf(recovered.liveEvents()), rowsOf(live));

@@ -6,6 +6,7 @@
 #include "ui/Pictures.h"
 #include "common/Failure.h"
 #include "reminder/EventRules.h"
+#include "reminder/EventSchedule.h"
 #include "reminder/ui/Unit8.h"
 
 #include <QEvent>
@@ -99,7 +100,7 @@ void TForm7::showRows(int current) {
     StringGrid1->setRowCount(count);
     for (int r = 0; r < count; ++r) {
         const ReminderRow row = events_.row(static_cast<std::size_t>(r));
-        StringGrid1->setItem(r, 0, new QTableWidgetItem(cellText(row.time, StringGrid1)));
+        StringGrid1->setItem(r, 0, new QTableWidgetItem(cellText(timeColumnText(row), StringGrid1)));
         StringGrid1->setItem(r, 1, new QTableWidgetItem(cellText(row.event, StringGrid1)));
     }
     StringGrid1->setCurrentCell(std::clamp(current, 0, count - 1), 0);
@@ -142,7 +143,7 @@ void TForm7::SpeedButton1Click() {
     const int current = currentRow();
     const std::optional<ReminderRow> added = Form8->askEvent(addEventRequest());
     if (!added) return;
-    events_.addEvent(added->time, added->event);
+    events_.addEvent(*added);
     showRows(current);
     keepForRecovery();
 }
@@ -152,7 +153,7 @@ void TForm7::StringGrid1DblClick() {
     const ReminderRow row = events_.row(static_cast<std::size_t>(r));
     const std::optional<ReminderRow> edited = Form8->askEvent(editEventRequest(row));
     if (!edited) return;
-    events_.replaceRow(static_cast<std::size_t>(r), edited->time, edited->event);
+    events_.replaceRow(static_cast<std::size_t>(r), *edited);
     showRows(r);
     keepForRecovery();
 }

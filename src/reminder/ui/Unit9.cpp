@@ -1,10 +1,12 @@
 #include "reminder/ui/Unit9.h"
 
 #include "common/Text.h"
+#include "reminder/DueCheck.h"
 #include "platform/dbus/DesktopBus.h"
 #include "ui/Look.h"
 #include "ui/Pictures.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPainter>
 #include <QPaintEvent>
@@ -88,6 +90,16 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent) {
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setIconSize(QSize(32, 32));
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm9::SpeedButton1Click);
+
+    // Beside OK, in the space to its right: the snooze and its span.
+    SpeedButton2 = ui::flatButton(this, QStringLiteral("&Snooze"), QRect(225, 207, 89, 22), QIcon());
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm9::SpeedButton2Click);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setGeometry(225, 231, 89, 20);
+    for (int minutes : kSnoozeMinutes) ComboBox1->addItem(QStringLiteral("%1 minutes").arg(minutes), minutes);
+    ComboBox1->setCurrentIndex(ComboBox1->findData(kDefaultSnooze));
     // Every end of a showing (OK or a close request) hides the taskbar button again.
     connect(this, &QDialog::finished, this, &TForm9::FormDeactivate);
     // Only OK, Alt+O or a close request end a reminder.
@@ -100,6 +112,8 @@ void TForm9::showReminder(const QString& message) {
     // Where staying on top means nothing to the window system (Wayland), the desktop's
     // notification tells the same, and the pop-up asks for the focus once it is shown.
     notifyDesktop(windowTitle(), shown);
+    // Each reminder offers the usual span again.
+    ComboBox1->setCurrentIndex(ComboBox1->findData(kDefaultSnooze));
     QTimer::singleShot(0, this, [this] {
         raise();
         activateWindow();
@@ -108,5 +122,10 @@ void TForm9::showReminder(const QString& message) {
 }
 
 void TForm9::SpeedButton1Click() { accept(); }
+
+void TForm9::SpeedButton2Click() {
+    emit snoozeChosen(ComboBox1->currentData().toInt());
+    accept();
+}
 
 void TForm9::FormDeactivate() { ui::letPendingEventsRun(); }
