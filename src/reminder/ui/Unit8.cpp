@@ -29,7 +29,7 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Add an event"));
     // The designed 87 pixels, and below them the date and weekday rows.
-    ui::applyWindowLook(this, 425, 139);
+    ui::applyWindowLook(this, 425, 142);
     setFont(ui::fontPx(11));
     move(220, 221);
 
@@ -67,11 +67,11 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     // Once on a date, or on some weekdays, or (neither) every day.
     CheckBox2 = new QCheckBox(QStringLiteral("&Once on"), this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    CheckBox2->setGeometry(8, 86, 80, 19);
+    CheckBox2->setGeometry(8, 91, 80, 19);
     ui::setTextColour(CheckBox2, Qt::white);
     DateEdit1 = new QDateEdit(this);
     DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
-    DateEdit1->setGeometry(92, 85, 110, 21);
+    DateEdit1->setGeometry(92, 90, 110, 21);
     DateEdit1->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
     DateEdit1->setCalendarPopup(true);
     DateEdit1->setEnabled(false);
@@ -83,7 +83,7 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     for (int d = 0; d < 7; ++d) {
         auto* box = new QCheckBox(QString::fromLatin1(dayNames[d]), this);
         box->setObjectName(QStringLiteral("DayBox%1").arg(d + 1));
-        box->setGeometry(8 + d * 58, 113, 56, 19);
+        box->setGeometry(8 + d * 58, 117, 56, 19);
         ui::setTextColour(box, Qt::white);
         connect(box, &QCheckBox::toggled, this, &TForm8::DayBoxClick);
         setTabOrder(previous, box);
