@@ -117,8 +117,9 @@ void DueCheck::showSkipped(const EventList& list, std::int64_t from, std::int64_
     std::vector<Found> found;
     for (const std::optional<Found>& f : latest)
         if (f) found.push_back(*f);
-    std::sort(found.begin(), found.end(),
-              [](const Found& a, const Found& b) { return std::tie(a.at, a.position) < std::tie(b.at, b.position); });
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        return std::tie(a.at, a.position) < std::tie(b.at, b.position);
+    });
     for (const Found& f : found)
         if (take(f.position, rows[f.position], f.day)) present({&list, f.position, rows[f.position], true});
 }

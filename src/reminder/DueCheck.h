@@ -30,8 +30,8 @@ struct LocalMinute {
 };
 
 struct ReminderClock {
-    std::function<std::int64_t()> now;                     // seconds since the epoch
-    std::function<LocalMinute(std::int64_t)> local;        // that moment on the local clock
+    std::function<std::int64_t()> now;               // seconds since the epoch
+    std::function<LocalMinute(std::int64_t)> local;  // that moment on the local clock
 };
 
 // A forward move of the clock between two ticks beyond this is a skipped span.

@@ -74,8 +74,8 @@ void EventList::load(const IniDocument& doc) {
     for (auto e = events.begin(); e != read; ++e) {
         if (e->value.empty()) continue;
         if (!closeGaps) rows_.resize(static_cast<std::size_t>(e->index));
-        rows_.push_back({time.valueAt(e->index), std::string(e->value), date.valueAt(e->index),
-                         day.valueAt(e->index)});
+        rows_.push_back(
+            {time.valueAt(e->index), std::string(e->value), date.valueAt(e->index), day.valueAt(e->index)});
     }
     if (closeGaps)
         rows_.emplace_back();  // as after a list stored without gaps
@@ -130,9 +130,9 @@ RecoveryRows EventList::recoveryRows() const {
     rows.reserve(rows_.size());
     // A stored value holds no line end: the date and days follow the time after one.
     for (const ReminderRow& row : rows_)
-        rows.emplace_back(row.date.empty() && row.days.empty() ? row.time
-                                                                : row.time + '\n' + row.date + '\n' + row.days,
-                          row.event);
+        rows.emplace_back(
+            row.date.empty() && row.days.empty() ? row.time : row.time + '\n' + row.date + '\n' + row.days,
+            row.event);
     return rows;
 }
 

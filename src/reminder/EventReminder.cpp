@@ -10,8 +10,11 @@ namespace quorvel {
 std::string utcText(std::int64_t seconds) {
     const std::int64_t day = (seconds >= 0 ? seconds : seconds - 86399) / 86400;
     const std::int64_t rest = seconds - day * 86400;
-    auto two = [](std::int64_t v) { return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}; };
-    return dateText(dateOfDay(day)) + "T" + two(rest / 3600) + ":" + two(rest / 60 % 60) + ":" + two(rest % 60) + "Z";
+    auto two = [](std::int64_t v) {
+        return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+    };
+    return dateText(dateOfDay(day)) + "T" + two(rest / 3600) + ":" + two(rest / 60 % 60) + ":" +
+           two(rest % 60) + "Z";
 }
 
 std::optional<std::int64_t> readUtc(std::string_view text) {
@@ -33,7 +36,8 @@ bool EventReminder::loadAtStart(const SettingsFile& file) {
     try {
         const IniDocument doc = file.read();
         events_.load(doc);
-        if (std::optional<std::string> text = doc.value(kReminderSection, kRunEndedKey)) ended = readUtc(*text);
+        if (std::optional<std::string> text = doc.value(kReminderSection, kRunEndedKey))
+            ended = readUtc(*text);
     } catch (const std::exception&) {
     }
     // The live list of a run that ended before the list window saved it: its events

@@ -23,7 +23,8 @@ std::optional<std::int64_t> readUtc(std::string_view text);
 
 class EventReminder {
 public:
-    EventReminder(ReminderClock clock, DueCheck::PopUp popUp) : clock_(clock), check_(clock, std::move(popUp)) {}
+    EventReminder(ReminderClock clock, DueCheck::PopUp popUp)
+        : clock_(clock), check_(clock, std::move(popUp)) {}
 
     // The stored events, or the live list that the recovery file beside the settings
     // file kept of a run that ended unsaved. A file that cannot be read leaves the list

@@ -63,8 +63,10 @@ QChar timeSeparatorIn(const QString& format) {
     bool quoted = false;
     for (; i < format.size(); ++i) {
         const QChar c = format[i];
-        if (c == QLatin1Char('\'')) quoted = !quoted;
-        else if (!quoted && (c == QLatin1Char('h') || c == QLatin1Char('H'))) break;
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && (c == QLatin1Char('h') || c == QLatin1Char('H')))
+            break;
     }
     while (i < format.size() && (format[i] == QLatin1Char('h') || format[i] == QLatin1Char('H'))) ++i;
     QString between;

@@ -31,8 +31,7 @@ protected:
     std::vector<std::string> shown;
     std::function<void(const std::string&)> whileOpen;
     int depth = 0, deepest = 0;
-    DueCheck check{stampClock([this] { return now; }),
-                   [this](const std::string& message) {
+    DueCheck check{stampClock([this] { return now; }), [this](const std::string& message) {
                        shown.push_back(message);
                        deepest = std::max(deepest, ++depth);
                        if (whileOpen) whileOpen(message);
@@ -173,17 +172,23 @@ TEST(DueRule, FallsDueAsItsDateWeekdaysSnoozeAndSkippedSpansSay) {
     const std::vector<DueCase> cases = {
         {"Daily",
          {{"10:01", "Dentist"}},
-         {{"2027-01-14 10:00:30", {}}, {"2027-01-14 10:01:28", {"10:01 --> Dentist"}}, {"2027-01-14 10:01:59", {}},
+         {{"2027-01-14 10:00:30", {}},
+          {"2027-01-14 10:01:28", {"10:01 --> Dentist"}},
+          {"2027-01-14 10:01:59", {}},
           {"2027-01-14 10:02:57", {}}}},
         {"DatedPastTodayFuture",
-         {{"10:01", "Past", "2027-01-13"}, {"10:01", "Today", "2027-01-14"}, {"10:01", "Future", "2027-01-15"},
+         {{"10:01", "Past", "2027-01-13"},
+          {"10:01", "Today", "2027-01-14"},
+          {"10:01", "Future", "2027-01-15"},
           {"10:01", "Unreadable date: daily", "2027-01-32"}},
          {{"2027-01-14 10:01:05", {"10:01 --> Today", "10:01 --> Unreadable date: daily"}}}},
         {"DatedOnceThenNeverAgain",
          {{"10:01", "Dentist", "2027-01-14"}},
          {{"2027-01-14 10:01:05", {"10:01 --> Dentist"}}, {"2027-01-15 10:01:05", {}}}},
         {"WeekdaysAcrossMidnightAndTheWeeksEnd",
-         {{"23:59", "Workdays", "", "1-5"}, {"00:00", "Workdays midnight", "", "1-5"}, {"00:00", "Monday", "", "1"},
+         {{"23:59", "Workdays", "", "1-5"},
+          {"00:00", "Workdays midnight", "", "1-5"},
+          {"00:00", "Monday", "", "1"},
           {"00:00", "Weekend", "", "6,7"}},
          // 2027-01-15 is a Friday.
          {{"2027-01-15 23:59:10", {"23:59 --> Workdays"}},
@@ -204,14 +209,18 @@ TEST(DueRule, FallsDueAsItsDateWeekdaysSnoozeAndSkippedSpansSay) {
           {"2027-01-14 10:03:30", {"10:01 (late) --> A", "10:02 (late) --> B", "10:03 --> C"}},
           {"2027-01-14 10:04:28", {}}}},
         {"SkippedEightHours",
-         {{"09:00", "Now"}, {"05:00", "Early"}, {"02:00", "Night"}, {"03:00", "Other day", "2027-01-15"},
+         {{"09:00", "Now"},
+          {"05:00", "Early"},
+          {"02:00", "Night"},
+          {"03:00", "Other day", "2027-01-15"},
           {"04:00", "Not on Thursdays", "", "1,2"}},
          {{"2027-01-14 01:00:00", {}},
           {"2027-01-14 09:00:30", {"02:00 (late) --> Night", "05:00 (late) --> Early", "09:00 --> Now"}}}},
         {"SkippedThreeDaysShowsEachEventOnce",
          {{"12:00", "Daily"}, {"08:00", "Dated", "2027-01-15"}, {"07:00", "Saturdays", "", "6"}},
          {{"2027-01-14 09:00:00", {}},
-          {"2027-01-17 09:00:00", {"08:00 (late) --> Dated", "07:00 (late) --> Saturdays", "12:00 (late) --> Daily"}},
+          {"2027-01-17 09:00:00",
+           {"08:00 (late) --> Dated", "07:00 (late) --> Saturdays", "12:00 (late) --> Daily"}},
           {"2027-01-17 09:00:58", {}}}},
         {"SkippedFortyDaysFindsADatedEventByItsDate",
          {{"08:00", "Dated", "2027-01-20"}, {"08:00", "Long gone", "2026-12-01"}},

@@ -257,12 +257,15 @@ TEST_F(EventListFile, DatesAndWeekdaysRoundTripAndMalformedOnesAreKept) {
         std::string saved;  // empty: the stored bytes
     };
     const std::vector<Case> cases = {
-        {"DailyOnly", "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=\"  :  \"\nEvent1=Call\nnombre=2\n",
-         {{"09:05", "Dentist"}, {"  :  ", "Call"}, {}}, ""},
+        {"DailyOnly",
+         "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=\"  :  \"\nEvent1=Call\nnombre=2\n",
+         {{"09:05", "Dentist"}, {"  :  ", "Call"}, {}},
+         ""},
         {"DatedAndWeekdays",
          "[Reminder]\nTime0=10:01\nEvent0=Dentist\nDate0=2027-01-14\nTime1=07:30\nEvent1=Bus\nDays1=1-5\n"
          "Time2=08:00\nEvent2=Daily\nnombre=3\n",
-         {{"10:01", "Dentist", "2027-01-14"}, {"07:30", "Bus", "", "1-5"}, {"08:00", "Daily"}, {}}, ""},
+         {{"10:01", "Dentist", "2027-01-14"}, {"07:30", "Bus", "", "1-5"}, {"08:00", "Daily"}, {}},
+         ""},
         {"MalformedKeptAsTheyStand",
          "[Reminder]\nTime0=10:01\nEvent0=A\nDate0=14.01.2027\nTime1=10:02\nEvent1=B\nDays1=Mon-Fri\n"
          "Time2=10:03\nEvent2=C\nDays2=\nnombre=3\n",
@@ -307,7 +310,8 @@ TEST_F(EventListFile, TheEndOfTheRunIsOneKeyBesideTheEvents) {
     EXPECT_EQ(readFile(), stored + "RunEnded=2026-12-23T05:26:40Z\n");
     EXPECT_TRUE(reminder.loadAtStart(SettingsFile(path)));
     EXPECT_EQ(rowsOf(reminder.liveEvents()), (Rows{{"10:01", "A"}, {}}));
-    for (const char* bad : {"2026-12-23 05:26:40Z", "2026-12-22T24:00:00Z", "2026-02-30T10:00:00Z", "yesterday"})
+    for (const char* bad :
+         {"2026-12-23 05:26:40Z", "2026-12-22T24:00:00Z", "2026-02-30T10:00:00Z", "yesterday"})
         EXPECT_FALSE(readUtc(bad)) << bad;
     EXPECT_EQ(readUtc("1970-01-01T00:00:00Z"), 0);
     EXPECT_EQ(utcText(-1), "1969-12-31T23:59:59Z");

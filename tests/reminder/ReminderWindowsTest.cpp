@@ -727,7 +727,8 @@ TEST(TimeSeparator, IsNeverALetterADigitOrABlankInAnyLocale) {
                 << locale.name().toStdString() << " " << format.toStdString() << " gives U+" << std::hex
                 << int(c.unicode());
             // The editor's field and the due check's stamp must agree on it.
-            const QString stamp = QString::fromStdString(quorvel::minuteStamp(9, 0, QString(c).toStdString()));
+            const QString stamp =
+                QString::fromStdString(quorvel::minuteStamp(9, 0, QString(c).toStdString()));
             EXPECT_EQ(stamp.size(), 5) << locale.name().toStdString();
         }
     }
@@ -744,9 +745,9 @@ TEST(TimeSeparator, IsTheLocalesOwnBetweenHoursAndMinutes) {
         EXPECT_EQ(quorvel::timeSeparatorIn(format), separator) << name << " " << format.toStdString();
     }
     const std::vector<std::pair<const char*, QChar>> formats = {
-        {"AP h:mm:ss", ':'}, {"HH.mm.ss", '.'},   {"H'h'mm", ':'},   {"HH 'h' mm", ':'},
-        {"h:mm:ss AP", ':'}, {"Bh:mm:ss", ':'},   {"H時mm分ss秒", ':'}, {"HHmmss", ':'},
-        {"", ':'},           {"'a'HH-mm", '-'},   {"HH5mm", ':'},    {"h.mm.ss a", '.'},
+        {"AP h:mm:ss", ':'}, {"HH.mm.ss", '.'}, {"H'h'mm", ':'},      {"HH 'h' mm", ':'},
+        {"h:mm:ss AP", ':'}, {"Bh:mm:ss", ':'}, {"H時mm分ss秒", ':'}, {"HHmmss", ':'},
+        {"", ':'},           {"'a'HH-mm", '-'}, {"HH5mm", ':'},       {"h.mm.ss a", '.'},
     };
     for (const auto& [format, separator] : formats)
         EXPECT_EQ(quorvel::timeSeparatorIn(QString::fromUtf8(format)), separator) << format;
@@ -765,9 +766,10 @@ TEST_F(ReminderWindows, TheEditorSetsADateOrWeekdaysBelowItsOwnControls) {
         "[Reminder]\nTime0=10:01\nEvent0=Dentist\nDate0=2027-01-14\nTime1=07:30\nEvent1=Bus\nDays1=1-5\n"
         "Time2=08:00\nEvent2=Odd\nDays2=weekdays\nnombre=3\n");
     withList("adds and edits dated and weekday events", [] {
-        EXPECT_EQ(gridRows(), (QStringList{"10:01 2027-01-14|Dentist", QString::fromUtf8("07:30 Mon\u2013Fri|Bus"),
-                                           "08:00|Odd", "|"}));
-        EXPECT_GE(grid()->columnWidth(0), static_cast<QAbstractItemView*>(grid())->sizeHintForColumn(0)) << "the rule is cut";
+        EXPECT_EQ(gridRows(), (QStringList{"10:01 2027-01-14|Dentist",
+                                           QString::fromUtf8("07:30 Mon\u2013Fri|Bus"), "08:00|Odd", "|"}));
+        EXPECT_GE(grid()->columnWidth(0), static_cast<QAbstractItemView*>(grid())->sizeHintForColumn(0))
+            << "the rule is cut";
         EXPECT_LE(grid()->columnWidth(0) + grid()->columnWidth(1), grid()->viewport()->width());
         inModal(Form8, "adds a dated event, then picks weekdays instead", [] {
             // The designed controls stay where they were.
@@ -825,10 +827,11 @@ TEST_F(ReminderWindows, TheEditorSetsADateOrWeekdaysBelowItsOwnControls) {
         EXPECT_EQ(gridRows(), (QStringList{"10:01 2027-01-14|Dentist", "07:30 2027-02-01|Bus", "08:00|Odd",
                                            "13:05 Tue,Thu|Gym"}));
     });
-    EXPECT_EQ(readSettings(),
-              "[Reminder]\nTime0=10:01\nEvent0=Dentist\nDate0=2027-01-14\nTime1=07:30\nEvent1=Bus\n"
-              "Date1=2027-02-01\nTime2=08:00\nEvent2=Odd\nDays2=weekdays\nTime3=13:05\nEvent3=Gym\nDays3=2,4\n"
-              "nombre=4\n");
+    EXPECT_EQ(
+        readSettings(),
+        "[Reminder]\nTime0=10:01\nEvent0=Dentist\nDate0=2027-01-14\nTime1=07:30\nEvent1=Bus\n"
+        "Date1=2027-02-01\nTime2=08:00\nEvent2=Odd\nDays2=weekdays\nTime3=13:05\nEvent3=Gym\nDays3=2,4\n"
+        "nombre=4\n");
 }
 
 TEST_F(ReminderWindows, SnoozeOnThePopUpBringsTheEventBackAfterItsSpan) {
@@ -838,24 +841,25 @@ TEST_F(ReminderWindows, SnoozeOnThePopUpBringsTheEventBackAfterItsSpan) {
     Form7->liveEvents().addEvent("07:42", "Dentist");
     QuickTicks ticks;
     QStringList seen;
-    const quorvel::test::ModalAnswerer answerer{Form9, "snoozes the first showing, confirms the second", [&] {
-        seen << child<QLabel>(Form9, "Label2")->text();
-        auto* span = child<QComboBox>(Form9, "ComboBox1");
-        auto* snooze = child<QToolButton>(Form9, "SpeedButton2");
-        EXPECT_EQ(snooze->text(), "&Snooze");
-        EXPECT_EQ(child<QToolButton>(Form9, "SpeedButton1")->geometry(), QRect(112, 207, 105, 44));
-        EXPECT_FALSE(snooze->geometry().intersects(QRect(112, 207, 105, 44)));
-        EXPECT_TRUE(Form9->rect().contains(snooze->geometry()));
-        EXPECT_TRUE(Form9->rect().contains(span->geometry()));
-        EXPECT_EQ(span->currentData().toInt(), 10);
-        EXPECT_EQ(span->count(), 3);
-        if (seen.size() == 1) {
-            span->setCurrentIndex(span->findData(5));
-            snooze->click();
-        } else {
-            child<QToolButton>(Form9, "SpeedButton1")->click();
-        }
-    }};
+    const quorvel::test::ModalAnswerer answerer{
+        Form9, "snoozes the first showing, confirms the second", [&] {
+            seen << child<QLabel>(Form9, "Label2")->text();
+            auto* span = child<QComboBox>(Form9, "ComboBox1");
+            auto* snooze = child<QToolButton>(Form9, "SpeedButton2");
+            EXPECT_EQ(snooze->text(), "&Snooze");
+            EXPECT_EQ(child<QToolButton>(Form9, "SpeedButton1")->geometry(), QRect(112, 207, 105, 44));
+            EXPECT_FALSE(snooze->geometry().intersects(QRect(112, 207, 105, 44)));
+            EXPECT_TRUE(Form9->rect().contains(snooze->geometry()));
+            EXPECT_TRUE(Form9->rect().contains(span->geometry()));
+            EXPECT_EQ(span->currentData().toInt(), 10);
+            EXPECT_EQ(span->count(), 3);
+            if (seen.size() == 1) {
+                span->setCurrentIndex(span->findData(5));
+                snooze->click();
+            } else {
+                child<QToolButton>(Form9, "SpeedButton1")->click();
+            }
+        }};
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 1 && !Form9->isVisible(); }, 5000));
     now = QTime(7, 46, 30);
     EXPECT_TRUE(ticks.waitFor(3));
@@ -896,7 +900,8 @@ TEST(DueRuleInATimeZone, SummerTimeChangesInBerlin) {
         {"SkippedSpanOverTheChange",
          {{"01:30", "A"}, {"02:30", "B"}, {"04:00", "C"}, {"09:00", "D"}, {"10:00", "Not yet"}},
          {{"2027-10-30T23:00:00Z", {}},
-          {"2027-10-31T08:00:30Z", {"01:30 (late) --> A", "02:30 (late) --> B", "04:00 (late) --> C", "09:00 --> D"}}}},
+          {"2027-10-31T08:00:30Z",
+           {"01:30 (late) --> A", "02:30 (late) --> B", "04:00 (late) --> C", "09:00 --> D"}}}},
     };
     for (const Case& c : cases) {
         std::int64_t now = 0;

@@ -20,9 +20,9 @@ inline ReminderClock stampClock(std::function<std::string()> stamp) {
     auto state = std::make_shared<State>();
     return {[stamp, state]() -> std::int64_t {
                 const std::string s = stamp();
-                const int minute = s.size() == 5 ? ((s[0] - '0') * 10 + (s[1] - '0')) * 60 +
-                                                       (s[3] - '0') * 10 + (s[4] - '0')
-                                                 : 0;
+                const int minute =
+                    s.size() == 5 ? ((s[0] - '0') * 10 + (s[1] - '0')) * 60 + (s[3] - '0') * 10 + (s[4] - '0')
+                                  : 0;
                 if (minute < state->lastMinute) ++state->day;
                 state->lastMinute = minute;
                 return state->day * 86400 + minute * 60 + 30;

@@ -42,7 +42,8 @@ ReminderClock localReminderClock() {
 }
 
 ReminderClock reminderClockIn(const QTimeZone& zone, std::function<std::int64_t()> now) {
-    return {std::move(now), [zone](std::int64_t t) { return localMinuteOf(QDateTime::fromSecsSinceEpoch(t, zone)); }};
+    return {std::move(now),
+            [zone](std::int64_t t) { return localMinuteOf(QDateTime::fromSecsSinceEpoch(t, zone)); }};
 }
 
 }  // namespace quorvel

@@ -117,7 +117,8 @@ std::optional<ReminderRow> TForm8::askEvent(const EventRequest& request) {
     const EventSchedule opened = scheduleOf(ReminderRow{"", "", request.date, request.days});
     showSchedule(opened);
     if (exec() != QDialog::Accepted) return std::nullopt;
-    ReminderRow row{ui::storedText(MaskEdit1->timeText(), request.time), ui::storedText(Edit1->text(), request.event)};
+    ReminderRow row{ui::storedText(MaskEdit1->timeText(), request.time),
+                    ui::storedText(Edit1->text(), request.event)};
     // A rule left as it was shown keeps its stored texts, also those that do not read.
     if (const EventSchedule chosen = shownSchedule(); chosen == opened) {
         row.date = request.date;
@@ -133,7 +134,8 @@ std::optional<ReminderRow> TForm8::askEvent(const EventRequest& request) {
 void TForm8::showSchedule(const EventSchedule& schedule) {
     settingSchedule_ = true;
     const QDate today = QDate::currentDate();
-    DateEdit1->setDate(schedule.date ? QDate(schedule.date->year, schedule.date->month, schedule.date->day) : today);
+    DateEdit1->setDate(schedule.date ? QDate(schedule.date->year, schedule.date->month, schedule.date->day)
+                                     : today);
     CheckBox2->setChecked(schedule.date.has_value());
     DateEdit1->setEnabled(schedule.date.has_value());
     for (int d = 0; d < 7; ++d) DayBoxes[d]->setChecked((schedule.days >> d & 1) != 0);

@@ -45,15 +45,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QLabel* Label1 = nullptr;             // above the note field
-    QLineEdit* Edit1 = nullptr;           // the note, at most kNoteLength characters when typed
-    QCheckBox* CheckBox1 = nullptr;       // the time box
-    QLabel* Label2 = nullptr;             // "Remind me at : ", the time box's caption
-    TimeMaskEdit* MaskEdit1 = nullptr;    // the time field, enabled while the box is ticked
-    QToolButton* SpeedButton1 = nullptr;  // confirm: "&Add" or "&Save"
-    QToolButton* SpeedButton2 = nullptr;  // "  &Cancel"
-    QCheckBox* CheckBox2 = nullptr;       // "&Once on": the event falls due on one date
-    QDateEdit* DateEdit1 = nullptr;       // that date, enabled while the box is ticked
+    QLabel* Label1 = nullptr;              // above the note field
+    QLineEdit* Edit1 = nullptr;            // the note, at most kNoteLength characters when typed
+    QCheckBox* CheckBox1 = nullptr;        // the time box
+    QLabel* Label2 = nullptr;              // "Remind me at : ", the time box's caption
+    TimeMaskEdit* MaskEdit1 = nullptr;     // the time field, enabled while the box is ticked
+    QToolButton* SpeedButton1 = nullptr;   // confirm: "&Add" or "&Save"
+    QToolButton* SpeedButton2 = nullptr;   // "  &Cancel"
+    QCheckBox* CheckBox2 = nullptr;        // "&Once on": the event falls due on one date
+    QDateEdit* DateEdit1 = nullptr;        // that date, enabled while the box is ticked
     std::array<QCheckBox*, 7> DayBoxes{};  // Monday to Sunday; none: every day
     bool settingSchedule_ = false;
 
