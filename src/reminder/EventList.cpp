@@ -24,6 +24,7 @@ void EventList::load(const IniDocument& doc) {
     // One walk over the section's keys: asking each Event<i> and Time<i> through the
     // section's index costs a hash probe and a copy per key, slow for a long list.
     std::optional<std::string_view> countText;
+    std::optional<std::string_view> runMark;
     std::vector<IndexedValue> events;
     std::vector<IndexedValue> times;
     std::vector<IndexedValue> dates;
@@ -39,8 +40,13 @@ void EventList::load(const IniDocument& doc) {
             days.push_back({static_cast<std::int64_t>(*w), kv.value});
         else if (!countText && equalsIgnoreCase(kv.key, "nombre"))
             countText = kv.value;
+        else if (!runMark && equalsIgnoreCase(kv.key, kRunEndedKey))
+            runMark = kv.value;
         return true;
     });
+    // Kept as read until a tick of this run gives the moment to write instead.
+    keepsRunMark_ = runMark.has_value();
+    storedRunMark_ = std::string(runMark.value_or(""));
     const std::int64_t stored = countOf(countText.value_or(""));
     if (stored < 0) return;
     sortFirstWins(events);
@@ -95,6 +101,7 @@ std::vector<std::pair<std::string, std::string>> EventList::storedKeys() const {
         ++saved;
     }
     keys.emplace_back("nombre", std::to_string(saved));
+    if (keepsRunMark_) keys.emplace_back(kRunEndedKey, runMark_.empty() ? storedRunMark_ : runMark_);
     return keys;
 }
 

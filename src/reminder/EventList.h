@@ -14,6 +14,8 @@
 namespace quorvel {
 
 inline constexpr std::string_view kReminderSection = "Reminder";
+// The key that holds the end of the last run, in UTC: RunEnded=2026-12-21T19:18:42Z
+inline constexpr std::string_view kRunEndedKey = "RunEnded";
 // The time text of an event stored without a time: what an empty time field yields
 // with ':' as separator.
 inline constexpr std::string_view kBlankTime = "  :  ";
@@ -48,7 +50,8 @@ public:
     void load(const SettingsFile& file) { load(file.read()); }
 
     // The keys a save writes, in order: Time<r>, Event<r> (then Date<r>, Days<r> where
-    // the event has them) for each event at position r, nombre last.
+    // the event has them) for each event at position r, then nombre, and after it
+    // RunEnded when the section held that key at the load.
     std::vector<std::pair<std::string, std::string>> storedKeys() const;
     // Rewrites the section in one atomic replacement of the file. Throws the write
     // Failure "Ne peut écrire dans <path>"; the list is unchanged either way.
@@ -66,12 +69,18 @@ public:
     RecoveryRows recoveryRows() const;
     void restore(const RecoveryRows& rows);
 
+    // The moment a save writes as RunEnded (the run's latest, in UTC) where that key is kept.
+    void setRunMark(std::string utc) { runMark_ = std::move(utc); }
+
     std::size_t rowCount() const { return rows_.size(); }
     // A position at or beyond the row count reads as an empty row.
     ReminderRow row(std::size_t position) const;
 
 private:
     std::vector<ReminderRow> rows_;
+    bool keepsRunMark_ = false;
+    std::string storedRunMark_;
+    std::string runMark_;
 };
 
 }  // namespace quorvel

@@ -15,9 +15,7 @@
 
 namespace quorvel {
 
-// The key of [Reminder] that holds the end of the last run, in UTC:
-// RunEnded=2026-12-21T19:18:42Z
-inline constexpr std::string_view kRunEndedKey = "RunEnded";
+// The moments of RunEnded.
 std::string utcText(std::int64_t seconds);
 std::optional<std::int64_t> readUtc(std::string_view text);
 
@@ -38,7 +36,11 @@ public:
 
     EventList& liveEvents() { return events_; }
     // One tick of the main window's timer.
-    void tick() { check_.tick(events_); }
+    void tick() {
+        // A save of the list keeps the key current where the file has it.
+        events_.setRunMark(utcText(clock_.now()));
+        check_.tick(events_);
+    }
     // From the pop-up: the event it shows falls due again in that many minutes.
     void snoozeShown(int minutes) { check_.snoozeShown(minutes); }
 

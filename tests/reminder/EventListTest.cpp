@@ -316,3 +316,25 @@ TEST_F(EventListFile, TheEndOfTheRunIsOneKeyBesideTheEvents) {
     EXPECT_EQ(readUtc("1970-01-01T00:00:00Z"), 0);
     EXPECT_EQ(utcText(-1), "1969-12-31T23:59:59Z");
 }
+
+TEST_F(EventListFile, ASaveKeepsTheEndOfTheRunCurrentWhereTheFileHasIt) {
+    writeFile("[Reminder]\nTime0=10:01\nEvent0=A\nnombre=1\nRunEnded=2026-12-20T08:00:00Z\n");
+    std::int64_t now = 1'798'000'000;
+    EventReminder reminder({[&] { return now; }, [](std::int64_t) { return LocalMinute{}; }},
+                           [](const std::string&) {});
+    reminder.loadAtStart(SettingsFile(path));
+    reminder.liveEvents().save(SettingsFile(path));  // no tick yet: as it was
+    EXPECT_EQ(readFile(), "[Reminder]\nTime0=10:01\nEvent0=A\nnombre=1\nRunEnded=2026-12-20T08:00:00Z\n");
+    reminder.tick();
+    reminder.liveEvents().addEvent("10:02", "B");
+    reminder.liveEvents().save(SettingsFile(path));
+    EXPECT_EQ(readFile(),
+              "[Reminder]\nTime0=10:01\nEvent0=A\nTime1=10:02\nEvent1=B\nnombre=2\nRunEnded=2026-12-23T04:26:"
+              "40Z\n");
+    // Without the key, a save after a tick writes the events alone.
+    writeFile("[Reminder]\nTime0=10:01\nEvent0=A\nnombre=1\n");
+    reminder.liveEvents().load(SettingsFile(path));
+    reminder.tick();
+    reminder.liveEvents().save(SettingsFile(path));
+    EXPECT_EQ(readFile(), "[Reminder]\nTime0=10:01\nEvent0=A\nnombre=1\n");
+}
