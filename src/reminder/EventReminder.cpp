@@ -53,10 +53,22 @@ bool EventReminder::recordEnd(const SettingsFile& file) const {
     try {
         const IniDocument doc = file.read();
         std::vector<std::pair<std::string, std::string>> keys;
+        // A file of daily events alone stays as it was: the key goes only where the
+        // section has it already or has a dated or weekday event.
+        bool newForm = false;
         doc.forEachKey(kReminderSection, [&](const IniDocument::KeyValue& kv) {
-            if (!equalsIgnoreCase(kv.key, kRunEndedKey)) keys.emplace_back(kv.key, kv.value);
+            if (equalsIgnoreCase(kv.key, kRunEndedKey)) {
+                newForm = true;
+                return true;
+            }
+            const std::string_view key = kv.key;
+            if (key.size() > 4 &&
+                (equalsIgnoreCase(key.substr(0, 4), "date") || equalsIgnoreCase(key.substr(0, 4), "days")))
+                newForm = true;
+            keys.emplace_back(kv.key, kv.value);
             return true;
         });
+        if (!newForm) return true;
         keys.emplace_back(kRunEndedKey, utcText(clock_.now()));
         file.replaceSection(kReminderSection, keys);
         return true;

@@ -30,8 +30,9 @@ public:
     // when the file says when the last run ended: the first tick shows what fell due
     // since, late.
     bool loadAtStart(const SettingsFile& file);
-    // Writes the end of this run into the file, leaving every other key as it is.
-    // False when the file could not be read or written.
+    // Writes the end of this run into the file, leaving every other key as it is, where
+    // [Reminder] holds the key already or a dated or weekday event (a file of daily
+    // events is left as it is). False when the file could not be read or written.
     bool recordEnd(const SettingsFile& file) const;
 
     EventList& liveEvents() { return events_; }

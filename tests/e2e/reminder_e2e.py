@@ -90,7 +90,7 @@ class ReminderTest(unittest.TestCase):
             offset = int(datetime.datetime(2026, 12, 20, 10, 0, 0).timestamp() - time.time())
             write_text(rc, "%+d x10\n" % offset)
             proc = s.start_quorvel("[Reminder]\nTime0=10:40\nEvent0=B\nTime1=10:20\nEvent1=A\n"
-                                   "Time2=12:30\nEvent2=Not yet\nnombre=3\n",
+                                   "Time2=12:30\nEvent2=Not yet\nDays2=1-7\nnombre=3\n",
                                    env={"LD_PRELOAD": library, "FAKETIME_TIMESTAMP_FILE": rc,
                                         "FAKETIME_NO_CACHE": "1"})
             started = time.monotonic()

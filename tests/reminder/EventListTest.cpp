@@ -297,7 +297,17 @@ TEST_F(EventListFile, DatesAndWeekdaysRoundTripAndMalformedOnesAreKept) {
 }
 
 TEST_F(EventListFile, TheEndOfTheRunIsOneKeyBesideTheEvents) {
-    const std::string stored = "[taskdir]\nnombre=0\n[Reminder]\nTime0=10:01\nEvent0=A\nnombre=1\n";
+    const std::string daily = "[taskdir]\nnombre=0\n[Reminder]\nTime0=10:01\nEvent0=A\nnombre=1\n";
+    writeFile(daily);
+    {
+        EventReminder reminder(
+            {[] { return std::int64_t{1'798'000'000}; }, [](std::int64_t) { return LocalMinute{}; }},
+            [](const std::string&) {});
+        ASSERT_TRUE(reminder.recordEnd(SettingsFile(path)));
+        EXPECT_EQ(readFile(), daily) << "a file of daily events changed";
+    }
+    const std::string stored =
+        "[taskdir]\nnombre=0\n[Reminder]\nTime0=10:01\nEvent0=A\nDays0=1-5\nnombre=1\n";
     writeFile(stored);
     std::int64_t now = 1'798'000'000;  // 2026-12-23T04:26:40Z
     EventReminder reminder({[&] { return now; }, [](std::int64_t) { return LocalMinute{}; }},
@@ -309,7 +319,7 @@ TEST_F(EventListFile, TheEndOfTheRunIsOneKeyBesideTheEvents) {
     ASSERT_TRUE(reminder.recordEnd(SettingsFile(path)));
     EXPECT_EQ(readFile(), stored + "RunEnded=2026-12-23T05:26:40Z\n");
     EXPECT_TRUE(reminder.loadAtStart(SettingsFile(path)));
-    EXPECT_EQ(rowsOf(reminder.liveEvents()), (Rows{{"10:01", "A"}, {}}));
+    EXPECT_EQ(rowsOf(reminder.liveEvents()), (Rows{{"10:01", "A", "", "1-5"}, {}}));
     for (const char* bad :
          {"2026-12-23 05:26:40Z", "2026-12-22T24:00:00Z", "2026-02-30T10:00:00Z", "yesterday"})
         EXPECT_FALSE(readUtc(bad)) << bad;
