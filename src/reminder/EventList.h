@@ -26,6 +26,11 @@ inline constexpr std::int64_t kMostEmptyRows = 10'000;
 inline constexpr RecoveryList kReminderRecovery{"ReminderList", "time", "event"};
 
 struct ReminderRow {
+    ReminderRow() = default;
+    // A row of a time and a note alone is an event of every day.
+    ReminderRow(std::string t, std::string e, std::string d = {}, std::string w = {})
+        : time(std::move(t)), event(std::move(e)), date(std::move(d)), days(std::move(w)) {}
+
     std::string time;   // compared as a whole with the minute stamp, never parsed
     std::string event;  // empty: an empty row, never saved, never due
     // Empty for an event of every day; otherwise as stored (reminder/EventSchedule.h
