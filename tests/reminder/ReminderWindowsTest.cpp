@@ -920,3 +920,15 @@ TEST(DueRuleInATimeZone, SummerTimeChangesInBerlin) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EventEditor, TheDateShowsItsYearInFourDigits) {
+    // The test's locale (en_US) writes short dates with a two-digit year.
+    ASSERT_FALSE(QLocale::system().dateFormat(QLocale::ShortFormat).contains(QLatin1String("yyyy")));
+    auto* date = child<QDateEdit>(Form8, "DateEdit1");
+    date->setDate(QDate(2027, 1, 14));
+    EXPECT_TRUE(date->text().contains(QLatin1String("2027"))) << date->text().toStdString();
+}
+
+}  // namespace

@@ -72,7 +72,12 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     DateEdit1 = new QDateEdit(this);
     DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
     DateEdit1->setGeometry(92, 90, 110, 21);
-    DateEdit1->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
+    // The locale's short form, with the year in four digits: a two-digit one typed in
+    // would be read as of the 1900s.
+    QString dateFormat = QLocale::system().dateFormat(QLocale::ShortFormat);
+    if (!dateFormat.contains(QLatin1String("yyyy")))
+        dateFormat.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    DateEdit1->setDisplayFormat(dateFormat);
     DateEdit1->setCalendarPopup(true);
     DateEdit1->setEnabled(false);
     connect(CheckBox2, &QCheckBox::toggled, this, &TForm8::CheckBox2Click);
