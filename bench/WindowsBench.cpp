@@ -33,7 +33,7 @@ std::size_t size(const benchmark::State& state) { return static_cast<std::size_t
 void DueCheckTick(benchmark::State& state) {
     const EventList list = sampleEvents(size(state));
     std::size_t shown = 0;
-    DueCheck check(currentMinuteStamp, [&](const std::string&) { ++shown; });
+    DueCheck check(localReminderClock(), [&](const std::string&) { ++shown; });
     for (auto _ : state) check.tick(list);
     benchmark::DoNotOptimize(shown);
 }

@@ -13,6 +13,7 @@
 #include "utils/ui/Unit3.h"
 
 #include <QString>
+#include <QTimer>
 
 #include <memory>
 
@@ -48,18 +49,29 @@ void createForms() {
     Form6.makeWith([] { return new TForm6(); });
     Form7.makeWith(makeForm7);
     Form8.makeWith([] { return new TForm8(); });
-    Form9.makeWith([] { return new TForm9(); });
+    Form9.makeWith([] {
+        auto* popUp = new TForm9();
+        // Direct: the snooze is for the event the pop-up shows, before its showing ends.
+        QObject::connect(
+            popUp, &TForm9::snoozeChosen, popUp, [](int minutes) { reminder->snoozeShown(minutes); },
+            Qt::DirectConnection);
+        return popUp;
+    });
 
     reminder = std::make_unique<quorvel::EventReminder>(
-        quorvel::currentMinuteStamp,
+        quorvel::localReminderClock(),
         [](const std::string& message) { Form9->showReminder(QString::fromStdString(message)); });
-    reminder->loadAtStart(quorvel::settingsFile());
+    // What fell due since the last run ended comes once the splash is gone.
+    if (reminder->loadAtStart(quorvel::settingsFile()))
+        QTimer::singleShot(2000, Form1, [] { reminder->tick(); });
     // Queued: Qt does not deliver a timer's timeout again while its slot still runs,
     // and a pop-up waits for the user. Run from the event loop, the check lets the next
     // ticks in while a pop-up is open, and they queue what falls due meanwhile.
     QObject::connect(
         Form1, &TForm1::dueCheckTime, Form1, [] { reminder->tick(); }, Qt::QueuedConnection);
 }
+
+void recordRunEnd() { reminder->recordEnd(quorvel::settingsFile()); }
 
 void destroyForms() {
     // The windows that were made, the others referring to Form1: it goes last.

@@ -7,3 +7,5 @@
 
 void createForms();
 void destroyForms();
+// The end of the run, for the reminders that fall due until the next start.
+void recordRunEnd();

@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, Form1, &TForm1::FormShow);
     QTimer::singleShot(0, Form1, &TForm1::FormActivate);
     const int result = app.exec();
+    recordRunEnd();
     destroyForms();
     return result;
 }

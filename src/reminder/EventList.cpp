@@ -24,21 +24,35 @@ void EventList::load(const IniDocument& doc) {
     // One walk over the section's keys: asking each Event<i> and Time<i> through the
     // section's index costs a hash probe and a copy per key, slow for a long list.
     std::optional<std::string_view> countText;
+    std::optional<std::string_view> runMark;
     std::vector<IndexedValue> events;
     std::vector<IndexedValue> times;
+    std::vector<IndexedValue> dates;
+    std::vector<IndexedValue> days;
     doc.forEachKey(kReminderSection, [&](const IniDocument::KeyValue& kv) {
         if (auto i = keyIndex(kv.key, "event", kHighestSuffix))
             events.push_back({static_cast<std::int64_t>(*i), kv.value});
         else if (auto j = keyIndex(kv.key, "time", kHighestSuffix))
             times.push_back({static_cast<std::int64_t>(*j), kv.value});
+        else if (auto d = keyIndex(kv.key, "date", kHighestSuffix))
+            dates.push_back({static_cast<std::int64_t>(*d), kv.value});
+        else if (auto w = keyIndex(kv.key, "days", kHighestSuffix))
+            days.push_back({static_cast<std::int64_t>(*w), kv.value});
         else if (!countText && equalsIgnoreCase(kv.key, "nombre"))
             countText = kv.value;
+        else if (!runMark && equalsIgnoreCase(kv.key, kRunEndedKey))
+            runMark = kv.value;
         return true;
     });
+    // Kept as read until a tick of this run gives the moment to write instead.
+    keepsRunMark_ = runMark.has_value();
+    storedRunMark_ = std::string(runMark.value_or(""));
     const std::int64_t stored = countOf(countText.value_or(""));
     if (stored < 0) return;
     sortFirstWins(events);
     sortFirstWins(times);
+    sortFirstWins(dates);
+    sortFirstWins(days);
     // Positions above the highest stored event hold nothing: they are not read.
     const std::int64_t highest = events.empty() ? -1 : events.back().index;
     const std::int64_t count = std::min(stored, highest + 1);
@@ -53,13 +67,21 @@ void EventList::load(const IniDocument& doc) {
     const bool closeGaps = count + 1 - static_cast<std::int64_t>(shown) > kMostEmptyRows;
     rows_.clear();
     rows_.reserve(closeGaps ? shown + 1 : static_cast<std::size_t>(count) + 1);
-    auto time = times.begin();
+    // The value at the event's suffix of keys sorted by suffix, walked along with it.
+    struct Walk {
+        const std::vector<IndexedValue>& keys;
+        std::vector<IndexedValue>::const_iterator at = keys.begin();
+        std::string valueAt(std::int64_t index) {
+            while (at != keys.end() && at->index < index) ++at;
+            return at != keys.end() && at->index == index ? std::string(at->value) : std::string();
+        }
+    };
+    Walk time{times}, date{dates}, day{days};
     for (auto e = events.begin(); e != read; ++e) {
         if (e->value.empty()) continue;
-        while (time != times.end() && time->index < e->index) ++time;
-        const bool timed = time != times.end() && time->index == e->index;
         if (!closeGaps) rows_.resize(static_cast<std::size_t>(e->index));
-        rows_.push_back({timed ? std::string(time->value) : std::string(), std::string(e->value)});
+        rows_.push_back(
+            {time.valueAt(e->index), std::string(e->value), date.valueAt(e->index), day.valueAt(e->index)});
     }
     if (closeGaps)
         rows_.emplace_back();  // as after a list stored without gaps
@@ -74,9 +96,12 @@ std::vector<std::pair<std::string, std::string>> EventList::storedKeys() const {
         if (rows_[r].event.empty()) continue;
         keys.emplace_back("Time" + std::to_string(r), rows_[r].time);
         keys.emplace_back("Event" + std::to_string(r), rows_[r].event);
+        if (!rows_[r].date.empty()) keys.emplace_back("Date" + std::to_string(r), rows_[r].date);
+        if (!rows_[r].days.empty()) keys.emplace_back("Days" + std::to_string(r), rows_[r].days);
         ++saved;
     }
     keys.emplace_back("nombre", std::to_string(saved));
+    if (keepsRunMark_) keys.emplace_back(kRunEndedKey, runMark_.empty() ? storedRunMark_ : runMark_);
     return keys;
 }
 
@@ -87,9 +112,18 @@ void EventList::addEvent(std::string time, std::string event) {
     rows_.back() = {std::move(time), std::move(event)};
 }
 
+void EventList::addEvent(ReminderRow row) {
+    if (!rows_.back().event.empty()) rows_.emplace_back();
+    rows_.back() = std::move(row);
+}
+
 void EventList::replaceRow(std::size_t position, std::string time, std::string event) {
+    replaceRow(position, ReminderRow{std::move(time), std::move(event)});
+}
+
+void EventList::replaceRow(std::size_t position, ReminderRow row) {
     if (position >= rows_.size()) return;
-    rows_[position] = {std::move(time), std::move(event)};
+    rows_[position] = std::move(row);
 }
 
 void EventList::deleteRow(std::size_t position) {
@@ -101,13 +135,27 @@ void EventList::deleteRow(std::size_t position) {
 RecoveryRows EventList::recoveryRows() const {
     RecoveryRows rows;
     rows.reserve(rows_.size());
-    for (const ReminderRow& row : rows_) rows.emplace_back(row.time, row.event);
+    // A stored value holds no line end: the date and days follow the time after one.
+    for (const ReminderRow& row : rows_)
+        rows.emplace_back(
+            row.date.empty() && row.days.empty() ? row.time : row.time + '\n' + row.date + '\n' + row.days,
+            row.event);
     return rows;
 }
 
 void EventList::restore(const RecoveryRows& rows) {
     rows_.clear();
-    for (const auto& [time, event] : rows) rows_.push_back({time, event});
+    for (const auto& [time, event] : rows) {
+        ReminderRow row{time, event};
+        if (const std::size_t end = time.find('\n'); end != std::string::npos) {
+            row.time = time.substr(0, end);
+            const std::string rest = time.substr(end + 1);
+            const std::size_t split = rest.find('\n');
+            row.date = rest.substr(0, split);
+            if (split != std::string::npos) row.days = rest.substr(split + 1);
+        }
+        rows_.push_back(std::move(row));
+    }
     if (rows_.empty()) rows_.emplace_back();
 }
 

@@ -14,6 +14,8 @@
 namespace quorvel {
 
 inline constexpr std::string_view kReminderSection = "Reminder";
+// The key that holds the end of the last run, in UTC: RunEnded=2026-12-21T19:18:42Z
+inline constexpr std::string_view kRunEndedKey = "RunEnded";
 // The time text of an event stored without a time: what an empty time field yields
 // with ':' as separator.
 inline constexpr std::string_view kBlankTime = "  :  ";
@@ -24,8 +26,17 @@ inline constexpr std::int64_t kMostEmptyRows = 10'000;
 inline constexpr RecoveryList kReminderRecovery{"ReminderList", "time", "event"};
 
 struct ReminderRow {
+    ReminderRow() = default;
+    // A row of a time and a note alone is an event of every day.
+    ReminderRow(std::string t, std::string e, std::string d = {}, std::string w = {})
+        : time(std::move(t)), event(std::move(e)), date(std::move(d)), days(std::move(w)) {}
+
     std::string time;   // compared as a whole with the minute stamp, never parsed
     std::string event;  // empty: an empty row, never saved, never due
+    // Empty for an event of every day; otherwise as stored (reminder/EventSchedule.h
+    // says what they mean), kept as they stand also when they do not read.
+    std::string date;  // Date<i>: the one day it falls due
+    std::string days;  // Days<i>: the weekdays it falls due on
     bool operator==(const ReminderRow&) const = default;
 };
 
@@ -43,8 +54,9 @@ public:
     void load(const IniDocument& doc);
     void load(const SettingsFile& file) { load(file.read()); }
 
-    // The keys a save writes, in order: Time<r>, Event<r> for each event at position r,
-    // nombre last.
+    // The keys a save writes, in order: Time<r>, Event<r> (then Date<r>, Days<r> where
+    // the event has them) for each event at position r, then nombre, and after it
+    // RunEnded when the section held that key at the load.
     std::vector<std::pair<std::string, std::string>> storedKeys() const;
     // Rewrites the section in one atomic replacement of the file. Throws the write
     // Failure "Ne peut écrire dans <path>"; the list is unchanged either way.
@@ -52,7 +64,9 @@ public:
 
     // Fills the last row when it is empty, appends a row otherwise.
     void addEvent(std::string time, std::string event);
+    void addEvent(ReminderRow row);
     void replaceRow(std::size_t position, std::string time, std::string event);
+    void replaceRow(std::size_t position, ReminderRow row);
     // The rows after it move up; a one-row list keeps its row, emptied.
     void deleteRow(std::size_t position);
 
@@ -60,12 +74,18 @@ public:
     RecoveryRows recoveryRows() const;
     void restore(const RecoveryRows& rows);
 
+    // The moment a save writes as RunEnded (the run's latest, in UTC) where that key is kept.
+    void setRunMark(std::string utc) { runMark_ = std::move(utc); }
+
     std::size_t rowCount() const { return rows_.size(); }
     // A position at or beyond the row count reads as an empty row.
     ReminderRow row(std::size_t position) const;
 
 private:
     std::vector<ReminderRow> rows_;
+    bool keepsRunMark_ = false;
+    std::string storedRunMark_;
+    std::string runMark_;
 };
 
 }  // namespace quorvel

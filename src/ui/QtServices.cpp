@@ -49,25 +49,43 @@ void runWatched(const ScreenSaverStart& start, QObject* context,
 
 }  // namespace
 
-QChar localeTimeSeparator() {
-    // The first character of the long time format that is no field letter, no quote
-    // and no blank separates hours from minutes.
-    const QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+QChar timeSeparatorIn(const QString& format) {
+    // What stands between the hour field and the minute field; a letter there (a
+    // designator, an hour word), a digit or more than one character is no separator.
+    auto isField = [](QChar c) {
+        return c == QLatin1Char('h') || c == QLatin1Char('H') || c == QLatin1Char('m') ||
+               c == QLatin1Char('s') || c == QLatin1Char('z') || c == QLatin1Char('a') ||
+               c == QLatin1Char('A') || c == QLatin1Char('p') || c == QLatin1Char('P') ||
+               c == QLatin1Char('t') || c == QLatin1Char('B');
+    };
+    const QChar fallback = QLatin1Char(':');
+    qsizetype i = 0;
     bool quoted = false;
-    for (QChar c : format) {
+    for (; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && (c == QLatin1Char('h') || c == QLatin1Char('H')))
+            break;
+    }
+    while (i < format.size() && (format[i] == QLatin1Char('h') || format[i] == QLatin1Char('H'))) ++i;
+    QString between;
+    for (quoted = false; i < format.size(); ++i) {
+        const QChar c = format[i];
         if (c == QLatin1Char('\'')) {
             quoted = !quoted;
             continue;
         }
-        if (quoted) continue;
-        if (c == QLatin1Char('h') || c == QLatin1Char('H') || c == QLatin1Char('m') ||
-            c == QLatin1Char('s') || c == QLatin1Char('z') || c == QLatin1Char('a') ||
-            c == QLatin1Char('A') || c == QLatin1Char('t') || c.isSpace())
-            continue;
-        return c;
+        if (!quoted && isField(c)) break;
+        between += c;
     }
-    return QLatin1Char(':');
+    if (i >= format.size() || format[i] != QLatin1Char('m') || between.size() != 1) return fallback;
+    const QChar c = between[0];
+    if (c.isLetterOrNumber() || c.isSpace() || c.isMark() || !c.isPrint()) return fallback;
+    return c;
 }
+
+QChar localeTimeSeparator() { return timeSeparatorIn(QLocale::system().timeFormat(QLocale::LongFormat)); }
 
 void openAddress(const std::string& address) {
     QDesktopServices::openUrl(QUrl(QString::fromStdString(address)));

@@ -13,8 +13,11 @@ class QObject;
 
 namespace quorvel {
 
-// The time separator of the user's long time format (':' when the locale gives none).
+// The time separator of the user's long time format: the one character between its
+// hours and minutes, never a letter, a digit or a blank (':' when there is none such).
 QChar localeTimeSeparator();
+// The same for a Qt time format.
+QChar timeSeparatorIn(const QString& format);
 
 // Hands an address (a "mailto:" or web address) to the desktop's default action.
 // The result is not looked at.

@@ -6,8 +6,13 @@ minute 10:00 after 29 real seconds; in the second, under a window manager, ten t
 the real speed from 10:00:30, a tick every 5.8 real seconds.
 """
 
+import datetime
 import glob
+import html
+import json
 import os
+import signal
+import subprocess
 import sys
 import time
 import unittest
@@ -23,12 +28,110 @@ THREE_MINUTES = ("[Reminder]\nTime0=10:01\nEvent0=A\nTime1=10:02\nEvent1=Bbbbbbb
 TICK = 5.8  # real seconds between two ticks at ten times the speed
 
 
+def write_text(path, text):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def faketime_library():
     found = glob.glob("/usr/lib/*/faketime/libfaketime.so.1") + glob.glob("/usr/lib/faketime/libfaketime.so.1")
     return found[0] if found else None
 
 
 class ReminderTest(unittest.TestCase):
+    def start_notifications(self, s):
+        """A session bus with the recording notification server; returns a function that
+        gives the bodies notified so far."""
+        s.start_session_bus()
+        record = os.path.join(s.out, "notifications.jsonl")
+        if os.path.exists(record):
+            os.remove(record)  # of an earlier run
+        log = open(os.path.join(s.out, "services.log"), "w")
+        s.procs["services"] = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(os.path.dirname(os.path.abspath(__file__)), "desktop_services.py"), record],
+            env=s._env(), stdout=log, stderr=log)
+        log.close()
+
+        def calls():
+            if not os.path.exists(record):
+                return []
+            with open(record, encoding="utf-8") as f:
+                return [json.loads(line) for line in f if line.strip()]
+        s.wait_for(lambda: any(c["call"] == "ready" for c in calls()), what="the notification server")
+        return lambda: [html.unescape(c["body"]) for c in calls() if c["call"] == "Notify"]
+
+    def confirm_pop_ups(self, s, bodies, count, timeout):
+        """Presses OK on pop-ups until `count` reminders were notified and no pop-up is left."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            shown = s.windows_named("Quorvel 1.0 Reminder")
+            if shown:
+                px, py, _, _ = s.geometry(shown[0])
+                time.sleep(0.3)
+                seen = len(bodies())
+                s.click(px + 112 + 52, py + 207 + 22)  # "  &OK"
+                s.wait_for(lambda: shown[0] not in s.mapped_windows() or len(bodies()) > seen,
+                           what="the pop-up to close or show the next")
+            elif len(bodies()) >= count:
+                return
+            time.sleep(0.2)
+        self.fail("pop-ups left after %s s: %s" % (timeout, bodies()))
+
+    def test_an_hour_stopped_brings_its_events_once_marked_late(self):
+        library = faketime_library()
+        if not library:
+            self.skipTest("libfaketime is not installed")
+        with harness.Session("reminder-stopped") as s:
+            s.start_display()
+            bodies = self.start_notifications(s)
+            # Ten times the real speed from 10:00:00, through a file that is read again at
+            # every reading of the clock: while the program is stopped, an hour is added.
+            rc = os.path.join(s.work, "faketime.rc")
+            offset = int(datetime.datetime(2026, 12, 20, 10, 0, 0).timestamp() - time.time())
+            write_text(rc, "%+d x10\n" % offset)
+            proc = s.start_quorvel("[Reminder]\nTime0=10:40\nEvent0=B\nTime1=10:20\nEvent1=A\n"
+                                   "Time2=12:30\nEvent2=Not yet\nDays2=1-7\nnombre=3\n",
+                                   env={"LD_PRELOAD": library, "FAKETIME_TIMESTAMP_FILE": rc,
+                                        "FAKETIME_NO_CACHE": "1"})
+            started = time.monotonic()
+            s.wait_for_tray_icon()
+            time.sleep(max(0.0, started + TICK + 1.5 - time.monotonic()))  # past the first tick
+            os.kill(proc.pid, signal.SIGSTOP)
+            write_text(rc, "%+d x10\n" % (offset + 3600))
+            time.sleep(1)
+            os.kill(proc.pid, signal.SIGCONT)
+            self.confirm_pop_ups(s, bodies, 2, timeout=15)
+            self.assertEqual(bodies(), ["10:20 (late) --> A", "10:40 (late) --> B"])
+            self.assertEqual(s.exit_from_menu(), 0)
+            ini = harness.read_text(os.path.join(s.app_dir, "quorvel.ini"))
+            self.assertRegex(ini, r"\nRunEnded=2026-12-20T\d\d:\d\d:\d\dZ\n")
+
+    def test_a_dated_event_falls_due_on_its_day_across_midnight(self):
+        library = faketime_library()
+        if not library:
+            self.skipTest("libfaketime is not installed")
+        with harness.Session("reminder-midnight") as s:
+            s.start_display()
+            bodies = self.start_notifications(s)
+            stored = ("[Reminder]\nTime0=00:00\nEvent0=Wrong day\nDate0=2026-12-20\n"
+                      "Time1=00:00\nEvent1=New day\nDate1=2026-12-21\n"
+                      "Time2=23:59\nEvent2=Last minute\nDate2=2026-12-20\n"
+                      "Time3=00:00\nEvent3=Weekdays\nDays3=1-5\nTime4=00:00\nEvent4=Sundays\nDays4=7\nnombre=5\n")
+            # Ten times the real speed from 23:59:00 (a Sunday): ticks at 23:59:58 and 00:00:56.
+            s.start_quorvel(stored, env={"LD_PRELOAD": library, "FAKETIME": "@2026-12-20 23:59:00 x10"})
+            s.wait_for_tray_icon()
+            self.confirm_pop_ups(s, bodies, 3, timeout=25)
+            time.sleep(TICK + 1)
+            self.assertEqual(s.windows_named("Quorvel 1.0 Reminder"), [])
+            # A row after the first pop-up of a tick is compared with the minute it closed in:
+            # the two of 00:00 come in either order.
+            self.assertEqual(bodies()[0], "23:59 --> Last minute")
+            self.assertCountEqual(bodies()[1:], ["00:00 --> New day", "00:00 --> Weekdays"])
+            self.assertEqual(s.exit_from_menu(), 0)
+            # The rules stay in the file as they were.
+            ini = harness.read_text(os.path.join(s.app_dir, "quorvel.ini"))
+            self.assertTrue(ini.startswith(stored), ini)
+
     def yellow_share(self, s, shot, area):
         """The part of an area of a screenshot drawn in the message's yellow."""
         w, h, x, y = area
@@ -122,7 +225,7 @@ class ReminderTest(unittest.TestCase):
             s.click(lx + 304 + 44, ly + 8 + 16)  # "    &Add  "
             editor = s.wait_for(lambda: s.windows_named("Add an event"), what="the event editor")[0]
             ex, ey, ew, eh = s.geometry(editor)
-            self.assertEqual((ew, eh), (425, 87))
+            self.assertEqual((ew, eh), (425, 142))  # the design's 87, then the date and weekday rows
             s.click(ex + 8 + 150, ey + 25 + 10)  # the note field
             s.x("xdotool", "type", "--delay", "30", "Dentist")
             s.click(ex + 26 + 30, ey + 57 + 6)  # "Remind me at : " ticks the box and fills 10:00

@@ -1,6 +1,7 @@
 #include "reminder/EventList.h"
 #include "reminder/EventReminder.h"
 #include "RowPrinter.h"
+#include "StampClock.h"
 
 #include "common/Failure.h"
 #include "support/TempFolder.h"
@@ -231,17 +232,119 @@ TEST_F(EventListFile, TheRecoveredLiveListComesBackRowForRowAndAtTheStart) {
     EXPECT_EQ(rowsOf(back), Rows{{}});  // never fewer than one row
 
     writeFile("[Reminder]\nTime0=08:00\nEvent0=Stored\nnombre=1\n");
-    EventReminder stored([] { return std::string("08:00"); }, [](const std::string&) {});
+    EventReminder stored(test::stampClock([] { return std::string("08:00"); }), [](const std::string&) {});
     stored.loadAtStart(SettingsFile(path));
     EXPECT_EQ(rowsOf(stored.liveEvents()), (Rows{{"08:00", "Stored"}, {}}));
 
     ASSERT_EQ(RecoveryFile::besideSettings(path).keep(kReminderRecovery, live.recoveryRows()),
               RecoveryKept::Kept);
     std::vector<std::string> shown;
-    EventReminder recovered([] { return std::string("10:00"); },
+    EventReminder recovered(test::stampClock([] { return std::string("10:00"); }),
                             [&](const std::string& message) { shown.push_back(message); });
     recovered.loadAtStart(SettingsFile(path));
     EXPECT_EQ(rowsOf(recovered.liveEvents()), rowsOf(live));
     recovered.tick();
     EXPECT_EQ(shown, std::vector<std::string>{"10:00 --> Call back"});
+}
+
+// Daily files keep their bytes; the dated and weekday keys stand beside their event's
+// and come back as they were, also when they do not read.
+TEST_F(EventListFile, DatesAndWeekdaysRoundTripAndMalformedOnesAreKept) {
+    struct Case {
+        const char* name;
+        std::string stored;
+        Rows rows;
+        std::string saved;  // empty: the stored bytes
+    };
+    const std::vector<Case> cases = {
+        {"DailyOnly",
+         "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=\"  :  \"\nEvent1=Call\nnombre=2\n",
+         {{"09:05", "Dentist"}, {"  :  ", "Call"}, {}},
+         ""},
+        {"DatedAndWeekdays",
+         "[Reminder]\nTime0=10:01\nEvent0=Dentist\nDate0=2027-01-14\nTime1=07:30\nEvent1=Bus\nDays1=1-5\n"
+         "Time2=08:00\nEvent2=Daily\nnombre=3\n",
+         {{"10:01", "Dentist", "2027-01-14"}, {"07:30", "Bus", "", "1-5"}, {"08:00", "Daily"}, {}},
+         ""},
+        {"MalformedKeptAsTheyStand",
+         "[Reminder]\nTime0=10:01\nEvent0=A\nDate0=14.01.2027\nTime1=10:02\nEvent1=B\nDays1=Mon-Fri\n"
+         "Time2=10:03\nEvent2=C\nDays2=\nnombre=3\n",
+         {{"10:01", "A", "14.01.2027"}, {"10:02", "B", "", "Mon-Fri"}, {"10:03", "C"}, {}},
+         "[Reminder]\nTime0=10:01\nEvent0=A\nDate0=14.01.2027\nTime1=10:02\nEvent1=B\nDays1=Mon-Fri\n"
+         "Time2=10:03\nEvent2=C\nnombre=3\n"},
+        {"KeysInAnyOrderAndCase",
+         "[Reminder]\nDAYS0=1,3\nEvent0=A\nTime0=10:01\nnombre=1\n",
+         {{"10:01", "A", "", "1,3"}, {}},
+         "[Reminder]\nTime0=10:01\nEvent0=A\nDays0=1,3\nnombre=1\n"},
+        {"RulesOfAnEmptyEventDropLikeItsTime",
+         "[Reminder]\nTime0=10:01\nEvent0=\nDate0=2027-01-14\nTime1=10:02\nEvent1=B\nnombre=2\n",
+         {{}, {"10:02", "B"}, {}},
+         "[Reminder]\nTime1=10:02\nEvent1=B\nnombre=1\n"},
+    };
+    for (const Case& c : cases) {
+        writeFile(c.stored);
+        SettingsFile file(path);
+        EventList list;
+        list.load(file);
+        EXPECT_EQ(rowsOf(list), c.rows) << c.name;
+        list.save(file);
+        EXPECT_EQ(readFile(), c.saved.empty() ? c.stored : c.saved) << c.name;
+        // The recovery file keeps the rules too.
+        EventList back;
+        back.restore(list.recoveryRows());
+        EXPECT_EQ(rowsOf(back), c.rows) << c.name;
+    }
+}
+
+TEST_F(EventListFile, TheEndOfTheRunIsOneKeyBesideTheEvents) {
+    const std::string daily = "[taskdir]\nnombre=0\n[Reminder]\nTime0=10:01\nEvent0=A\nnombre=1\n";
+    writeFile(daily);
+    {
+        EventReminder reminder(
+            {[] { return std::int64_t{1'798'000'000}; }, [](std::int64_t) { return LocalMinute{}; }},
+            [](const std::string&) {});
+        ASSERT_TRUE(reminder.recordEnd(SettingsFile(path)));
+        EXPECT_EQ(readFile(), daily) << "a file of daily events changed";
+    }
+    const std::string stored =
+        "[taskdir]\nnombre=0\n[Reminder]\nTime0=10:01\nEvent0=A\nDays0=1-5\nnombre=1\n";
+    writeFile(stored);
+    std::int64_t now = 1'798'000'000;  // 2026-12-23T04:26:40Z
+    EventReminder reminder({[&] { return now; }, [](std::int64_t) { return LocalMinute{}; }},
+                           [](const std::string&) {});
+    EXPECT_FALSE(reminder.loadAtStart(SettingsFile(path)));
+    ASSERT_TRUE(reminder.recordEnd(SettingsFile(path)));
+    EXPECT_EQ(readFile(), stored + "RunEnded=2026-12-23T04:26:40Z\n");
+    now += 3600;
+    ASSERT_TRUE(reminder.recordEnd(SettingsFile(path)));
+    EXPECT_EQ(readFile(), stored + "RunEnded=2026-12-23T05:26:40Z\n");
+    EXPECT_TRUE(reminder.loadAtStart(SettingsFile(path)));
+    EXPECT_EQ(rowsOf(reminder.liveEvents()), (Rows{{"10:01", "A", "", "1-5"}, {}}));
+    for (const char* bad :
+         {"2026-12-23 05:26:40Z", "2026-12-22T24:00:00Z", "2026-02-30T10:00:00Z", "yesterday"})
+        EXPECT_FALSE(readUtc(bad)) << bad;
+    EXPECT_EQ(readUtc("1970-01-01T00:00:00Z"), 0);
+    EXPECT_EQ(utcText(-1), "1969-12-31T23:59:59Z");
+}
+
+TEST_F(EventListFile, ASaveKeepsTheEndOfTheRunCurrentWhereTheFileHasIt) {
+    writeFile("[Reminder]\nTime0=10:01\nEvent0=A\nnombre=1\nRunEnded=2026-12-20T08:00:00Z\n");
+    std::int64_t now = 1'798'000'000;
+    EventReminder reminder({[&] { return now; }, [](std::int64_t) { return LocalMinute{}; }},
+                           [](const std::string&) {});
+    reminder.loadAtStart(SettingsFile(path));
+    reminder.liveEvents().save(SettingsFile(path));  // no tick yet: as it was
+    EXPECT_EQ(readFile(), "[Reminder]\nTime0=10:01\nEvent0=A\nnombre=1\nRunEnded=2026-12-20T08:00:00Z\n");
+    reminder.tick();
+    reminder.liveEvents().addEvent("10:02", "B");
+    reminder.liveEvents().save(SettingsFile(path));
+    EXPECT_EQ(readFile(),
+              "[Reminder]\nTime0=10:01\nEvent0=A\nTime1=10:02\nEvent1=B\nnombre=2\nRunEnded=2026-12-23T04:26:"
+              "40Z\n");
+    // Without the key, a save after a tick writes the events alone.
+    writeFile("[Reminder]\nTime0=10:01\nEvent0=A\nnombre=1\n");
+    reminder.liveEvents().load(SettingsFile(path));
+    reminder.tick();
+    reminder.liveEvents().save(SettingsFile(path));
+    EXPECT_EQ(readFile(), "[Reminder]\nTime0=10:01\nEvent0=A\nnombre=1\n");
 }

@@ -1,21 +1,28 @@
 // The reminder windows driven offscreen through their buttons: the list window opened
 // from the tray menu, the event editor, the pop-up of the due check.
+#include "reminder/MinuteStamp.h"
 #include "reminder/ui/QtClock.h"
 #include "reminder/ui/TimeMaskEdit.h"
 #include "reminder/ui/Unit7.h"
 #include "reminder/ui/Unit8.h"
 #include "reminder/ui/Unit9.h"
 #include "support/GuiTestSupport.h"
+#include "ui/QtServices.h"
 #include "support/ModalSteps.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QTimeZone>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTableWidget>
@@ -126,6 +133,22 @@ TEST_F(ReminderWindows, OpensWithTheStoredEventsAndSavesOnClose) {
     EXPECT_FALSE(Form7->isVisible());
     EXPECT_EQ(readSettings(),
               "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime2=10:00\nEvent2=Train\nnombre=2\n");
+}
+
+TEST_F(ReminderWindows, ColumnsFitTheViewOnceTheScrollBarAppears) {
+    std::string stored = "[Reminder]\n";
+    for (int i = 0; i < 30; ++i)
+        stored += "Time" + std::to_string(i) + "=10:00\nEvent" + std::to_string(i) + "=Note\n";
+    writeSettings(stored + "nombre=30\n");
+    withList("clicks the last visible note", [] {
+        ASSERT_TRUE(grid()->verticalScrollBar()->isVisible());
+        EXPECT_EQ(grid()->columnWidth(0), 64);
+        EXPECT_LE(grid()->columnWidth(0) + grid()->columnWidth(1), grid()->viewport()->width());
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
+                          grid()->visualRect(grid()->model()->index(2, 1)).center());
+        EXPECT_EQ(grid()->horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(grid()->columnViewportPosition(0), 0) << "the time column scrolled sideways";
+    });
 }
 
 TEST_F(ReminderWindows, AddFillsTheEmptyLastRowThenAppends) {
@@ -637,6 +660,36 @@ TEST_F(ReminderWindows, TicksGoOnWhileAPopUpIsOpenAndLaterMinutesFollowInOrder) 
     EXPECT_EQ(answers.seen, (QStringList{"10:01 --> First", "10:02 --> Second", "10:03 --> Third"}));
 }
 
+// The rows and columns of a widget's picture that hold the message's yellow.
+QRect yellowArea(QWidget* widget) {
+    const QImage picture = widget->grab().toImage();
+    QRect area;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.red() > 128 && c.green() > 128 && c.blue() < 100) area |= QRect(x, y, 1, 1);
+        }
+    return area;
+}
+
+TEST_F(ReminderWindows, ALongNoteWithoutBlanksWrapsWithinThePopUp) {
+    quorvel::setLocalTimeSource([] { return QTime(7, 42, 3); });
+    Form7->liveEvents() = quorvel::EventList();
+    Form7->liveEvents().addEvent("07:42", std::string(150, 'W'));
+    QuickTicks ticks;
+    QRect area;
+    int lineHeight = 0;
+    PopUpAnswerer answers([&](int) {
+        QLabel* message = child<QLabel>(Form9, "Label2");
+        area = yellowArea(message);
+        lineHeight = message->fontMetrics().height();
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers.seen.size() == 1 && !Form9->isVisible(); }, 5000));
+    EXPECT_GT(area.height(), 3 * lineHeight) << "the note is not wrapped";
+    EXPECT_LE(area.right(), 289);
+    EXPECT_LE(area.bottom(), 153);
+}
+
 // Notes that look like markup, as the user typed them.
 const QStringList kMarkupNotes{"<b>x</b>", "<a href=x>click me</a>", "&lt;b&gt;", "<span>t</span>"};
 
@@ -725,6 +778,224 @@ TEST(MinuteStampInLocale, TwentyFourHourInATwelveHourLocale) {
     quorvel::setLocalTimeSource([] { return QTime(0, 5, 30); });
     EXPECT_EQ(quorvel::currentMinuteStamp(), "00:05");
     quorvel::setLocalTimeSource({});
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TimeSeparator, IsNeverALetterADigitOrABlankInAnyLocale) {
+    for (const QLocale& locale :
+         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+        for (QLocale::FormatType type : {QLocale::LongFormat, QLocale::ShortFormat}) {
+            const QString format = locale.timeFormat(type);
+            const QChar c = quorvel::timeSeparatorIn(format);
+            EXPECT_FALSE(c.isLetterOrNumber() || c.isSpace() || c.isMark() || !c.isPrint())
+                << locale.name().toStdString() << " " << format.toStdString() << " gives U+" << std::hex
+                << int(c.unicode());
+            // The editor's field and the due check's stamp must agree on it.
+            const QString stamp =
+                QString::fromStdString(quorvel::minuteStamp(9, 0, QString(c).toStdString()));
+            EXPECT_EQ(stamp.size(), 5) << locale.name().toStdString();
+        }
+    }
+}
+
+TEST(TimeSeparator, IsTheLocalesOwnBetweenHoursAndMinutes) {
+    const std::vector<std::pair<const char*, QChar>> cases = {
+        {"ko_KR", ':'}, {"ta_IN", ':'}, {"zh_TW", ':'}, {"ja_JP", ':'}, {"th_TH", ':'},
+        {"en_US", ':'}, {"de_DE", ':'}, {"fi_FI", '.'}, {"da_DK", '.'}, {"fr_CA", ':'},
+    };
+    for (const auto& [name, separator] : cases) {
+        const QLocale locale(QString::fromLatin1(name));
+        const QString format = locale.timeFormat(QLocale::LongFormat);
+        EXPECT_EQ(quorvel::timeSeparatorIn(format), separator) << name << " " << format.toStdString();
+    }
+    const std::vector<std::pair<const char*, QChar>> formats = {
+        {"AP h:mm:ss", ':'}, {"HH.mm.ss", '.'}, {"H'h'mm", ':'},      {"HH 'h' mm", ':'},
+        {"h:mm:ss AP", ':'}, {"Bh:mm:ss", ':'}, {"H時mm分ss秒", ':'}, {"HHmmss", ':'},
+        {"", ':'},           {"'a'HH-mm", '-'}, {"HH5mm", ':'},       {"h.mm.ss a", '.'},
+    };
+    for (const auto& [format, separator] : formats)
+        EXPECT_EQ(quorvel::timeSeparatorIn(QString::fromUtf8(format)), separator) << format;
+}
+
+}  // namespace
+
+namespace {
+
+QCheckBox* dayBox(int weekday) {
+    return child<QCheckBox>(Form8, QStringLiteral("DayBox%1").arg(weekday).toStdString().c_str());
+}
+
+TEST_F(ReminderWindows, TheEditorSetsADateOrWeekdaysBelowItsOwnControls) {
+    writeSettings(
+        "[Reminder]\nTime0=10:01\nEvent0=Dentist\nDate0=2027-01-14\nTime1=07:30\nEvent1=Bus\nDays1=1-5\n"
+        "Time2=08:00\nEvent2=Odd\nDays2=weekdays\nnombre=3\n");
+    withList("adds and edits dated and weekday events", [] {
+        EXPECT_EQ(gridRows(), (QStringList{"10:01 2027-01-14|Dentist",
+                                           QString::fromUtf8("07:30 Mon\u2013Fri|Bus"), "08:00|Odd", "|"}));
+        EXPECT_GE(grid()->columnWidth(0), static_cast<QAbstractItemView*>(grid())->sizeHintForColumn(0))
+            << "the rule is cut";
+        EXPECT_LE(grid()->columnWidth(0) + grid()->columnWidth(1), grid()->viewport()->width());
+        inModal(Form8, "adds a dated event, then picks weekdays instead", [] {
+            // The designed controls stay where they were.
+            EXPECT_EQ(child<QLineEdit>(Form8, "Edit1")->geometry(), QRect(8, 25, 305, 21));
+            EXPECT_EQ(child<QCheckBox>(Form8, "CheckBox1")->geometry(), QRect(8, 56, 15, 15));
+            EXPECT_EQ(child<TimeMaskEdit>(Form8, "MaskEdit1")->geometry(), QRect(100, 54, 37, 21));
+            EXPECT_EQ(child<QToolButton>(Form8, "SpeedButton2")->geometry(), QRect(327, 45, 87, 30));
+            auto* once = child<QCheckBox>(Form8, "CheckBox2");
+            auto* date = child<QDateEdit>(Form8, "DateEdit1");
+            EXPECT_EQ(once->text(), "&Once on");
+            EXPECT_GE(once->y(), 87);
+            EXPECT_GE(date->y(), 87);
+            EXPECT_FALSE(once->isChecked());
+            EXPECT_FALSE(date->isEnabled());
+            for (int d = 1; d <= 7; ++d) EXPECT_FALSE(dayBox(d)->isChecked()) << d;
+            QTest::keyClicks(child<QLineEdit>(Form8, "Edit1"), "Gym");
+            child<QCheckBox>(Form8, "CheckBox1")->click();
+            once->click();
+            EXPECT_TRUE(date->isEnabled());
+            date->setDate(QDate(2027, 3, 1));
+            dayBox(2)->click();  // a weekday unticks the date
+            EXPECT_FALSE(once->isChecked());
+            EXPECT_FALSE(date->isEnabled());
+            dayBox(4)->click();
+            once->click();  // and the date every weekday
+            EXPECT_FALSE(dayBox(2)->isChecked());
+            EXPECT_FALSE(dayBox(4)->isChecked());
+            once->click();
+            dayBox(2)->click();
+            dayBox(4)->click();
+            child<QToolButton>(Form8, "SpeedButton1")->click();
+        });
+        child<QToolButton>(Form7, "SpeedButton1")->click();
+        inModal(Form8, "opens the dated event with its date and saves it unchanged", [] {
+            EXPECT_TRUE(child<QCheckBox>(Form8, "CheckBox2")->isChecked());
+            EXPECT_EQ(child<QDateEdit>(Form8, "DateEdit1")->date(), QDate(2027, 1, 14));
+            child<QToolButton>(Form8, "SpeedButton1")->click();
+        });
+        doubleClickRow(0);
+        inModal(Form8, "opens the unreadable days as every day and saves them as they stand", [] {
+            EXPECT_FALSE(child<QCheckBox>(Form8, "CheckBox2")->isChecked());
+            for (int d = 1; d <= 7; ++d) EXPECT_FALSE(dayBox(d)->isChecked()) << d;
+            child<QToolButton>(Form8, "SpeedButton1")->click();
+        });
+        doubleClickRow(2);
+        inModal(Form8, "moves the bus to one date", [] {
+            EXPECT_TRUE(dayBox(1)->isChecked());
+            EXPECT_TRUE(dayBox(5)->isChecked());
+            EXPECT_FALSE(dayBox(6)->isChecked());
+            child<QCheckBox>(Form8, "CheckBox2")->click();
+            child<QDateEdit>(Form8, "DateEdit1")->setDate(QDate(2027, 2, 1));
+            child<QToolButton>(Form8, "SpeedButton1")->click();
+        });
+        doubleClickRow(1);
+        EXPECT_EQ(gridRows(), (QStringList{"10:01 2027-01-14|Dentist", "07:30 2027-02-01|Bus", "08:00|Odd",
+                                           "13:05 Tue,Thu|Gym"}));
+    });
+    EXPECT_EQ(
+        readSettings(),
+        "[Reminder]\nTime0=10:01\nEvent0=Dentist\nDate0=2027-01-14\nTime1=07:30\nEvent1=Bus\n"
+        "Date1=2027-02-01\nTime2=08:00\nEvent2=Odd\nDays2=weekdays\nTime3=13:05\nEvent3=Gym\nDays3=2,4\n"
+        "nombre=4\n");
+}
+
+TEST_F(ReminderWindows, SnoozeOnThePopUpBringsTheEventBackAfterItsSpan) {
+    QTime now(7, 42, 3);
+    quorvel::setLocalTimeSource([&] { return now; });
+    Form7->liveEvents() = quorvel::EventList();
+    Form7->liveEvents().addEvent("07:42", "Dentist");
+    QuickTicks ticks;
+    QStringList seen;
+    const quorvel::test::ModalAnswerer answerer{
+        Form9, "snoozes the first showing, confirms the second", [&] {
+            seen << child<QLabel>(Form9, "Label2")->text();
+            auto* span = child<QComboBox>(Form9, "ComboBox1");
+            auto* snooze = child<QToolButton>(Form9, "SpeedButton2");
+            EXPECT_EQ(snooze->text(), "&Snooze");
+            EXPECT_EQ(child<QToolButton>(Form9, "SpeedButton1")->geometry(), QRect(112, 207, 105, 44));
+            EXPECT_FALSE(snooze->geometry().intersects(QRect(112, 207, 105, 44)));
+            EXPECT_TRUE(Form9->rect().contains(snooze->geometry()));
+            EXPECT_TRUE(Form9->rect().contains(span->geometry()));
+            EXPECT_EQ(span->currentData().toInt(), 10);
+            EXPECT_EQ(span->count(), 3);
+            if (seen.size() == 1) {
+                span->setCurrentIndex(span->findData(5));
+                snooze->click();
+            } else {
+                child<QToolButton>(Form9, "SpeedButton1")->click();
+            }
+        }};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 1 && !Form9->isVisible(); }, 5000));
+    now = QTime(7, 46, 30);
+    EXPECT_TRUE(ticks.waitFor(3));
+    EXPECT_EQ(seen.size(), 1) << "back before its span";
+    now = QTime(7, 47, 10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() == 2 && !Form9->isVisible(); }, 5000));
+    now = QTime(7, 58, 0);
+    EXPECT_TRUE(ticks.waitFor(3));
+    EXPECT_EQ(seen, (QStringList{"07:42 --> Dentist", "07:42 --> Dentist"}));
+}
+
+// The due check's clock in a named time zone, over its changes of summer time.
+TEST(DueRuleInATimeZone, SummerTimeChangesInBerlin) {
+    const QTimeZone berlin("Europe/Berlin");
+    ASSERT_TRUE(berlin.isValid());
+    auto utc = [](const char* text) {
+        return QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate).toSecsSinceEpoch();
+    };
+    struct Case {
+        const char* name;
+        std::vector<quorvel::ReminderRow> rows;
+        std::vector<std::pair<const char*, std::vector<std::string>>> ticks;  // UTC moments
+    };
+    const std::vector<Case> cases = {
+        // 2027-03-28: 02:00 local does not exist; 01:59 CET is followed by 03:00 CEST.
+        {"SpringForwardOnTime",
+         {{"01:59", "Before"}, {"02:30", "Missing hour"}, {"03:00", "After"}},
+         {{"2027-03-28T00:59:10Z", {"01:59 --> Before"}}, {"2027-03-28T01:00:08Z", {"03:00 --> After"}}}},
+        // The jump of the clock is no skipped span: the instants are a minute apart.
+        {"SpringForwardIsNoSkippedSpan",
+         {{"02:30", "Missing hour"}},
+         {{"2027-03-28T00:58:00Z", {}}, {"2027-03-28T00:59:58Z", {}}, {"2027-03-28T01:01:56Z", {}}}},
+        // 2027-10-31: 02:00–02:59 come twice; an event among them falls due once.
+        {"FallBackOnceADay",
+         {{"02:30", "Twice over"}},
+         {{"2027-10-31T00:30:10Z", {"02:30 --> Twice over"}}, {"2027-10-31T01:30:10Z", {}}}},
+        // A span over the change: eight hours of UTC are nine on the wall clock.
+        {"SkippedSpanOverTheChange",
+         {{"01:30", "A"}, {"02:30", "B"}, {"04:00", "C"}, {"09:00", "D"}, {"10:00", "Not yet"}},
+         {{"2027-10-30T23:00:00Z", {}},
+          {"2027-10-31T08:00:30Z",
+           {"01:30 (late) --> A", "02:30 (late) --> B", "04:00 (late) --> C", "09:00 --> D"}}}},
+    };
+    for (const Case& c : cases) {
+        std::int64_t now = 0;
+        std::vector<std::string> shown;
+        quorvel::DueCheck check(quorvel::reminderClockIn(berlin, [&] { return now; }),
+                                [&](const std::string& message) { shown.push_back(message); });
+        quorvel::EventList list;
+        for (const quorvel::ReminderRow& row : c.rows) list.addEvent(row);
+        for (const auto& [moment, expected] : c.ticks) {
+            now = utc(moment);
+            shown.clear();
+            check.tick(list);
+            EXPECT_EQ(shown, expected) << c.name << " at " << moment;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EventEditor, TheDateShowsItsYearInFourDigits) {
+    // The test's locale (en_US) writes short dates with a two-digit year.
+    ASSERT_FALSE(QLocale::system().dateFormat(QLocale::ShortFormat).contains(QLatin1String("yyyy")));
+    auto* date = child<QDateEdit>(Form8, "DateEdit1");
+    date->setDate(QDate(2027, 1, 14));
+    EXPECT_TRUE(date->text().contains(QLatin1String("2027"))) << date->text().toStdString();
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 namespace quorvel {
 
 inline void PrintTo(const ReminderRow& row, std::ostream* out) {
-    *out << "(\"" << row.time << "\", \"" << row.event << "\")";
+    *out << "(\"" << row.time << "\", \"" << row.event << "\"";
+    if (!row.date.empty() || !row.days.empty()) *out << ", \"" << row.date << "\", \"" << row.days << "\"";
+    *out << ")";
 }
 
 }  // namespace quorvel

@@ -6,6 +6,7 @@
 #include "ui/Pictures.h"
 #include "common/Failure.h"
 #include "reminder/EventRules.h"
+#include "reminder/EventSchedule.h"
 #include "reminder/ui/Unit8.h"
 
 #include <QEvent>
@@ -72,6 +73,8 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent)
     StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->setWordWrap(false);
+    StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 8);
     StringGrid1->setFocus();
     StringGrid1->setAccessibleName(tr("Events"));
@@ -111,7 +114,7 @@ void TForm7::showRows(int current) {
     StringGrid1->setRowCount(count);
     for (int r = 0; r < count; ++r) {
         const ReminderRow row = events_.row(static_cast<std::size_t>(r));
-        StringGrid1->setItem(r, 0, new QTableWidgetItem(cellText(row.time, StringGrid1)));
+        StringGrid1->setItem(r, 0, new QTableWidgetItem(cellText(timeColumnText(row), StringGrid1)));
         StringGrid1->setItem(r, 1, new QTableWidgetItem(cellText(row.event, StringGrid1)));
         // A blank cell is read by what it lacks rather than as nothing.
         if (QString(cellText(row.time, StringGrid1)).remove(QLatin1Char(':')).trimmed().isEmpty())
@@ -119,6 +122,7 @@ void TForm7::showRows(int current) {
         if (row.event.empty()) StringGrid1->item(r, 1)->setData(Qt::AccessibleTextRole, tr("No note"));
     }
     StringGrid1->setCurrentCell(std::clamp(current, 0, count - 1), 0);
+    if (isVisible()) fitColumns();
 }
 
 int TForm7::currentRow() const { return std::max(StringGrid1->currentRow(), 0); }
@@ -141,16 +145,24 @@ void TForm7::FormShow() {
 }
 
 void TForm7::FormActivate() {
-    StringGrid1->setColumnWidth(0, 64);
-    StringGrid1->setColumnWidth(1, StringGrid1->width() - 70);
+    fitColumns();
     ui::letPendingEventsRun();
+}
+
+void TForm7::fitColumns() {
+    // 64 pixels for the time, wider for a time with its rule; the note takes the rest
+    // of the view, narrower once the vertical scroll bar takes its share.
+    const int time = std::max(64, static_cast<QAbstractItemView*>(StringGrid1)->sizeHintForColumn(0));
+    StringGrid1->setColumnWidth(0, time);
+    StringGrid1->setColumnWidth(
+        1, std::max(0, std::min(StringGrid1->width() - 70, StringGrid1->viewport()->width() - time)));
 }
 
 void TForm7::SpeedButton1Click() {
     const int current = currentRow();
     const std::optional<ReminderRow> added = Form8->askEvent(addEventRequest());
     if (!added) return;
-    events_.addEvent(added->time, added->event);
+    events_.addEvent(*added);
     showRows(current);
     keepForRecovery();
 }
@@ -160,7 +172,7 @@ void TForm7::StringGrid1DblClick() {
     const ReminderRow row = events_.row(static_cast<std::size_t>(r));
     const std::optional<ReminderRow> edited = Form8->askEvent(editEventRequest(row));
     if (!edited) return;
-    events_.replaceRow(static_cast<std::size_t>(r), edited->time, edited->event);
+    events_.replaceRow(static_cast<std::size_t>(r), *edited);
     showRows(r);
     keepForRecovery();
 }
@@ -250,6 +262,7 @@ bool TForm7::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
+    if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize) fitColumns();
     if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         StringGrid1DblClick();

@@ -57,6 +57,8 @@ private:
     // Shows the live list in the grid, keeping the current row where it can.
     void showRows(int currentRow);
     int currentRow() const;
+    // The time column as wide as its texts, the note column to the view's edge.
+    void fitColumns();
     // After an edit: the live list into the recovery file.
     void keepForRecovery();
 

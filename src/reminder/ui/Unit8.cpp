@@ -6,10 +6,13 @@
 #include "ui/QtServices.h"
 #include "ui/StoredText.h"
 #include "reminder/EventRules.h"
+#include "reminder/EventSchedule.h"
 #include "reminder/ui/QtClock.h"
 #include "reminder/ui/TimeMaskEdit.h"
 
 #include <QCheckBox>
+#include <QDateEdit>
+#include <QLocale>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,7 +28,8 @@ using namespace quorvel;
 TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Add an event"));
-    ui::applyWindowLook(this, 425, 87);
+    // The designed 87 pixels, and below them the date and weekday rows.
+    ui::applyWindowLook(this, 425, 142);
     setFont(ui::fontPx(11));
     move(220, 221);
 
@@ -62,12 +66,41 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     CheckBox1->setAccessibleName(tr("Reminder time"));
     MaskEdit1->setAccessibleName(tr("Time"));
 
+    // Once on a date, or on some weekdays, or (neither) every day.
+    CheckBox2 = new QCheckBox(QStringLiteral("&Once on"), this);
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+    CheckBox2->setGeometry(8, 91, 80, 19);
+    ui::setTextColour(CheckBox2, Qt::white);
+    DateEdit1 = new QDateEdit(this);
+    DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
+    DateEdit1->setGeometry(92, 90, 110, 21);
+    // The locale's short form, with the year in four digits: a two-digit one typed in
+    // would be read as of the 1900s.
+    QString dateFormat = QLocale::system().dateFormat(QLocale::ShortFormat);
+    if (!dateFormat.contains(QLatin1String("yyyy")))
+        dateFormat.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    DateEdit1->setDisplayFormat(dateFormat);
+    DateEdit1->setCalendarPopup(true);
+    DateEdit1->setEnabled(false);
+    connect(CheckBox2, &QCheckBox::toggled, this, &TForm8::CheckBox2Click);
+    DateEdit1->setAccessibleName(tr("Date"));
+    static const char* const dayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    for (int d = 0; d < 7; ++d) {
+        auto* box = new QCheckBox(QString::fromLatin1(dayNames[d]), this);
+        box->setObjectName(QStringLiteral("DayBox%1").arg(d + 1));
+        box->setGeometry(8 + d * 58, 117, 56, 19);
+        ui::setTextColour(box, Qt::white);
+        connect(box, &QCheckBox::toggled, this, &TForm8::DayBoxClick);
+        DayBoxes[d] = box;
+    }
+
     SpeedButton1 = ui::flatButton(this, QStringLiteral("  &Add    "), QRect(327, 10, 87, 30), pictures::ok());
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton2 =
         ui::flatButton(this, QStringLiteral("  &Cancel"), QRect(327, 45, 87, 30), pictures::cancel());
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    ui::setTabOrder({Edit1, CheckBox1, MaskEdit1, SpeedButton1, SpeedButton2});
+    ui::setTabOrder({Edit1, CheckBox1, MaskEdit1, CheckBox2, DateEdit1, DayBoxes[0], DayBoxes[1], DayBoxes[2],
+                     DayBoxes[3], DayBoxes[4], DayBoxes[5], DayBoxes[6], SpeedButton1, SpeedButton2});
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm8::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm8::SpeedButton2Click);
     // Escape is no Cancel here; a close request from the window system is.
@@ -87,9 +120,55 @@ std::optional<ReminderRow> TForm8::askEvent(const EventRequest& request) {
     CheckBox1->setChecked(request.timed);
     MaskEdit1->setTimeText(request.timed ? ui::shownText(request.time) : QString());
     Edit1->setFocus();  // each use starts in the note, whatever had the focus last time
+    const EventSchedule opened = scheduleOf(ReminderRow{"", "", request.date, request.days});
+    showSchedule(opened);
     if (exec() != QDialog::Accepted) return std::nullopt;
-    return ReminderRow{ui::storedText(MaskEdit1->timeText(), request.time),
-                       ui::storedText(Edit1->text(), request.event)};
+    ReminderRow row{ui::storedText(MaskEdit1->timeText(), request.time),
+                    ui::storedText(Edit1->text(), request.event)};
+    // A rule left as it was shown keeps its stored texts, also those that do not read.
+    if (const EventSchedule chosen = shownSchedule(); chosen == opened) {
+        row.date = request.date;
+        row.days = request.days;
+    } else if (chosen.date) {
+        row.date = dateText(*chosen.date);
+    } else if (chosen.days != 0) {
+        row.days = daysText(chosen.days);
+    }
+    return row;
+}
+
+void TForm8::showSchedule(const EventSchedule& schedule) {
+    settingSchedule_ = true;
+    const QDate today = QDate::currentDate();
+    DateEdit1->setDate(schedule.date ? QDate(schedule.date->year, schedule.date->month, schedule.date->day)
+                                     : today);
+    CheckBox2->setChecked(schedule.date.has_value());
+    DateEdit1->setEnabled(schedule.date.has_value());
+    for (int d = 0; d < 7; ++d) DayBoxes[d]->setChecked((schedule.days >> d & 1) != 0);
+    settingSchedule_ = false;
+}
+
+EventSchedule TForm8::shownSchedule() const {
+    EventSchedule schedule;
+    if (CheckBox2->isChecked()) {
+        const QDate d = DateEdit1->date();
+        schedule.date = CivilDate{d.year(), d.month(), d.day()};
+        return schedule;
+    }
+    for (int d = 0; d < 7; ++d)
+        if (DayBoxes[d]->isChecked()) schedule.days |= static_cast<WeekdaySet>(1 << d);
+    return schedule;
+}
+
+void TForm8::CheckBox2Click(bool ticked) {
+    DateEdit1->setEnabled(ticked);
+    if (!ticked || settingSchedule_) return;
+    // The date and the weekdays exclude each other.
+    for (QCheckBox* box : DayBoxes) box->setChecked(false);
+}
+
+void TForm8::DayBoxClick(bool ticked) {
+    if (ticked && !settingSchedule_) CheckBox2->setChecked(false);
 }
 
 void TForm8::SpeedButton1Click() {

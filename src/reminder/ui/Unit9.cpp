@@ -1,13 +1,18 @@
 #include "reminder/ui/Unit9.h"
 
 #include "common/Text.h"
+#include "reminder/DueCheck.h"
 #include "platform/dbus/DesktopBus.h"
 #include "ui/Look.h"
 #include "ui/Pictures.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPixmap>
+#include <QTextOption>
 #include <QTimer>
 #include <QToolButton>
 
@@ -39,6 +44,23 @@ QString shownMessage(const QString& message) {
     return shown.left(cut) + QChar(0x2026);
 }
 
+// A label that wraps at word boundaries and, for a word longer than a line, anywhere;
+// what is beyond its area is cut off.
+class WrappingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setClipRect(contentsRect());
+        painter.setPen(palette().color(foregroundRole()));
+        QTextOption option(alignment());
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        painter.drawText(QRectF(contentsRect()), text(), option);
+    }
+};
+
 }  // namespace
 
 TForm9::TForm9(QWidget* parent) : QDialog(parent) {
@@ -55,7 +77,9 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent) {
     Label1->setGeometry(8, 8, 305, 16);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    Label2 = ui::label(this, QString(), QPoint(16, 40), 19);
+    Label2 = new WrappingLabel(this);
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->setFont(ui::fontPx(19));
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(16, 40, 289, 153);
     Label2->setWordWrap(true);
@@ -67,6 +91,19 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent) {
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setIconSize(QSize(32, 32));
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm9::SpeedButton1Click);
+
+    // Beside OK, in the space to its right: the snooze and its span.
+    SpeedButton2 = ui::flatButton(this, QStringLiteral("&Snooze"), QRect(225, 207, 89, 22), QIcon());
+    SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
+    connect(SpeedButton2, &QToolButton::clicked, this, &TForm9::SpeedButton2Click);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setGeometry(225, 231, 89, 20);
+    for (int minutes : kSnoozeMinutes) ComboBox1->addItem(QStringLiteral("%1 minutes").arg(minutes), minutes);
+    ComboBox1->setCurrentIndex(ComboBox1->findData(kDefaultSnooze));
+    ComboBox1->setAccessibleName(tr("Snooze for"));
+    ComboBox1->view()->setAccessibleName(tr("Snooze for"));  // its list of spans
+    ui::setTabOrder({SpeedButton1, SpeedButton2, ComboBox1});
     // Every end of a showing (OK or a close request) hides the taskbar button again.
     connect(this, &QDialog::finished, this, &TForm9::FormDeactivate);
     // Only OK, Alt+O or a close request end a reminder.
@@ -83,6 +120,8 @@ void TForm9::showReminder(const QString& message) {
     // notification tells the same, and the pop-up asks for the focus once it is shown.
     notice_ = notifyDesktop(windowTitle(), shown);
     setFocus();
+    // Each reminder offers the usual span again.
+    ComboBox1->setCurrentIndex(ComboBox1->findData(kDefaultSnooze));
     QTimer::singleShot(0, this, [this] {
         raise();
         activateWindow();
@@ -91,6 +130,11 @@ void TForm9::showReminder(const QString& message) {
 }
 
 void TForm9::SpeedButton1Click() { accept(); }
+
+void TForm9::SpeedButton2Click() {
+    emit snoozeChosen(ComboBox1->currentData().toInt());
+    accept();
+}
 
 void TForm9::FormDeactivate() {
     // The reminder is over: its notification goes with the pop-up.
