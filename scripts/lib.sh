@@ -37,3 +37,11 @@ build_mingw_gtest() {
     -DCMAKE_INSTALL_PREFIX="$build/googletest-install" >/dev/null
   cmake --build "$build/googletest" --parallel "$(nproc)" --target install >/dev/null
 }
+
+# quorvel_draw_splash_text built for this machine in $1 (a cross build cannot run its
+# own to draw the splash; it is given this one as QUORVEL_DRAW_SPLASH_TEXT).
+build_splash_tool() {
+  cmake -S "$QUORVEL_ROOT" -B "$1" -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_TESTS=OFF \
+    -DQUORVEL_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$1" --parallel "${QUORVEL_JOBS:-$(nproc)}" --target quorvel_draw_splash_text >/dev/null
+}

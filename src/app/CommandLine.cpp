@@ -45,7 +45,8 @@ Answer read(const QStringList& arguments) {
     if (!p.parser.parse(arguments))
         return {false, 1, QString(), p.parser.errorText() + QStringLiteral("\n\n") + p.parser.helpText()};
     if (p.wantsHelp()) return {false, 0, p.parser.helpText(), QString()};
-    if (p.parser.isSet(p.version)) return {false, 0, QStringLiteral("Quorvel 1.0\n"), QString()};
+    if (p.parser.isSet(p.version))
+        return {false, 0, QStringLiteral("Quorvel " QUORVEL_VERSION "\n"), QString()};
     return {};
 }
 
