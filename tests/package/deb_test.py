@@ -2,7 +2,9 @@
 the package that scripts/package made, named in QUORVEL_DEB): lintian, its control
 fields, and the installed program's About -> Readme after dpkg -x."""
 
+import configparser
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -79,6 +81,13 @@ class DebianPackage(unittest.TestCase):
             about = s.wait_for(lambda: [w for w in s.mapped_windows() if s.geometry(w)[2:] == (281, 194)],
                                what="the About window")[0]
             x, y, _, _ = s.geometry(about)
+            # The window names the installed menu entry's class, so that a task bar
+            # ties it to the entry.
+            entry = configparser.ConfigParser(interpolation=None)
+            entry.optionxform = str
+            entry.read(os.path.join(self.root, "usr/share/applications/org.example.Quorvel.desktop"))
+            wm_class = re.findall(r'"([^"]*)"', s.x("xprop", "-id", str(about), "WM_CLASS"))
+            self.assertEqual(wm_class, ["quorvel", entry["Desktop Entry"]["StartupWMClass"]])
             time.sleep(0.3)
             s.click(x + 24 + 48, y + 140 + 16)  # "Readme"
             s.wait_for(s.opened, what="the text viewer")
