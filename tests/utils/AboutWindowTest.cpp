@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
@@ -150,6 +151,39 @@ TEST(AboutWindowTest, LinksOpenTheirAddressesAndAreWhiteAfterAClickAndAtEachOpen
     EXPECT_EQ(atReopening2, QColor(Qt::white));
     EXPECT_EQ(recorder.opened, (QStringList{QStringLiteral("mailto:quorvel@example.org"),
                                             QStringLiteral("https://example.org/quorvel")}));
+}
+
+TEST(AboutWindowTest, AboutQtOpensFromASmallLinkBelowTheButtons) {
+    QString title, text;
+    bool aboutUnder = false, aboutAfter = false;
+    QRect link;
+    QList<QRect> others;
+    whileOpen(openFromTray, "clicks About Qt and closes its box", [&] {
+        QLabel* label = child<QLabel>(Form3, "AboutQtLabel");
+        link = label->geometry();
+        for (QWidget* part : child<QFrame>(Form3, "Panel1")->findChildren<QWidget*>())
+            if (part != label && part->parent() == label->parent()) others << part->geometry();
+        quorvel::test::inNextModal("reads the box and closes it", [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            aboutUnder = Form3->isVisible();
+            box->accept();
+        });
+        QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        aboutAfter = Form3->isVisible();
+    });
+    EXPECT_EQ(title, QStringLiteral("About Qt"));
+    EXPECT_TRUE(text.contains(QLatin1String(QT_VERSION_STR))) << text.toStdString();
+    EXPECT_TRUE(aboutUnder);
+    EXPECT_TRUE(aboutAfter);
+    // Below the buttons and inside the bevel, over nothing of the window's design.
+    EXPECT_GE(link.top(), 173);
+    EXPECT_LE(link.bottom(), 194 - 8);
+    EXPECT_GE(link.left(), 8);
+    EXPECT_LE(link.right(), 281 - 8);
+    for (const QRect& other : others) EXPECT_FALSE(link.intersects(other)) << other.x() << "," << other.y();
 }
 
 TEST(AboutWindowTest, OpensFromTheManageDialogWhichStaysOpen) {

@@ -10,9 +10,12 @@
 #include <QFrame>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QShowEvent>
 #include <QToolButton>
+
+#include <algorithm>
 
 quorvel::ui::FormSlot<TForm3> Form3;
 
@@ -81,7 +84,16 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     URLLabel2 = linkLabel(Panel1, about::kHomePageCaption, QPoint(51, 106), about::kHomePage);
     URLLabel2->setObjectName(QStringLiteral("URLLabel2"));
 
-    for (QLabel* link : {URLLabel1, URLLabel2}) link->installEventFilter(this);
+    // Qt's licence asks that its use be told: a small link in the strip under the
+    // buttons, above the bevel, where it moves nothing of the window's design.
+    AboutQtLabel = linkLabel(Panel1, "About Qt", QPoint(0, 0), std::string());
+    AboutQtLabel->setObjectName(QStringLiteral("AboutQtLabel"));
+    AboutQtLabel->setFont(ui::fontPx(10, true, false, true));
+    AboutQtLabel->adjustSize();
+    AboutQtLabel->move((Panel1->width() - AboutQtLabel->width()) / 2,
+                       std::max(173, Panel1->height() - Panel1->lineWidth() - AboutQtLabel->height()));
+
+    for (QLabel* link : {URLLabel1, URLLabel2, AboutQtLabel}) link->installEventFilter(this);
 
     SpeedButton2 = ui::flatButton(Panel1, QStringLiteral("Readme"), QRect(24, 140, 97, 33),
                                   pictures::readme(), ui::PictureSide::Left, 16, true);
@@ -97,7 +109,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 
 void TForm3::FormShow() {
     // The window looks the same at every opening, in the middle of the screen.
-    for (QLabel* link : {URLLabel1, URLLabel2}) quorvel::ui::setTextColour(link, Qt::white);
+    for (QLabel* link : {URLLabel1, URLLabel2, AboutQtLabel}) quorvel::ui::setTextColour(link, Qt::white);
     quorvel::ui::centreOnScreen(this);
 }
 
@@ -122,7 +134,8 @@ void TForm3::changeEvent(QEvent* event) {
 
 bool TForm3::eventFilter(QObject* watched, QEvent* event) {
     auto* link = qobject_cast<QLabel*>(watched);
-    if (!link || (link != URLLabel1 && link != URLLabel2)) return QDialog::eventFilter(watched, event);
+    if (!link || (link != URLLabel1 && link != URLLabel2 && link != AboutQtLabel))
+        return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) quorvel::ui::setTextColour(link, Qt::red);
@@ -133,7 +146,10 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
         if (mouse->button() != Qt::LeftButton) return true;
         quorvel::ui::setTextColour(link, Qt::white);
         // A click is a press and a release over the link.
-        if (link->rect().contains(mouse->position().toPoint()))
+        if (!link->rect().contains(mouse->position().toPoint())) return true;
+        if (link == AboutQtLabel)
+            QMessageBox::aboutQt(this);
+        else
             quorvel::openAddress(link->property(kAddressProperty).toString().toStdString());
         return true;
     }
