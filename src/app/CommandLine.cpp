@@ -41,10 +41,10 @@ struct Parser {
 
     // withQtOptions: Qt's options are shown in the help (--help-all), not only taken.
     explicit Parser(bool withQtOptions = false) {
-        parser.setApplicationDescription(QStringLiteral(
-            "Opens your folders and programs from the tray, and reminds you of short notes.\n"
-            "Exit status: 0 after Exit or an option that prints; 1 after a refused argument,\n"
-            "or when Quorvel is already running with the same settings file."));
+        parser.setApplicationDescription(
+            QStringLiteral("Opens your folders and programs from the tray, and reminds you of short notes.\n"
+                           "Exit status: 0 after Exit or an option that prints; 1 after a refused argument,\n"
+                           "or when Quorvel is already running with the same settings file."));
         // Qt's own options are single-dash words; QApplication takes them out of the
         // arguments, but they must not count as unknown before it has.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);

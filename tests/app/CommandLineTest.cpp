@@ -80,7 +80,8 @@ TEST(CommandLine, TheHelpShowsTheUsageAndTheProgramsOwnOptionsOnly) {
 
 TEST(CommandLine, TheFullHelpAddsQtsOptionsToTheHelp) {
     const QString help = helpText();
-    const commandline::Answer all = commandline::read({QStringLiteral("quorvel"), QStringLiteral("--help-all")});
+    const commandline::Answer all =
+        commandline::read({QStringLiteral("quorvel"), QStringLiteral("--help-all")});
     EXPECT_FALSE(all.start);
     EXPECT_EQ(all.status, 0);
     EXPECT_EQ(all.err, QString());
