@@ -1,8 +1,10 @@
 """One version: a copy of the tree whose CMakeLists.txt gives another version (and
-whose CHANGELOG.md has its release) is built once; --version, the metainfo, the man
-page, the readme and the Windows version resource all carry it. A version that the
+whose CHANGELOG.md has its release) is built once, with other install folders;
+--version, the metainfo, the man page, the readme and the Windows version resource all
+carry it, and the installed program knows the way to its readme. A version that the
 changelog does not name stops the configure."""
 
+import json
 import os
 import re
 import shutil
@@ -43,9 +45,9 @@ def copy_tree(dest, version, changelog_release=True):
             f.write(text)
 
 
-def configure(tree):
+def configure(tree, *options):
     return run("cmake", "-S", tree, "-B", os.path.join(tree, "build"), "-DCMAKE_BUILD_TYPE=Release",
-               "-DQUORVEL_BUILD_TESTS=OFF", "-DQUORVEL_BUILD_BENCH=OFF")
+               "-DQUORVEL_BUILD_TESTS=OFF", "-DQUORVEL_BUILD_BENCH=OFF", *options)
 
 
 class OneVersion(unittest.TestCase):
@@ -55,11 +57,24 @@ class OneVersion(unittest.TestCase):
 
     def test_another_version_reaches_everything_that_names_it(self):
         copy_tree(self.tree, VERSION)
-        result = configure(self.tree)
+        # Debian's folders for games, so that the install folders are others than the
+        # defaults too.
+        result = configure(self.tree, "-DCMAKE_INSTALL_BINDIR=games", "-DCMAKE_INSTALL_DATADIR=share/games")
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
         build = os.path.join(self.tree, "build")
-        result = run("cmake", "--build", build, "--parallel", JOBS, "--target", "quorvel")
+        result = run("cmake", "--build", build, "--parallel", JOBS)
         self.assertEqual(result.returncode, 0, result.stdout[-4000:] + result.stderr)
+
+        # The program finds its readme from its own folder, wherever the folders lie.
+        stage = os.path.join(self.tree, "stage")
+        result = run("cmake", "--install", build, "--prefix", stage)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        self.assertTrue(os.path.isfile(os.path.join(stage, "games", "quorvel")))
+        self.assertTrue(os.path.isfile(os.path.join(stage, "share", "games", "quorvel", "readme.txt")))
+        with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
+            commands = json.load(f)
+        (platform,) = [c["command"] for c in commands if c["file"].endswith("posix/PosixPlatform.cpp")]
+        self.assertIn('QUORVEL_README_FROM_BINDIR=\\"../share/games/quorvel/\\"', platform)
 
         result = run(os.path.join(build, "quorvel"), "--version")
         self.assertEqual((result.returncode, result.stdout), (0, "Quorvel %s\n" % VERSION))
