@@ -21,10 +21,28 @@ ensure_packages() {
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 }
 
-# Configures and builds the native tree in $QUORVEL_BUILD.
+# Configures and builds the native tree in $QUORVEL_BUILD, with its tests and benchmarks
+# (also when scripts/run made the tree without them).
 build_native() {
-  cmake -S "$QUORVEL_ROOT" -B "$QUORVEL_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  cmake -S "$QUORVEL_ROOT" -B "$QUORVEL_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQUORVEL_BUILD_TESTS=ON -DQUORVEL_BUILD_BENCH=ON >/dev/null
   cmake --build "$QUORVEL_BUILD" --parallel "$(nproc)"
+}
+
+# Builds the program alone in $QUORVEL_BUILD; a new tree is made without the tests and
+# benchmarks (whose packages scripts/run does not install), one there is kept as it is.
+build_program() {
+  local options=()
+  [ -f "$QUORVEL_BUILD/CMakeCache.txt" ] || options=(-DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCH=OFF)
+  cmake -S "$QUORVEL_ROOT" -B "$QUORVEL_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
+  cmake --build "$QUORVEL_BUILD" --parallel "$(nproc)" --target quorvel
+}
+
+# A sample launch list in the settings file $1, whose entries all exist here: the home
+# folder, /tmp and the build's readme (a document: an entry with the program picture).
+write_sample_settings() {
+  printf '[taskdir]\r\nnombre=3\r\nmenu0=&Home\r\npath0=%s\r\nmenu1=&Temporary files\r\npath1=/tmp\r\nmenu2=&Readme\r\npath2=%s\r\n' \
+    "$HOME" "$QUORVEL_BUILD/readme.txt" >"$1"
 }
 
 # GoogleTest from Debian's sources, built once for Windows with the MinGW toolchain into
@@ -36,4 +54,12 @@ build_mingw_gtest() {
     -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON \
     -DCMAKE_INSTALL_PREFIX="$build/googletest-install" >/dev/null
   cmake --build "$build/googletest" --parallel "$(nproc)" --target install >/dev/null
+}
+
+# quorvel_draw_splash_text built for this machine in $1 (a cross build cannot run its
+# own to draw the splash; it is given this one as QUORVEL_DRAW_SPLASH_TEXT).
+build_splash_tool() {
+  cmake -S "$QUORVEL_ROOT" -B "$1" -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_TESTS=OFF \
+    -DQUORVEL_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$1" --parallel "${QUORVEL_JOBS:-$(nproc)}" --target quorvel_draw_splash_text >/dev/null
 }

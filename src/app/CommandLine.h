@@ -1,6 +1,7 @@
 #pragma once
-// The command line: --help and --version are answered before the run starts; an
-// unknown option is an error. Nothing else changes the start.
+// The command line: --help, --help-all and --version are answered before the run
+// starts; an unknown option or an argument that nothing takes is an error. Nothing
+// else changes the start.
 
 #include <QString>
 #include <QStringList>
@@ -17,12 +18,13 @@ struct Answer {
 };
 
 // True when the arguments as given ask for the help or the version, or hold an unknown
-// option: those are answered without the windowing system, so that they work without
+// option or another argument: those are answered without the windowing system, so that they work without
 // a display. Qt's own options (-platform, -display, -style, ...) are no error.
 bool answeredWithoutWindows(const QStringList& arguments);
 
-// Reads the arguments (an application object exists): the help or the version (status
-// 0), or an unknown option's error and the usage (status 1). Prints nothing itself.
+// Reads the arguments (an application object exists): the help (--help-all with Qt's
+// options) or the version (status 0), or what is refused and the usage (status 1).
+// Prints nothing itself.
 Answer read(const QStringList& arguments);
 
 }  // namespace quorvel::commandline

@@ -1,5 +1,5 @@
-// Draws the splash's lines into the pictures the splash shows: run by
-// scripts/draw-splash-text, which writes them into src/app/pictures.
+// Draws the splash's lines into the pictures the splash shows: run at build time,
+// into the build tree's src/app/pictures.
 
 #include "app/SplashText.h"
 

@@ -2,7 +2,7 @@
 // The splash's two lines of text, shown as pictures drawn beforehand: the splash is on
 // the screen before the tray icon, and laying out live text would first load the whole
 // font database, which costs more than the rest of the start-up.
-// scripts/draw-splash-text draws the pictures again after a change here.
+// The build draws the pictures (quorvel_draw_splash_text) from the texts here.
 
 #include <QByteArray>
 #include <QImage>

@@ -61,7 +61,11 @@ int main(int argc, char** argv) {
     if (const auto answer = quorvel::commandline::read(QCoreApplication::arguments()); !answer.start)
         return tell(answer);
     quorvel::ui::letPendingEventsRun();  // before any window is created
-    QApplication::setApplicationName(quorvel::ui::kAppTitle);
+    // One identity for the task bars: the menu entry's id is the Wayland app_id (and the
+    // desktop file hint on X11), "Quorvel" the class of WM_CLASS that the entry's
+    // StartupWMClass names. The captions keep their own "Quorvel 1.0".
+    QApplication::setApplicationName(QStringLiteral("Quorvel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Quorvel"));
     // The tray icon keeps the run alive while no window is shown.
     QApplication::setQuitOnLastWindowClosed(false);
     installTooltipWindowNames();

@@ -15,11 +15,11 @@ QString helpText() { return commandline::read({QStringLiteral("quorvel"), QStrin
 }  // namespace
 
 TEST(CommandLine, AnswersHelpVersionAndUnknownOptionsAndStartsOtherwise) {
-    enum class Expect { Run, Help, Version, Unknown };
+    enum class Expect { Run, Help, Version, Unknown, Unexpected };
     const struct {
         QStringList arguments;
         Expect expect;
-        const char* unknown = "";  // the option named in the error
+        const char* unknown = "";  // the option or argument named in the error
     } cases[] = {
         {{}, Expect::Run},
         {{"-platform", "xcb", "-style=fusion"}, Expect::Run},  // Qt's own options
@@ -30,6 +30,13 @@ TEST(CommandLine, AnswersHelpVersionAndUnknownOptionsAndStartsOtherwise) {
         {{"-platform", "xcb", "-v"}, Expect::Version},
         {{"--tray-only"}, Expect::Unknown, "tray-only"},
         {{"extra", "-x", "--version"}, Expect::Unknown, "x"},
+        // An argument that no option takes is refused as an unknown option is.
+        {{"foo"}, Expect::Unexpected, "foo"},
+        {{"help"}, Expect::Unexpected, "help"},
+        {{"-"}, Expect::Unexpected, "-"},
+        {{"--version", "later"}, Expect::Unexpected, "later"},
+        {{"-platform", "xcb", "one", "two"}, Expect::Unexpected, "one"},
+        {{"--", "--help"}, Expect::Unexpected, "--help"},
     };
     const QString help = helpText();
     for (const auto& c : cases) {
@@ -42,13 +49,16 @@ TEST(CommandLine, AnswersHelpVersionAndUnknownOptionsAndStartsOtherwise) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(commandline::answeredWithoutWindows(arguments), c.expect != Expect::Run);
         EXPECT_EQ(answer.start, c.expect == Expect::Run);
-        EXPECT_EQ(answer.status, c.expect == Expect::Unknown ? 1 : 0);
+        const bool refused = c.expect == Expect::Unknown || c.expect == Expect::Unexpected;
+        EXPECT_EQ(answer.status, refused ? 1 : 0);
         const QString out = c.expect == Expect::Help      ? help
                             : c.expect == Expect::Version ? QStringLiteral("Quorvel 1.0\n")
                                                           : QString();
         const QString err =
             c.expect == Expect::Unknown
                 ? QStringLiteral("Unknown option '%1'.\n\n").arg(QLatin1String(c.unknown)) + help
+            : c.expect == Expect::Unexpected
+                ? QStringLiteral("Unexpected argument '%1'.\n\n").arg(QLatin1String(c.unknown)) + help
                 : QString();
         EXPECT_EQ(answer.out.toStdString(), out.toStdString());
         EXPECT_EQ(answer.err.toStdString(), err.toStdString());
@@ -66,4 +76,19 @@ TEST(CommandLine, TheHelpShowsTheUsageAndTheProgramsOwnOptionsOnly) {
     EXPECT_TRUE(help.contains(QStringLiteral("-v, --version")));
     EXPECT_FALSE(help.contains(QStringLiteral("platform")));
     EXPECT_TRUE(help.endsWith('\n'));
+}
+
+TEST(CommandLine, TheFullHelpAddsQtsOptionsToTheHelp) {
+    const QString help = helpText();
+    const commandline::Answer all =
+        commandline::read({QStringLiteral("quorvel"), QStringLiteral("--help-all")});
+    EXPECT_FALSE(all.start);
+    EXPECT_EQ(all.status, 0);
+    EXPECT_EQ(all.err, QString());
+    for (const char* option : {"--platform <name>", "--display <name>", "--style <style>", "--reverse"})
+        EXPECT_TRUE(all.out.contains(QLatin1String(option))) << option << "\n" << all.out.toStdString();
+    // Everything --help says is said too (in wider columns).
+    EXPECT_TRUE(all.out.startsWith(help.section('\n', 0, 3))) << all.out.toStdString();
+    for (const char* option : {"-h, --help ", "--help-all ", "-v, --version "})
+        EXPECT_TRUE(all.out.contains(QLatin1String(option))) << option;
 }

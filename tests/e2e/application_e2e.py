@@ -62,6 +62,14 @@ class DesktopTest(unittest.TestCase):
             self.assertEqual((unknown.returncode, unknown.stdout), (1, ""))
             self.assertIn("Unknown option 'tray-only'", unknown.stderr)
             self.assertIn("Usage:", unknown.stderr)
+            for argument in ("foo", "help", "-"):  # an argument that no option takes
+                refused = run(argument)
+                self.assertEqual((refused.returncode, refused.stdout), (1, ""))
+                self.assertTrue(refused.stderr.startswith("Unexpected argument '%s'.\n\nUsage:" % argument),
+                                refused.stderr)
+            shown = run("--help-all")
+            self.assertEqual(shown.returncode, 0)
+            self.assertIn("--platform <name>", shown.stdout)
             time.sleep(0.5)
             self.assertNotIn("CreateNotify", harness.read_text(watch_path))
 

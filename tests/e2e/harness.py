@@ -261,15 +261,19 @@ class Session:
         self.keys("Return")
         return box
 
-    def start_quorvel(self, ini_text=None, env=None, exe=None):
+    def start_quorvel(self, ini_text=None, env=None, exe=None, in_place=False):
         """Copies the executable (QUORVEL_EXE) and quorvel.ini into a fresh folder, puts
         the recording xdg-open first on PATH and starts it. stderr goes to
-        <out>/quorvel.stderr."""
+        <out>/quorvel.stderr. in_place starts exe where it lies (an installed copy)."""
         exe = exe or os.environ["QUORVEL_EXE"]
-        self.app_dir = os.path.join(self.work, "app")
-        os.makedirs(self.app_dir, exist_ok=True)
-        self.exe = os.path.join(self.app_dir, "quorvel")
-        shutil.copy2(exe, self.exe)
+        if in_place:
+            self.app_dir = os.path.dirname(os.path.abspath(exe))
+            self.exe = os.path.abspath(exe)
+        else:
+            self.app_dir = os.path.join(self.work, "app")
+            os.makedirs(self.app_dir, exist_ok=True)
+            self.exe = os.path.join(self.app_dir, "quorvel")
+            shutil.copy2(exe, self.exe)
         if ini_text is not None:
             with open(os.path.join(self.app_dir, "quorvel.ini"), "w", encoding="utf-8") as f:
                 f.write(ini_text)

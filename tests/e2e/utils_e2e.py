@@ -49,8 +49,8 @@ class UtilsTest(unittest.TestCase):
 
             s.add_program("xdg-screensaver", RECORDING_SAVER)
             saver_calls = os.path.join(s.work, "saver-calls")
-            # An installed copy: the readme lies in ../share/doc/quorvel beside the program's folder.
-            readme = os.path.join(s.work, "share", "doc", "quorvel", "readme.txt")
+            # An installed copy: the readme lies in ../share/quorvel beside the program's folder.
+            readme = os.path.join(s.work, "share", "quorvel", "readme.txt")
             write(readme, "readme")
 
             s.start_display()
@@ -102,7 +102,7 @@ class UtilsTest(unittest.TestCase):
 
             s.click(x + 24 + 48, y + 140 + 16)  # "Readme"
             s.wait_for(s.opened, what="the text viewer")
-            self.assertEqual(s.opened(), [[os.path.join(s.app_dir, "../share/doc/quorvel/readme.txt")]])
+            self.assertEqual(s.opened(), [[os.path.join(s.app_dir, "../share/quorvel/readme.txt")]])
             self.assertIn(about, s.mapped_windows())
 
             s.click(x + 160 + 48, y + 140 + 16)  # "&Close"

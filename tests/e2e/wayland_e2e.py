@@ -88,7 +88,7 @@ class WaylandTest(unittest.TestCase):
             # The item in the bar: title, tooltip, icon; the menu in its order.
             s.wait_for_item()
             props = s.sni.properties()
-            self.assertEqual(props["Title"], "Quorvel 1.0")
+            self.assertEqual(props["Title"], "Quorvel")
             self.assertEqual(props["ToolTip"]["title"], "Quorvel 1.0")
             self.assertTrue(props["IconPixmap"], "the item has no icon")
             self.assertEqual(s.menu_labels(), [("_Odd folder", []), ("Editor", [])] + MENU)
@@ -103,6 +103,8 @@ class WaylandTest(unittest.TestCase):
             s.choose(["_About Quorvel"])
             about = s.wait_for_focus("About ...")
             self.assertTrue(about["floating"])
+            # The menu entry's id: what ties the window to the entry in a task bar.
+            self.assertEqual(about["app_id"], "org.example.Quorvel")
             time.sleep(0.3)
             s.screenshot("about", about["rect"])
             s.keys("alt+c")

@@ -257,15 +257,16 @@ class WaylandSession(harness.Session):
     # -- windows and input --------------------------------------------------------
 
     def windows(self, everyone=False):
-        """Quorvel's windows (everyone's if asked) as the compositor has them: name, rect,
-        focused, visible, floating."""
+        """Quorvel's windows (everyone's if asked) as the compositor has them: name, app_id,
+        rect, focused, visible, floating."""
         tree = json.loads(self.run("swaymsg", "-t", "get_tree", "-r"))
         found = []
 
         def walk(node, floating):
             if node.get("type") in ("con", "floating_con") and node.get("pid") and (
                     everyone or node["pid"] == self.quorvel.pid):
-                found.append({"id": node["id"], "name": node.get("name"), "rect": node["rect"],
+                found.append({"id": node["id"], "name": node.get("name"), "app_id": node.get("app_id"),
+                              "rect": node["rect"],
                               "focused": node.get("focused"), "visible": node.get("visible"),
                               "floating": floating})
             for child in node.get("nodes", []):

@@ -4,6 +4,7 @@ file they name, the icon at every size against its SVG, and the man page."""
 
 import configparser
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -15,7 +16,17 @@ BUILD = os.environ["QUORVEL_BUILD_DIR"]
 SOURCE = os.environ["QUORVEL_SOURCE_DIR"]
 APP_ID = "org.example.Quorvel"
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
-HOMEPAGE = "https://example.org/quorvel"
+
+
+def changelog_releases():
+    """The releases CHANGELOG.md names, newest first: (version, date)."""
+    with open(os.path.join(SOURCE, "CHANGELOG.md"), encoding="utf-8") as f:
+        return re.findall(r"^## \[(\d[\d.]*)\] - (\d{4}-\d\d-\d\d)$", f.read(), re.M)
+
+
+def project_version():
+    with open(os.path.join(SOURCE, "CMakeLists.txt"), encoding="utf-8") as f:
+        return re.search(r"^project\(\w+ VERSION ([\d.]+)", f.read(), re.M).group(1)
 
 
 def run(*args, env=None):
@@ -60,11 +71,31 @@ class InstallTest(unittest.TestCase):
     def test_layout_puts_only_the_program_in_bin(self):
         self.assertEqual(os.listdir(self.path("bin")), ["quorvel"])
         self.assertTrue(os.access(self.path("bin", "quorvel"), os.X_OK))
-        for rel in ["share/doc/quorvel/readme.txt", "share/doc/quorvel/LICENSE", "share/man/man1/quorvel.1",
+        for rel in ["share/quorvel/readme.txt", "share/man/man1/quorvel.1",
                     "share/applications/%s.desktop" % APP_ID, "share/metainfo/%s.metainfo.xml" % APP_ID]:
             self.assertTrue(os.path.isfile(self.path(rel)), rel)
+        # share/doc holds documentation alone: nothing the program reads lies there.
+        self.assertEqual(sorted(os.listdir(self.path("share/doc/quorvel"))), ["CHANGELOG.md", "LICENSE"])
         result = self.assertValid(self.path("bin", "quorvel"), "--version")
-        self.assertEqual(result.stdout.strip(), "Quorvel 1.0")
+        self.assertEqual(result.stdout, "Quorvel %s\n" % project_version())
+
+    def test_version_is_the_projects_everywhere(self):
+        version = project_version()
+        releases = changelog_releases()
+        self.assertEqual(releases[0][0], version)
+        with open(self.path("share/man/man1/quorvel.1"), encoding="utf-8") as f:
+            man = f.read()
+        self.assertTrue(man.startswith('.TH QUORVEL 1 "December 2026" "Quorvel %s"' % version), man[:80])
+        self.assertIn('Print "Quorvel %s" and exit.' % version, man)
+        with open(self.path("share/quorvel/readme.txt"), encoding="utf-8") as f:
+            self.assertEqual(f.readline(), "Quorvel %s\n" % version)
+        with open(os.path.join(BUILD, "quorvel.rc"), encoding="utf-8") as f:
+            rc = f.read()
+        numbers = (version.split(".") + ["0"] * 4)[:4]
+        self.assertIn("FILEVERSION %s\n" % ",".join(numbers), rc)
+        self.assertIn("PRODUCTVERSION %s\n" % ",".join(numbers), rc)
+        self.assertIn('VALUE "ProductVersion", "%s"' % version, rc)
+        self.assertNotIn("@", rc)
 
     def test_desktop_entry_is_valid_and_names_files_that_exist(self):
         entry = self.path("share", "applications", APP_ID + ".desktop")
@@ -89,16 +120,14 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(root.findtext("id"), APP_ID)
         self.assertEqual(root.findtext("project_license"), "MIT")
         self.assertEqual(root.findtext("metadata_license"), "CC0-1.0")
-        self.assertEqual([r.get("version") for r in root.iter("release")], ["1.0"])
+        # The releases are the changelog's, newest first, with their dates.
+        self.assertEqual([(r.get("version"), r.get("date")) for r in root.iter("release")], changelog_releases())
         launchable = root.find("launchable")
         self.assertTrue(os.path.isfile(self.path("share", "applications", launchable.text)))
         self.assertTrue(os.access(self.path("bin", root.findtext("provides/binary")), os.X_OK))
-        images = [i.text for i in root.iter("image")]
-        self.assertTrue(images)
-        for url in images:
-            # The home page serves the repository's files: the screenshot is one of them.
-            self.assertTrue(url.startswith(HOMEPAGE + "/"), url)
-            self.assertTrue(os.path.isfile(os.path.join(SOURCE, url[len(HOMEPAGE) + 1:])), url)
+        # No address that serves nothing: a placeholder domain is no home page.
+        with open(metainfo, encoding="utf-8") as f:
+            self.assertNotRegex(f.read(), r"example\.(org|com|net)")
 
     def test_every_png_is_the_svg_drawn_at_its_size(self):
         svg = self.path("share/icons/hicolor/scalable/apps", APP_ID + ".svg")

@@ -290,6 +290,8 @@ TEST(StartAtLogin, WritesTheInstalledEntryWithThisExecutableAndRemovesIt) {
     const std::string text = readBytes(entry);
     EXPECT_NE(text.find("\nExec=\"" + platform.executablePath() + "\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nIcon=org.example.Quorvel\n"), std::string::npos) << text;
+    // The window class the program sets, as the menu entry names it.
+    EXPECT_NE(text.find("\nStartupWMClass=Quorvel\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("\nExec=quorvel"), std::string::npos) << text;
     EXPECT_EQ(std::system(("desktop-file-validate '" + entry + "'").c_str()), 0);
     EXPECT_FALSE(platform.setStartAtLogin(true));  // again: the same file

@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
@@ -166,7 +167,7 @@ TEST(AboutWindowTest, LinksAndReadmeWorkByKeysAndByTheirAccessibleActions) {
         unnamed = quorvel::test::unnamedControls(Form3);
         EXPECT_EQ(QApplication::focusWidget(), child<QToolButton>(Form3, "SpeedButton1"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 5; ++i) {
             order << QApplication::focusWidget()->objectName();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         }
@@ -186,13 +187,46 @@ TEST(AboutWindowTest, LinksAndReadmeWorkByKeysAndByTheirAccessibleActions) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     EXPECT_EQ(unnamed, QStringList());
-    EXPECT_EQ(order, (QStringList{"URLLabel1", "URLLabel2", "SpeedButton2", "SpeedButton1"}));
+    EXPECT_EQ(order, (QStringList{"AboutQtLabel", "URLLabel1", "URLLabel2", "SpeedButton2", "SpeedButton1"}));
     const QString link = QString::number(QAccessible::Link);
     EXPECT_EQ(roles, (QStringList{link + " Quorvel 1.0 Homepage", link + " quorvel@example.org"}));
     const QString mail = QStringLiteral("mailto:quorvel@example.org"),
                   home = QStringLiteral("https://example.org/quorvel");
     EXPECT_EQ(recorder.opened, (QStringList{mail, mail, home, mail, home, mail}));
     EXPECT_EQ(fake->readmeOpens - readmesBefore, 1);
+}
+
+TEST(AboutWindowTest, AboutQtOpensFromASmallLinkBelowTheButtons) {
+    QString title, text;
+    bool aboutUnder = false, aboutAfter = false;
+    QRect link;
+    QList<QRect> others;
+    whileOpen(openFromTray, "clicks About Qt and closes its box", [&] {
+        QLabel* label = child<QLabel>(Form3, "AboutQtLabel");
+        link = label->geometry();
+        for (QWidget* part : child<QFrame>(Form3, "Panel1")->findChildren<QWidget*>())
+            if (part != label && part->parent() == label->parent()) others << part->geometry();
+        quorvel::test::inNextModal("reads the box and closes it", [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            text = box->text();
+            aboutUnder = Form3->isVisible();
+            box->accept();
+        });
+        QTest::mouseClick(label, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        aboutAfter = Form3->isVisible();
+    });
+    EXPECT_EQ(title, QStringLiteral("About Qt"));
+    EXPECT_TRUE(text.contains(QLatin1String(QT_VERSION_STR))) << text.toStdString();
+    EXPECT_TRUE(aboutUnder);
+    EXPECT_TRUE(aboutAfter);
+    // Below the buttons and inside the bevel, over nothing of the window's design.
+    EXPECT_GE(link.top(), 173);
+    EXPECT_LE(link.bottom(), 194 - 8);
+    EXPECT_GE(link.left(), 8);
+    EXPECT_LE(link.right(), 281 - 8);
+    for (const QRect& other : others) EXPECT_FALSE(link.intersects(other)) << other.x() << "," << other.y();
 }
 
 TEST(AboutWindowTest, OpensFromTheManageDialogWhichStaysOpen) {

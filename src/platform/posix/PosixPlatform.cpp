@@ -249,7 +249,8 @@ ScreenSaverStart PosixPlatform::startScreenSaver() {
 void PosixPlatform::openReadme() {
     std::string readme = executableDir() + kReadmeFileName;
     if (!isRegularFile(readme)) {
-        const std::string installed = executableDir() + "../share/doc/quorvel/" + kReadmeFileName;
+        // Not under share/doc, which packagers compress or leave out.
+        const std::string installed = executableDir() + QUORVEL_README_FROM_BINDIR + kReadmeFileName;
         if (isRegularFile(installed)) readme = installed;
     }
     startDetached({"xdg-open", readme});

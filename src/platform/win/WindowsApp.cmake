@@ -2,7 +2,7 @@
 # resource "MAINICON", and the manifest that makes the ANSI functions use UTF-8.
 # Included by src/app/CMakeLists.txt after the quorvel target is declared.
 enable_language(RC)
-target_sources(quorvel PRIVATE ${CMAKE_CURRENT_LIST_DIR}/quorvel.rc)
+target_sources(quorvel PRIVATE ${QUORVEL_VERSION_RC})
 if(MSVC)
   # The linker embeds the manifest and merges this one into it.
   target_sources(quorvel PRIVATE ${CMAKE_CURRENT_LIST_DIR}/quorvel.manifest)

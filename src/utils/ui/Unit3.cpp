@@ -14,9 +14,12 @@
 #include <QShortcut>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QShowEvent>
 #include <QToolButton>
+
+#include <algorithm>
 
 quorvel::ui::FormSlot<TForm3> Form3;
 
@@ -154,7 +157,16 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     URLLabel2 = linkLabel(Panel1, about::kHomePageCaption, QPoint(51, 106), about::kHomePage);
     URLLabel2->setObjectName(QStringLiteral("URLLabel2"));
 
-    for (QLabel* link : {URLLabel1, URLLabel2}) link->installEventFilter(this);
+    // Qt's licence asks that its use be told: a small link in the strip under the
+    // buttons, above the bevel, where it moves nothing of the window's design.
+    AboutQtLabel = linkLabel(Panel1, "About Qt", QPoint(0, 0), std::string());
+    AboutQtLabel->setObjectName(QStringLiteral("AboutQtLabel"));
+    AboutQtLabel->setFont(ui::fontPx(10, true, false, true));
+    AboutQtLabel->adjustSize();
+    AboutQtLabel->move((Panel1->width() - AboutQtLabel->width()) / 2,
+                       std::max(173, Panel1->height() - Panel1->lineWidth() - AboutQtLabel->height()));
+
+    for (QLabel* link : {URLLabel1, URLLabel2, AboutQtLabel}) link->installEventFilter(this);
 
     SpeedButton2 = ui::flatButton(Panel1, QStringLiteral("Readme"), QRect(24, 140, 97, 33),
                                   pictures::readme(), ui::PictureSide::Left, 16, true);
@@ -164,7 +176,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm3::SpeedButton2Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
-    ui::setTabOrder({URLLabel1, URLLabel2, SpeedButton2, SpeedButton1});
+    ui::setTabOrder({URLLabel1, URLLabel2, SpeedButton2, SpeedButton1, AboutQtLabel});
     // "Readme" and the links have no access key in their captions: key combinations instead.
     auto shortcut = [this](Qt::Key key, auto&& action) {
         connect(new QShortcut(QKeySequence(Qt::ALT | key), this), &QShortcut::activated, this, action);
@@ -178,7 +190,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 
 void TForm3::FormShow() {
     // The window looks the same at every opening, in the middle of the screen.
-    for (QLabel* link : {URLLabel1, URLLabel2}) quorvel::ui::setTextColour(link, Qt::white);
+    for (QLabel* link : {URLLabel1, URLLabel2, AboutQtLabel}) quorvel::ui::setTextColour(link, Qt::white);
     SpeedButton1->setFocus();  // "&Close": Space leaves, as the one way out does
     quorvel::ui::centreOnScreen(this);
 }
@@ -204,7 +216,8 @@ void TForm3::changeEvent(QEvent* event) {
 
 bool TForm3::eventFilter(QObject* watched, QEvent* event) {
     auto* link = qobject_cast<QLabel*>(watched);
-    if (!link || (link != URLLabel1 && link != URLLabel2)) return QDialog::eventFilter(watched, event);
+    if (!link || (link != URLLabel1 && link != URLLabel2 && link != AboutQtLabel))
+        return QDialog::eventFilter(watched, event);
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) quorvel::ui::setTextColour(link, Qt::red);
@@ -215,7 +228,10 @@ bool TForm3::eventFilter(QObject* watched, QEvent* event) {
         if (mouse->button() != Qt::LeftButton) return true;
         quorvel::ui::setTextColour(link, Qt::white);
         // A click is a press and a release over the link.
-        if (link->rect().contains(mouse->position().toPoint()))
+        if (!link->rect().contains(mouse->position().toPoint())) return true;
+        if (link == AboutQtLabel)
+            QMessageBox::aboutQt(this);
+        else
             quorvel::openAddress(link->property(kAddressProperty).toString().toStdString());
         return true;
     }

@@ -33,6 +33,7 @@ private:
     QLabel* URLLabel2 = nullptr;          // the home-page link
     QToolButton* SpeedButton2 = nullptr;  // "Readme"
     QToolButton* SpeedButton1 = nullptr;  // "&Close"
+    QLabel* AboutQtLabel = nullptr;       // "About Qt", small, below the buttons
 };
 
 // Made at its first use (see ui/FormSlot.h).
