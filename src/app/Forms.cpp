@@ -26,7 +26,6 @@ TForm2* makeForm2() {
     auto* form = new TForm2(Form1->menuModel());
     QObject::connect(form, &TForm2::launchListChanged, Form1, &TForm1::refreshPopupMenu);
     QObject::connect(form, &TForm2::workingPathsShown, Form1, &TForm1::showWorkingPaths);
-    QObject::connect(form, &TForm2::workingPathsSpliced, Form1, &TForm1::spliceWorkingPaths);
     QObject::connect(form, &TForm2::trayIconWanted, Form1, &TForm1::setTrayIconActive);
     QObject::connect(form, &TForm2::aboutRequested, form, [] { Form3->exec(); });
     return form;
