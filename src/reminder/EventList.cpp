@@ -111,8 +111,9 @@ void EventList::restore(const RecoveryRows& rows) {
     if (rows_.empty()) rows_.emplace_back();
 }
 
-ReminderRow EventList::row(std::size_t position) const {
-    return position < rows_.size() ? rows_[position] : ReminderRow{};
+const ReminderRow& EventList::at(std::size_t position) const {
+    static const ReminderRow empty;
+    return position < rows_.size() ? rows_[position] : empty;
 }
 
 }  // namespace quorvel

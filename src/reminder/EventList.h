@@ -62,7 +62,9 @@ public:
 
     std::size_t rowCount() const { return rows_.size(); }
     // A position at or beyond the row count reads as an empty row.
-    ReminderRow row(std::size_t position) const;
+    ReminderRow row(std::size_t position) const { return at(position); }
+    // The same without a copy: a note may be huge.
+    const ReminderRow& at(std::size_t position) const;
 
 private:
     std::vector<ReminderRow> rows_;
