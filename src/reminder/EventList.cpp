@@ -19,8 +19,14 @@ std::int32_t countOf(std::string_view text) { return settingInteger(text).value_
 
 }  // namespace
 
+void EventList::countBytes() {
+    bytes_ = 0;
+    for (const ReminderRow& row : rows_) bytes_ += row.time.size() + row.event.size();
+}
+
 void EventList::load(const IniDocument& doc) {
     rows_.assign(1, ReminderRow{});
+    bytes_ = 0;
     // One walk over the section's keys: asking each Event<i> and Time<i> through the
     // section's index costs a hash probe and a copy per key, slow for a long list.
     std::optional<std::string_view> countText;
@@ -65,6 +71,7 @@ void EventList::load(const IniDocument& doc) {
         rows_.emplace_back();  // as after a list stored without gaps
     else
         rows_.resize(static_cast<std::size_t>(count) + 1);  // positions 0 to count
+    countBytes();
 }
 
 std::vector<std::pair<std::string, std::string>> EventList::storedKeys() const {
@@ -84,16 +91,21 @@ void EventList::save(const SettingsFile& file) const { file.replaceSection(kRemi
 
 void EventList::addEvent(std::string time, std::string event) {
     if (!rows_.back().event.empty()) rows_.emplace_back();
-    rows_.back() = {std::move(time), std::move(event)};
+    ReminderRow& last = rows_.back();
+    bytes_ = bytes_ - last.time.size() - last.event.size() + time.size() + event.size();
+    last = {std::move(time), std::move(event)};
 }
 
 void EventList::replaceRow(std::size_t position, std::string time, std::string event) {
     if (position >= rows_.size()) return;
-    rows_[position] = {std::move(time), std::move(event)};
+    ReminderRow& row = rows_[position];
+    bytes_ = bytes_ - row.time.size() - row.event.size() + time.size() + event.size();
+    row = {std::move(time), std::move(event)};
 }
 
 void EventList::deleteRow(std::size_t position) {
     if (position >= rows_.size()) return;
+    bytes_ -= rows_[position].time.size() + rows_[position].event.size();
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(position));
     if (rows_.empty()) rows_.emplace_back();
 }
@@ -109,6 +121,7 @@ void EventList::restore(const RecoveryRows& rows) {
     rows_.clear();
     for (const auto& [time, event] : rows) rows_.push_back({time, event});
     if (rows_.empty()) rows_.emplace_back();
+    countBytes();
 }
 
 const ReminderRow& EventList::at(std::size_t position) const {

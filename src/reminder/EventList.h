@@ -61,13 +61,18 @@ public:
     void restore(const RecoveryRows& rows);
 
     std::size_t rowCount() const { return rows_.size(); }
+    // The bytes of every time and event text together, kept as the list changes.
+    std::size_t textBytes() const { return bytes_; }
     // A position at or beyond the row count reads as an empty row.
     ReminderRow row(std::size_t position) const { return at(position); }
     // The same without a copy: a note may be huge.
     const ReminderRow& at(std::size_t position) const;
 
 private:
+    void countBytes();
+
     std::vector<ReminderRow> rows_;
+    std::size_t bytes_ = 0;
 };
 
 }  // namespace quorvel

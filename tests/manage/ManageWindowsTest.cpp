@@ -322,6 +322,18 @@ TEST_F(ManageWindows, ArrowsMoveTheSelectedEntryAndStopAtTheEnds) {
     EXPECT_EQ(launchCaptions(), QStringList({"A", "D", "B", "C"}));
 }
 
+// LBDirs holds no rows of its own: it shows the paths of the very model lb1 shows.
+TEST_F(ManageWindows, TheAliasesAndThePathsAreViewsOfOneModel) {
+    start(kThreeEntries);
+    manage("looks at both lists", [&] {
+        const QListView* lb1 = child<QListView>(Form2, "lb1");
+        const QListView* paths = child<QListView>(Form1, "LBDirs");
+        EXPECT_EQ(paths->model(), lb1->model());
+        EXPECT_NE(paths->modelColumn(), lb1->modelColumn());
+        child<QToolButton>(Form2, "SpeedButton2")->click();
+    });
+}
+
 // Edits change only their own rows; the list and the paths beside it stay in step with
 // the working list, as a list shown anew would be.
 TEST_F(ManageWindows, EditsKeepTheListAndItsPathsInStepRowByRow) {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace quorvel;
 
 namespace {
@@ -244,4 +246,27 @@ TEST_F(EventListFile, TheRecoveredLiveListComesBackRowForRowAndAtTheStart) {
     EXPECT_EQ(rowsOf(recovered.liveEvents()), rowsOf(live));
     recovered.tick();
     EXPECT_EQ(shown, std::vector<std::string>{"10:00 --> Call back"});
+}
+
+// The bytes of all texts follow every change, as a count over the rows gives them.
+TEST(EventList, TextBytesFollowEveryChange) {
+    auto counted = [](const EventList& list) {
+        std::size_t bytes = 0;
+        for (const ReminderRow& row : rowsOf(list)) bytes += row.time.size() + row.event.size();
+        return bytes;
+    };
+    EventList list = loaded("[Reminder]\nTime0=10:00\nEvent0=Dentist\nEvent2=Later\nnombre=3\n");
+    EXPECT_EQ(list.textBytes(), counted(list));
+    const std::vector<std::function<void(EventList&)>> edits = {
+        [](EventList& l) { l.addEvent("11:00", "Lunch"); },
+        [](EventList& l) { l.replaceRow(0, "  :  ", "A much longer note than before"); },
+        [](EventList& l) { l.deleteRow(2); },
+        [](EventList& l) { l.deleteRow(99); },
+        [](EventList& l) { l.restore({{"a", "bb"}, {"", ""}}); },
+        [](EventList& l) { l.load(IniDocument::parse("[Reminder]\nnombre=-1\n")); },
+    };
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        edits[i](list);
+        EXPECT_EQ(list.textBytes(), counted(list)) << "after edit " << i;
+    }
 }

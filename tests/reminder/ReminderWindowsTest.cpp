@@ -255,6 +255,52 @@ TEST_F(ReminderWindows, NotesConfirmedUnchangedKeepTheirBytesAndTheirLength) {
     });
 }
 
+// The grid is told of the rows an edit changed, never of the whole list again.
+TEST_F(ReminderWindows, EditsTellTheGridOfTheirOwnRowsOnly) {
+    withList("edits, adds and deletes", [] {
+        const QAbstractItemModel* model = grid()->model();
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removals(model, &QAbstractItemModel::rowsRemoved);
+        auto changedRows = [&changes] {
+            QList<int> rows;
+            for (const QList<QVariant>& change : changes) {
+                const auto from = change.at(0).value<QModelIndex>(), to = change.at(1).value<QModelIndex>();
+                for (int r = from.row(); r <= to.row(); ++r) rows << r;
+            }
+            changes.clear();
+            return rows;
+        };
+        inModal(Form8, "renames the second row", [] {
+            child<QLineEdit>(Form8, "Edit1")->setText("Call Ann");
+            child<QToolButton>(Form8, "SpeedButton1")->click();
+        });
+        doubleClickRow(1);
+        EXPECT_EQ(changedRows(), QList<int>{1});
+        inModal(Form8, "fills the empty last row", [] {
+            QTest::keyClicks(child<QLineEdit>(Form8, "Edit1"), "Lunch");
+            child<QToolButton>(Form8, "SpeedButton1")->click();
+        });
+        child<QToolButton>(Form7, "SpeedButton1")->click();
+        EXPECT_EQ(changedRows(), QList<int>{2});
+        inModal(Form8, "appends a row", [] {
+            QTest::keyClicks(child<QLineEdit>(Form8, "Edit1"), "Tea");
+            child<QToolButton>(Form8, "SpeedButton1")->click();
+        });
+        child<QToolButton>(Form7, "SpeedButton1")->click();
+        ASSERT_EQ(inserts.size(), 1);
+        EXPECT_EQ(inserts.at(0).at(1).toInt(), 3);
+        grid()->setCurrentIndex(grid()->model()->index(0, 0));
+        child<QToolButton>(Form7, "SpeedButton2")->click();
+        ASSERT_EQ(removals.size(), 1);
+        EXPECT_EQ(removals.at(0).at(1).toInt(), 0);
+        EXPECT_EQ(changedRows(), QList<int>{});
+        EXPECT_EQ(resets.size(), 0);
+        EXPECT_EQ(gridRows(), (QStringList{"  :  |Call Ann", "  :  |Lunch", "  :  |Tea"}));
+    });
+}
+
 TEST_F(ReminderWindows, DeleteKeepsThePositionAndLeavesOneEmptyRow) {
     withList("deletes every row", [] {
         grid()->setCurrentIndex(grid()->model()->index(1, 0));

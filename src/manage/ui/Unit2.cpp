@@ -329,7 +329,8 @@ void TForm2::SpeedButton2Click() {
 void TForm2::forgetRecovery() { recovery_.forget(); }
 
 void TForm2::keepForRecovery(unsigned editsBefore) {
-    if (session_ && session_->edits() != editsBefore) recovery_.keep(session_->recoveryRows());
+    if (session_ && session_->edits() != editsBefore)
+        recovery_.keep(session_->list().textBytes(), [this] { return session_->recoveryRows(); });
 }
 
 void TForm2::closeWithoutSaving() {

@@ -166,7 +166,9 @@ void TForm7::SpeedButton2Click() {
     keepForRecovery();
 }
 
-void TForm7::keepForRecovery() { recovery_.keep(events_.recoveryRows()); }
+void TForm7::keepForRecovery() {
+    recovery_.keep(events_.textBytes(), [this] { return events_.recoveryRows(); });
+}
 
 void TForm7::forgetRecovery() { recovery_.forget(); }
 
