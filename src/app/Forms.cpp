@@ -52,7 +52,8 @@ void createForms() {
     reminder = std::make_unique<quorvel::EventReminder>(
         quorvel::currentMinuteStamp,
         [](const std::string& message) { Form9->showReminder(QString::fromStdString(message)); });
-    reminder->loadAtStart(quorvel::settingsFile());
+    // The settings file as the menu's start-up build read it: one read serves both.
+    reminder->loadAtStart(quorvel::settingsFile(), Form1->menuModel().startupFileText());
     // Queued: Qt does not deliver a timer's timeout again while its slot still runs,
     // and a pop-up waits for the user. Run from the event loop, the check lets the next
     // ticks in while a pop-up is open, and they queue what falls due meanwhile.

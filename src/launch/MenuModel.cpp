@@ -145,6 +145,7 @@ std::size_t MenuModel::removeLaunchItems(const std::vector<std::string>& caption
 void MenuModel::clearRows() {
     rows_.clear();  // both keep their blocks for the next build
     bytes_.clear();
+    bytesAreFile_ = false;
     pending_ = Pending{};
 }
 
@@ -339,6 +340,7 @@ void MenuModel::buildFrom(const Walk& walk, const Place& place, std::size_t keep
 
 void MenuModel::startupBuild(const IniDocument& doc) {
     bytes_.clear();
+    bytesAreFile_ = false;
     buildFrom([&](const KeyVisit& visit) { doc.forEachKey(kLaunchSection, visit); },
               [&](std::string_view value) {
                   const std::size_t at = bytes_.size();
@@ -374,6 +376,7 @@ void MenuModel::startupBuild(const SettingsFile& file) {
             countFirst = !indexOfKey(kv.key, "menu") && !indexOfKey(kv.key, "path");
             return countFirst;
         });
+    bytesAreFile_ = status == fs::ReadStatus::Ok;
     auto failed = [&] {
         clearRows();
         clearPictures();
@@ -410,6 +413,11 @@ void MenuModel::startupBuild(const SettingsFile& file) {
     const std::string_view all(bytes_);
     buildFrom([&](const auto& visit) { ini_lines::forEachKeyIn(all, kLaunchSection, visit); }, place,
               bytes_.size());
+}
+
+std::optional<std::string_view> MenuModel::startupFileText() const {
+    if (!bytesAreFile_) return std::nullopt;
+    return std::string_view(bytes_);
 }
 
 void MenuModel::resolvePaths() const {

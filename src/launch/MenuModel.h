@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -105,6 +106,10 @@ public:
     // The same straight from the file, read into the model's own buffer. Throws also
     // the failure of a file too large.
     void startupBuild(const SettingsFile& file);
+    // The file's single-byte text as the start-up build from the file read it, while the
+    // model still holds it whole (until the next build); nothing otherwise.
+    std::optional<std::string_view> startupFileText() const;
+
     // The rebuild of the launch items from a saved list (pictures of the launch items
     // included, the fixed block's left to setFixedBlockPictures).
     void rebuildLaunchItems(const std::vector<LaunchEntry>& entries);
@@ -171,6 +176,7 @@ private:
     void rebuild(std::size_t n, AliasAt aliasAt, PathAt pathAt);
 
     std::string bytes_;              // the captions and paths of the launch items
+    bool bytesAreFile_ = false;      // bytes_ is the settings file as read at start-up
     mutable std::vector<Row> rows_;  // the launch items, top down
     std::array<Fixed, kFixedItems> fixed_{};
     std::array<Fixed, kSubmenuItems> submenu_{};

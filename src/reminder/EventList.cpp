@@ -1,6 +1,7 @@
 #include "reminder/EventList.h"
 
 #include "common/IndexedValue.h"
+#include "common/IniLines.h"
 #include "common/Integer.h"
 
 #include <algorithm>
@@ -25,6 +26,14 @@ void EventList::countBytes() {
 }
 
 void EventList::load(const IniDocument& doc) {
+    loadKeys([&doc](const auto& visit) { doc.forEachKey(kReminderSection, visit); });
+}
+
+void EventList::loadText(std::string_view fileText) {
+    loadKeys([fileText](const auto& visit) { ini_lines::forEachKeyIn(fileText, kReminderSection, visit); });
+}
+
+void EventList::loadKeys(const KeyWalk& forEachKey) {
     rows_.assign(1, ReminderRow{});
     bytes_ = 0;
     // One walk over the section's keys: asking each Event<i> and Time<i> through the
@@ -32,7 +41,7 @@ void EventList::load(const IniDocument& doc) {
     std::optional<std::string_view> countText;
     std::vector<IndexedValue> events;
     std::vector<IndexedValue> times;
-    doc.forEachKey(kReminderSection, [&](const IniDocument::KeyValue& kv) {
+    forEachKey([&](const IniDocument::KeyValue& kv) {
         if (auto i = keyIndex(kv.key, "event", kHighestSuffix))
             events.push_back({static_cast<std::int64_t>(*i), kv.value});
         else if (auto j = keyIndex(kv.key, "time", kHighestSuffix))

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -42,6 +43,8 @@ public:
     // unreadable it is 0, and a negative one leaves one empty row.
     void load(const IniDocument& doc);
     void load(const SettingsFile& file) { load(file.read()); }
+    // The same over a file's single-byte text, as already read.
+    void loadText(std::string_view fileText);
 
     // The keys a save writes, in order: Time<r>, Event<r> for each event at position r,
     // nombre last.
@@ -69,6 +72,8 @@ public:
     const ReminderRow& at(std::size_t position) const;
 
 private:
+    using KeyWalk = std::function<void(const std::function<bool(const IniDocument::KeyValue&)>&)>;
+    void loadKeys(const KeyWalk& forEachKey);
     void countBytes();
 
     std::vector<ReminderRow> rows_;

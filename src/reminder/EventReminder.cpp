@@ -5,9 +5,12 @@
 
 namespace quorvel {
 
-void EventReminder::loadAtStart(const SettingsFile& file) {
+void EventReminder::loadAtStart(const SettingsFile& file, std::optional<std::string_view> fileText) {
     try {
-        events_.load(file);
+        if (fileText)
+            events_.loadText(*fileText);
+        else
+            events_.load(file);
     } catch (const std::exception&) {
     }
     // The live list of a run that ended before the list window saved it: its events

@@ -7,6 +7,8 @@
 #include "reminder/DueCheck.h"
 #include "reminder/EventList.h"
 
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace quorvel {
@@ -19,7 +21,8 @@ public:
     // The stored events, or the live list that the recovery file beside the settings
     // file kept of a run that ended unsaved. A file that cannot be read leaves the list
     // as it was: the start-up build of the menu has told what is wrong with it.
-    void loadAtStart(const SettingsFile& file);
+    // fileText: the file's single-byte text when the start-up has read it already.
+    void loadAtStart(const SettingsFile& file, std::optional<std::string_view> fileText = std::nullopt);
 
     EventList& liveEvents() { return events_; }
     // One tick of the main window's timer.

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -194,6 +196,42 @@ Picture byLookup(const IniDocument& doc, std::string_view caption) {
 }
 
 }  // namespace
+
+// The start-up build from the file hands the file's text on (one read serves the
+// reminder too) while it holds it whole: not after a rebuild, not for a file it did not
+// read as single bytes.
+TEST(MenuModel, StartupFileTextIsTheFileUntilTheNextBuild) {
+    test::TempFolder folder;
+    const SettingsFile file(folder.file("quorvel.ini"));
+    const std::string cases[] = {
+        "[taskdir]\nnombre=1\nmenu0=a\npath0=/a\n[Reminder]\nTime0=10:00\nEvent0=Tea\nnombre=1\n",
+        "[Reminder]\nEvent0=Tea\n",  // no launch list
+        "[taskdir]\nnombre=x\n[Reminder]\nEvent0=Tea\n",  // a count that throws
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes);
+        test::writeBytes(file.path(), bytes);
+        MenuModel model;
+        try {
+            model.startupBuild(file);
+        } catch (const Failure&) {
+        }
+        EXPECT_EQ(model.startupFileText(), std::optional<std::string_view>(bytes));
+        model.rebuildLaunchItems(std::vector<LaunchEntry>{{"b", "/b"}});
+        EXPECT_EQ(model.startupFileText(), std::nullopt);
+    }
+    MenuModel fromDoc;
+    fromDoc.startupBuild(IniDocument::parse(cases[0]));
+    EXPECT_EQ(fromDoc.startupFileText(), std::nullopt);
+    test::writeBytes(file.path(), std::string("\xFF\xFE[\0a\0]\0", 8));  // UTF-16
+    MenuModel utf16;
+    utf16.startupBuild(file);
+    EXPECT_EQ(utf16.startupFileText(), std::nullopt);
+    std::filesystem::remove(file.path());
+    MenuModel missing;
+    missing.startupBuild(file);
+    EXPECT_EQ(missing.startupFileText(), std::nullopt) << "nothing was read";
+}
 
 TEST(MenuModel, StartupBuildFromTheFileMatchesTheDocumentAndTheLookup) {
     const char* files[] = {

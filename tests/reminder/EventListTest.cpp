@@ -270,3 +270,23 @@ TEST(EventList, TextBytesFollowEveryChange) {
         EXPECT_EQ(list.textBytes(), counted(list)) << "after edit " << i;
     }
 }
+
+// A file's text already read loads as the document parsed from it would.
+TEST(EventList, LoadOfTheFilesTextMatchesTheDocument) {
+    const char* files[] = {
+        "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=\"  :  \"\nEvent1=Call\nnombre=2\n",
+        "\xEF\xBB\xBF[reminder]\r\nNOMBRE=0x3\r\nevent2=Late\r\ntime2= 10:00 \r\nEvent0=First\r\n",
+        "[Reminder]\rEvent0=a\rEvent0=second wins not\rnombre=1\r[Reminder]\rEvent1=b\r",
+        "[taskdir]\nnombre=1\n[Reminder]\n; note\nEvent1=x\nnombre=-1\n",
+        "[Reminder]\nEvent2000000000=far\nnombre=2000000001\n",
+        "",
+    };
+    for (const char* text : files) {
+        SCOPED_TRACE(text);
+        EventList fromText;
+        fromText.addEvent("old", "Old");
+        fromText.loadText(text);
+        EXPECT_EQ(rowsOf(fromText), rowsOf(loaded(text)));
+        EXPECT_EQ(fromText.textBytes(), loaded(text).textBytes());
+    }
+}
