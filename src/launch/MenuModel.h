@@ -86,6 +86,10 @@ public:
     // A caption alone: nothing decided.
     std::string_view caption(std::size_t position) const;
     Picture picture(std::size_t position) const;
+    // Decides the pictures of the launch items from first on, count of them, at once:
+    // what a menu showing those rows asks, at a cost that does not grow with the
+    // rows of the list that are not shown.
+    void decidePictures(std::size_t first, std::size_t count) const;
     MenuItem submenuAt(std::size_t position) const;
 
     // Takes out every launch item whose caption is exactly this; the fixed block is
@@ -162,6 +166,8 @@ private:
     void numberRows(std::size_t n);
     // Gives every row of a start-up build the path of the highest index with its alias.
     void resolvePaths() const;
+    // The same for the undecided rows among these positions alone.
+    void resolvePathsOf(const std::vector<std::size_t>& positions) const;
     template <class Place>
     class Collector;
     template <class Walk, class Place>

@@ -270,6 +270,37 @@ TEST(MenuModel, StartupBuildFromTheFileMatchesTheDocumentAndTheLookup) {
     }
 }
 
+// Pictures decided a few rows at a time, in any order, are those of the whole list's
+// resolution: the highest index of each alias, the alias default, the count's own index.
+TEST(MenuModel, PicturesDecidedByRangeMatchTheWholeList) {
+    const char* files[] = {
+        "[taskdir]\nnombre=6\nmenu0=a\npath0=/d0\nmenu1=b\npath1=/b.exe\nmenu2=a\npath2=/a.exe\n"
+        "menu3=c\npath3=/c\nmenu4=b\npath4=/d4\nmenu5=a\npath5=/d5\nmenu6=c\npath6=/c6.exe\n",
+        "[taskdir]\nnombre=4\nmenu0=\npath0=/zero\nmenu1=b\npath2=/two.exe\nmenu3=c\n",
+        "[taskdir]\nnombre=3\nmenu0=\npath0=/zero.exe\nmenu1=\npath1=/one\nmenu2=c\npath3=/3.exe\n",
+        "[taskdir]\nnombre=5\nmenu0=\npath0=/z.exe\nmenu1=x\npath1=/x\nmenu2=\npath2=/two\nmenu3=xy\n"
+        "path3=/xy.exe\nmenu4=yx\npath4=/yx\nmenu5=\npath5=/five.exe\n",
+        "[taskdir]\nnombre=3\nmenu0=ab\npath0=/ab\nmenu1=ba\npath1=/ba.exe\nmenu2=ab\npath2=/ab2.exe\n",
+    };
+    for (const char* bytes : files) {
+        SCOPED_TRACE(bytes);
+        const IniDocument doc = IniDocument::parse(bytes);
+        MenuModel whole, single, ranges;
+        whole.startupBuild(doc);
+        single.startupBuild(doc);
+        ranges.startupBuild(doc);
+        whole.removeLaunchItems(std::string("\x01 no such alias"));  // resolves the whole list
+        const std::size_t n = whole.launchCount();
+        for (std::size_t first = n; first > 0; first = first > 2 ? first - 2 : 0)
+            ranges.decidePictures(first > 2 ? first - 2 : 0, 2);
+        for (std::size_t p = n; p-- > 0;) {
+            EXPECT_EQ(single.picture(p), whole.picture(p)) << p;
+            EXPECT_EQ(ranges.picture(p), whole.picture(p)) << p;
+            EXPECT_EQ(whole.picture(p), byLookup(doc, whole.caption(p))) << p;
+        }
+    }
+}
+
 TEST(MenuModel, PicturesAreDecidedWhenFirstAskedAndKeptUntilTheNextBuild) {
     FakePlatform platform;
     platform.localPaths = {{"/srv/tool", LocalPath::File}, {"/srv/v1.2", LocalPath::Folder}};
