@@ -29,6 +29,20 @@ void EventList::load(const IniDocument& doc) {
     loadKeys([&doc](const auto& visit) { doc.forEachKey(kReminderSection, visit); });
 }
 
+void EventList::load(const SettingsFile& file) {
+    // A file in single bytes is walked as read: the document would index every section
+    // and key of it first. Any other goes to the document's reader, which decodes it or
+    // says why it cannot.
+    std::string bytes;
+    const fs::ReadStatus status = ini_lines::forEachKeyReadingAll(file.path(), bytes, kReminderSection,
+                                                                  [](const IniDocument::KeyValue&) { return false; });
+    if (status == fs::ReadStatus::Ok) {
+        loadText(bytes);
+        return;
+    }
+    load(file.read());
+}
+
 void EventList::loadText(std::string_view fileText) {
     loadKeys([fileText](const auto& visit) { ini_lines::forEachKeyIn(fileText, kReminderSection, visit); });
 }

@@ -42,7 +42,7 @@ public:
     // The count (nombre) is decimal, or hexadecimal after 0x/0X, of 32 bits; absent or
     // unreadable it is 0, and a negative one leaves one empty row.
     void load(const IniDocument& doc);
-    void load(const SettingsFile& file) { load(file.read()); }
+    void load(const SettingsFile& file);
     // The same over a file's single-byte text, as already read.
     void loadText(std::string_view fileText);
 

@@ -290,3 +290,23 @@ TEST(EventList, LoadOfTheFilesTextMatchesTheDocument) {
         EXPECT_EQ(fromText.textBytes(), loaded(text).textBytes());
     }
 }
+
+// The load straight from the file walks a single-byte file as read, and hands any other
+// to the document's reader: both give the rows the document gives.
+TEST_F(EventListFile, LoadFromTheFileMatchesTheDocument) {
+    const std::string files[] = {
+        "[Reminder]\nTime0=09:05\nEvent0=Dentist\nnombre=1\n",
+        "\xEF\xBB\xBF[taskdir]\r\nnombre=0\r\n[REMINDER]\r\nEvent1=Late\r\nTime1=10:00\r\nnombre=2\r\n",
+        std::string("\xFF\xFE[\0R\0e\0m\0i\0n\0d\0e\0r\0]\0\n\0E\0v\0e\0n\0t\0""0\0=\0x\0\n\0", 42),
+        "no section at all",
+    };
+    const SettingsFile file(path);
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(bytes);
+        writeFile(bytes);
+        EventList direct, viaDocument;
+        direct.load(file);
+        viaDocument.load(file.read());
+        EXPECT_EQ(rowsOf(direct), rowsOf(viaDocument));
+    }
+}
