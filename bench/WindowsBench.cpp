@@ -107,7 +107,8 @@ void openManageDialog(benchmark::State& state, SettingsFile file) {
     for (auto _ : state) {
         Form2->show();
         QApplication::processEvents();
-        if (static_cast<std::size_t>(lb1->model()->rowCount()) != size(state)) throw std::logic_error("short list");
+        if (static_cast<std::size_t>(lb1->model()->rowCount()) != size(state))
+            throw std::logic_error("short list");
         Form2->hide();
         QApplication::processEvents();
     }

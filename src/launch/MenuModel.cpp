@@ -489,7 +489,8 @@ void MenuModel::resolvePathsOf(const std::vector<std::size_t>& positions) const 
     const std::size_t lowest = positions.front();
     for (const std::size_t p : positions) {
         const std::string_view caption = rowCaption(rows_[p]);
-        if (std::none_of(wanted.begin(), wanted.end(), [&](const Wanted& w) { return w.caption == caption; })) {
+        if (std::none_of(wanted.begin(), wanted.end(),
+                         [&](const Wanted& w) { return w.caption == caption; })) {
             wanted.push_back({caption, all});
             const std::size_t bit = filterBit(caption);
             filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
@@ -511,7 +512,8 @@ void MenuModel::resolvePathsOf(const std::vector<std::size_t>& positions) const 
     for (const std::size_t p : positions) {
         Row& r = rows_[p];
         const std::string_view caption = rowCaption(r);
-        const auto w = std::find_if(wanted.begin(), wanted.end(), [&](const Wanted& x) { return x.caption == caption; });
+        const auto w =
+            std::find_if(wanted.begin(), wanted.end(), [&](const Wanted& x) { return x.caption == caption; });
         const std::size_t last = w->highest;
         // The empty caption (the alias default) also matches the highest index without an
         // alias key: when that lies above the highest row of the empty caption, it wins.

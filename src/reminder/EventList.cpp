@@ -34,8 +34,8 @@ void EventList::load(const SettingsFile& file) {
     // and key of it first. Any other goes to the document's reader, which decodes it or
     // says why it cannot.
     std::string bytes;
-    const fs::ReadStatus status = ini_lines::forEachKeyReadingAll(file.path(), bytes, kReminderSection,
-                                                                  [](const IniDocument::KeyValue&) { return false; });
+    const fs::ReadStatus status = ini_lines::forEachKeyReadingAll(
+        file.path(), bytes, kReminderSection, [](const IniDocument::KeyValue&) { return false; });
     if (status == fs::ReadStatus::Ok) {
         loadText(bytes);
         return;

@@ -205,7 +205,7 @@ TEST(MenuModel, StartupFileTextIsTheFileUntilTheNextBuild) {
     const SettingsFile file(folder.file("quorvel.ini"));
     const std::string cases[] = {
         "[taskdir]\nnombre=1\nmenu0=a\npath0=/a\n[Reminder]\nTime0=10:00\nEvent0=Tea\nnombre=1\n",
-        "[Reminder]\nEvent0=Tea\n",  // no launch list
+        "[Reminder]\nEvent0=Tea\n",                       // no launch list
         "[taskdir]\nnombre=x\n[Reminder]\nEvent0=Tea\n",  // a count that throws
     };
     for (const std::string& bytes : cases) {

@@ -244,12 +244,15 @@ TEST_F(ManageSessionTest, AliasEditPromptsByTheExactExtensionAndClearsTheCurrent
 TEST(WorkingListBytes, FollowEveryChange) {
     auto counted = [](const WorkingList& list) {
         std::size_t bytes = 0;
-        for (std::size_t i = 0; i < list.size(); ++i) bytes += list.aliases()[i].size() + list.paths()[i].size();
+        for (std::size_t i = 0; i < list.size(); ++i)
+            bytes += list.aliases()[i].size() + list.paths()[i].size();
         return bytes;
     };
     WorkingList list;
     const std::vector<std::function<void(WorkingList&)>> edits = {
-        [](WorkingList& l) { l.assign({{"Home", "/home/ann"}, {"Tools", "/opt/tools"}, {"x", ""}}); },
+        [](WorkingList& l) {
+            l.assign({{"Home", "/home/ann"}, {"Tools", "/opt/tools"}, {"x", ""}});
+        },
         [](WorkingList& l) { l.append("New", "/srv/new"); },
         [](WorkingList& l) { l.setAlias(1, "A far longer alias"); },
         [](WorkingList& l) { l.swapWithNext(0); },

@@ -61,7 +61,8 @@ void pressAccelerator(QWidget* window, Qt::Key letter, QAbstractButton* button) 
 QStringList rows(const QListView* list) {
     QStringList texts;
     const QAbstractItemModel* model = list->model();
-    for (int i = 0; i < model->rowCount(); ++i) texts << model->index(i, list->modelColumn()).data().toString();
+    for (int i = 0; i < model->rowCount(); ++i)
+        texts << model->index(i, list->modelColumn()).data().toString();
     return texts;
 }
 
@@ -241,7 +242,7 @@ TEST_F(ManageWindows, AddRefusesAListedFolderAndTakesItInAnotherLetterCase) {
 TEST_F(ManageWindows, AddConfirmedUnchangedUsesThePathAndACancelledPickerAddsNothing) {
     start("");
     manage("cancels the picker, then adds two folders", [&] {
-        clickRow(child<QListView>(Form2, "lb1"), 0);       // nothing to click: the list is empty
+        clickRow(child<QListView>(Form2, "lb1"), 0);         // nothing to click: the list is empty
         child<QToolButton>(Form2, "SpeedButton4")->click();  // the picker is cancelled
         EXPECT_EQ(pickerRuns, 1);
         EXPECT_FALSE(Form6->isVisible());

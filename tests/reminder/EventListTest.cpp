@@ -262,7 +262,9 @@ TEST(EventList, TextBytesFollowEveryChange) {
         [](EventList& l) { l.replaceRow(0, "  :  ", "A much longer note than before"); },
         [](EventList& l) { l.deleteRow(2); },
         [](EventList& l) { l.deleteRow(99); },
-        [](EventList& l) { l.restore({{"a", "bb"}, {"", ""}}); },
+        [](EventList& l) {
+            l.restore({{"a", "bb"}, {"", ""}});
+        },
         [](EventList& l) { l.load(IniDocument::parse("[Reminder]\nnombre=-1\n")); },
     };
     for (std::size_t i = 0; i < edits.size(); ++i) {
@@ -297,7 +299,9 @@ TEST_F(EventListFile, LoadFromTheFileMatchesTheDocument) {
     const std::string files[] = {
         "[Reminder]\nTime0=09:05\nEvent0=Dentist\nnombre=1\n",
         "\xEF\xBB\xBF[taskdir]\r\nnombre=0\r\n[REMINDER]\r\nEvent1=Late\r\nTime1=10:00\r\nnombre=2\r\n",
-        std::string("\xFF\xFE[\0R\0e\0m\0i\0n\0d\0e\0r\0]\0\n\0E\0v\0e\0n\0t\0""0\0=\0x\0\n\0", 42),
+        std::string("\xFF\xFE[\0R\0e\0m\0i\0n\0d\0e\0r\0]\0\n\0E\0v\0e\0n\0t\0"
+                    "0\0=\0x\0\n\0",
+                    42),
         "no section at all",
     };
     const SettingsFile file(path);

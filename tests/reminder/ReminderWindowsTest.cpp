@@ -113,8 +113,7 @@ TEST_F(ReminderWindows, OpensWithTheStoredEventsAndSavesOnClose) {
         EXPECT_EQ(child<QTableView>(Form7, "StringGrid1")->currentIndex().row(), 0);
         EXPECT_EQ(child<QTableView>(Form7, "StringGrid1")->columnWidth(0), 64);
         EXPECT_EQ(child<QTableView>(Form7, "StringGrid1")->columnWidth(1), 219);
-        EXPECT_EQ(child<QTableView>(Form7, "StringGrid1")->editTriggers(),
-                  QAbstractItemView::NoEditTriggers);
+        EXPECT_EQ(child<QTableView>(Form7, "StringGrid1")->editTriggers(), QAbstractItemView::NoEditTriggers);
         EXPECT_EQ(child<QTableView>(Form7, "StringGrid1")->selectionBehavior(),
                   QAbstractItemView::SelectRows);
     });

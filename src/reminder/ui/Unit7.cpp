@@ -106,7 +106,6 @@ void TForm7::setCurrentRow(int row) {
 
 int TForm7::currentRow() const { return std::max(StringGrid1->currentIndex().row(), 0); }
 
-
 void TForm7::FormShow() {
     try {
         loadEventList();
