@@ -12,7 +12,8 @@
 #include "reminder/DueCheck.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QAbstractItemModel>
+#include <QListView>
 #include <QMenu>
 
 #include <benchmark/benchmark.h>
@@ -102,11 +103,12 @@ private:
 // its list.
 void openManageDialog(benchmark::State& state, SettingsFile file) {
     AllWindows windows(std::move(file));
-    const QListWidget* lb1 = Form2->findChild<QListWidget*>(QStringLiteral("lb1"));
+    const QListView* lb1 = Form2->findChild<QListView*>(QStringLiteral("lb1"));
     for (auto _ : state) {
         Form2->show();
         QApplication::processEvents();
-        if (static_cast<std::size_t>(lb1->count()) != size(state)) throw std::logic_error("short list");
+        if (static_cast<std::size_t>(lb1->model()->rowCount()) != size(state))
+            throw std::logic_error("short list");
         Form2->hide();
         QApplication::processEvents();
     }

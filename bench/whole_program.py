@@ -293,6 +293,204 @@ def big_files(display, work, quorvel, bare, runs, timeout):
     return rows
 
 
+def events_text(events):
+    """A settings file of ten launch entries and that many reminder events."""
+    lines = settings_text(10).split("\n[Reminder]")[0].splitlines()
+    lines += ["", "[Reminder]"]
+    for i in range(events):
+        lines += ["Time%d=%02d:%02d" % (i, i % 24, i % 60), "Event%d=Event number %d of the long list" % (i, i)]
+    lines.append("nombre=%d" % events)
+    return "\n".join(lines) + "\n"
+
+
+def status_kib(pid, field):
+    """A VmHWM or VmRSS line of /proc/PID/status, in KiB."""
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1])
+    return 0
+
+
+def floors(path):
+    """(CPU ms of a program that reads the file, wall ms of writing its bytes anew with an
+    fsync and a rename), the least any reader and any save can take."""
+    reader = subprocess.Popen(["cat", path], stdout=subprocess.DEVNULL)
+    _, _, usage = os.wait4(reader.pid, 0)
+    reader.returncode = 0
+    read_ms = (usage.ru_utime + usage.ru_stime) * 1000.0
+    with open(path, "rb") as f:
+        data = f.read()
+    begin = time.monotonic()
+    temporary = path + ".floor"
+    with open(temporary, "wb") as f:
+        f.write(data)
+        f.flush()
+        os.fsync(f.fileno())
+    os.rename(temporary, path + ".floor-done")
+    write_ms = (time.monotonic() - begin) * 1000.0
+    os.remove(path + ".floor-done")
+    return read_ms, write_ms
+
+
+def new_window_painted(display, proc, before, title=None):
+    """A condition: a window of the process not in `before` (with that title) is painted."""
+    def condition():
+        for w in display.viewable(proc.pid):
+            if w in before:
+                continue
+            if title and display.x("xdotool", "getwindowname", str(w)).strip() != title:
+                continue
+            return display.painted(w)
+        return False
+    return condition
+
+
+def docked_start(display, exe, timeout):
+    """(CPU ms, peak RSS MiB) when the icon is docked, read from /proc: wait4's peak would
+    count the memory of this script that the child held before its exec."""
+    proc = start(display, exe)
+    try:
+        display.wait(lambda: display.icon_embedded(proc.pid), timeout, "the icon")
+        return cpu_since(proc.pid, {}), status_kib(proc.pid, "VmHWM") / 1024.0
+    finally:
+        proc.kill()
+        proc.wait()
+
+
+def sized_run(display, exe, kind, idle_seconds, timeout):
+    """{measure: value} of one start of Quorvel over a prepared file: start-up CPU (ms)
+    and peak RSS (MiB) when the icon is docked, RSS after idling, then each window timed
+    until painted (ms)."""
+    out = {}
+    proc = start(display, exe)
+    try:
+        display.wait(lambda: display.icon_embedded(proc.pid), timeout, "the icon")
+        out["cpu"] = cpu_since(proc.pid, {})
+        out["peak"] = status_kib(proc.pid, "VmHWM") / 1024.0
+        time.sleep(1.0)  # past the splash
+        if idle_seconds:
+            time.sleep(idle_seconds)
+            out["idle_rss"] = status_kib(proc.pid, "VmRSS") / 1024.0
+        before = set(display.viewable(proc.pid))
+        display.right_click_icon(proc.pid)
+        begin = time.monotonic()
+        if timed(display, new_window_painted(display, proc, before), timeout, "the menu") is None:
+            return out
+        out["menu"] = (time.monotonic() - begin) * 1000.0
+        if kind == "entries":
+            display.x("xdotool", "key", "m")
+            title = "Quorvel 1.0 - Manage directories"
+            close_key = "alt+m"
+        else:
+            display.x("xdotool", "key", "Up", "Up", "Up", "Up", "Right", "r")
+            title = "Quorvel's Reminder"
+            close_key = "Escape"
+        begin = time.monotonic()
+        if timed(display, new_window_painted(display, proc, before, title), timeout, title) is None:
+            return out
+        out["window"] = (time.monotonic() - begin) * 1000.0
+        shown = [w for w in display.viewable(proc.pid) if w not in before]
+        display.x("xdotool", "key", close_key)
+        begin = time.monotonic()
+        if timed(display, lambda: not any(w in display.viewable(proc.pid) for w in shown)
+                 and display.icon_embedded(proc.pid), timeout, "the icon back") is None:
+            return out
+        out["close"] = (time.monotonic() - begin) * 1000.0
+    finally:
+        proc.kill()
+        proc.wait()
+    return out
+
+
+def sizes(display, work, quorvel, bare, runs, idle_seconds, timeout):
+    """The table by list size: (case, file MiB, {measure: median}, floors)."""
+    cases = [("%s entries" % format(n, ","), "entries", lambda n=n: settings_text(n)) for n in (1000, 100000, 1000000)]
+    cases += [("%s events" % format(n, ","), "events", lambda n=n: events_text(n)) for n in (1000, 100000, 300000)]
+    rows = []
+    bare_runs = []
+    folder = os.path.join(work, "sized")
+    for name, kind, make in cases:
+        shutil.rmtree(folder, ignore_errors=True)
+        os.makedirs(folder)
+        exe = os.path.join(folder, "quorvel")
+        shutil.copy2(quorvel, exe)
+        ini = os.path.join(folder, "quorvel.ini")
+        text = make()
+        results, floor = [], []
+        for run in range(runs):
+            with open(ini, "w") as f:
+                f.write(text)  # a save may have rewritten it
+            floor.append(floors(ini))
+            results.append(sized_run(display, exe, kind, idle_seconds if run == 0 and kind == "entries" else 0,
+                                     timeout))
+            bare_runs.append(docked_start(display, bare, timeout))
+        size = os.path.getsize(ini) / 1048576.0
+        medians = {}
+        for key in ("cpu", "peak", "idle_rss", "menu", "window", "close"):
+            values = [r[key] for r in results if key in r]
+            medians[key] = statistics.median(values) if values else None
+        rows.append((name, kind, size, medians, statistics.median(f[0] for f in floor),
+                     statistics.median(f[1] for f in floor)))
+        del text
+    bare_cpu = statistics.median(r[0] for r in bare_runs)
+    bare_peak = statistics.median(r[1] for r in bare_runs)
+    return rows, bare_cpu, bare_peak
+
+
+def print_sizes(rows, bare_cpu, bare_peak, runs, idle_seconds):
+    def shown(value, digits=1):
+        return "-" if value is None else "%.*f" % (digits, value)
+    print("By list size: medians of %d starts each (RSS after idling: one start, %g s idle), under Xvfb "
+          "with trayer; windows timed until painted; CPU of the threads alive when the icon docked"
+          % (runs, idle_seconds))
+    print()
+    print("bare Qt tray program: start-up CPU %.1f ms, peak RSS %.1f MiB" % (bare_cpu, bare_peak))
+    print()
+    print("| list | file MiB | start-up CPU ms | read floor CPU ms | peak RSS MiB | RSS after idle MiB "
+          "| first pop-up ms | window painted ms | close ms | write+fsync+rename ms |")
+    print("|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|")
+    for name, kind, size, m, read_ms, write_ms in rows:
+        print("| %s | %.1f | %s | %.1f | %s | %s | %s | %s | %s | %.1f |" % (
+            name, size, shown(m["cpu"]), read_ms, shown(m["peak"]), shown(m["idle_rss"]), shown(m["menu"]),
+            shown(m["window"]), shown(m["close"]), write_ms))
+    print()
+    by = {name: (size, m, read_ms, write_ms) for name, _, size, m, read_ms, write_ms in rows}
+
+    def goal(text, ok):
+        print("- %s: %s" % (text, "-" if ok is None else ("met" if ok else "MISSED")))
+
+    def ratio(a, b):
+        return None if a is None or b is None or not b else a / b
+    small, large = by.get("1,000 entries"), by.get("1,000,000 entries")
+    if small and large:
+        r = ratio(large[1]["window"], small[1]["window"])
+        goal("manage dialog at 1,000,000 entries / at 1,000: %s <= 4" % shown(r, 2), r is not None and r <= 4)
+        r = ratio(large[1]["menu"], small[1]["menu"])
+        goal("first pop-up at 1,000,000 entries / at 1,000: %s <= 2" % shown(r, 2), r is not None and r <= 2)
+        if large[1]["peak"] is not None and small[1]["peak"] is not None:
+            r = (large[1]["peak"] - small[1]["peak"]) / large[0]
+            goal("peak RSS at 1,000,000 entries above the 1,000-entry figure: %.2f file sizes <= 1.5" % r, r <= 1.5)
+        if large[1]["idle_rss"] is not None and small[1]["idle_rss"] is not None:
+            r = (large[1]["idle_rss"] - small[1]["idle_rss"]) / large[0]
+            goal("RSS after idling at 1,000,000 entries above the 1,000-entry figure: %.2f file sizes <= 1.2" % r,
+                 r <= 1.2)
+        if large[1]["cpu"] is not None:
+            limit = 3 * bare_cpu + large[2]
+            goal("start-up CPU at 1,000,000 entries: %.1f ms <= 3 x bare + read floor = %.1f ms"
+                 % (large[1]["cpu"], limit), large[1]["cpu"] <= limit)
+        r = ratio(large[1]["close"], large[3])
+        goal("\"&Minimize\" at 1,000,000 entries / write+fsync+rename: %s <= 2" % shown(r, 2),
+             r is not None and r <= 2)
+    small, mid = by.get("1,000 events"), by.get("100,000 events")
+    if small and mid:
+        r = ratio(mid[1]["window"], small[1]["window"])
+        goal("reminder list at 100,000 events / at 1,000: %s <= 4" % shown(r, 2), r is not None and r <= 4)
+        goal("reminder list at 100,000 events: %s ms < 50" % shown(mid[1]["window"]),
+             mid[1]["window"] is not None and mid[1]["window"] < 50)
+    print()
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("quorvel")
@@ -302,6 +500,8 @@ def main():
     parser.add_argument("--big-runs", type=int, default=3)
     parser.add_argument("--big-timeout", type=float, default=60.0)
     parser.add_argument("--only-big", action="store_true", help="only the big settings files")
+    parser.add_argument("--sized-runs", type=int, default=3, help="starts per list size (0: none)")
+    parser.add_argument("--only-sized", action="store_true", help="only the table by list size")
     args = parser.parse_args()
 
     work = tempfile.mkdtemp(prefix="quorvel-whole-")
@@ -309,6 +509,9 @@ def main():
     rows = []
     big = []
     texts = []
+    sized = None
+    if args.only_sized:
+        args.only_big, args.big_runs = True, 0
     try:
         bare_exe = os.path.abspath(args.bare)
         for entries in (() if args.only_big else (0, 1000)):
@@ -328,12 +531,17 @@ def main():
             exe = prepare_quorvel(work, os.path.abspath(args.quorvel), 1000)
             q, b = idle(display, [exe, os.path.abspath(args.bare)], args.idle)
             rows.append(("idle CPU time over %g s (ms), 1000 entries" % args.idle, q, b, None))
+        if args.sized_runs > 0:
+            sized = sizes(display, work, os.path.abspath(args.quorvel), os.path.abspath(args.bare), args.sized_runs,
+                          args.idle, args.big_timeout)
         if args.big_runs > 0:
             big = big_files(display, work, os.path.abspath(args.quorvel), bare_exe, args.big_runs, args.big_timeout)
     finally:
         display.close()
         shutil.rmtree(work, ignore_errors=True)
 
+    if sized:
+        print_sizes(*sized, args.sized_runs, args.idle)
     if big:
         limits = {"icon": 2.0, "menu": 1.0, "manage": 2.0, "save": 2.0}
         print("Big settings files: medians of %d starts each, wall time in seconds, under Xvfb with trayer"

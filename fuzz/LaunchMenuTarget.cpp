@@ -123,6 +123,11 @@ void launchMenu(std::string_view data) {
     }
     check(fromFile.count() == menu.count() && fromFile.counter() == menu.counter(),
           "the build from the file differs");
+    // Pictures decided a few rows at a time, from the bottom up as a menu scrolls, are
+    // those decided row by row.
+    const std::size_t step = 1 + data.size() % 5;
+    for (std::size_t end = fromFile.launchCount(); end > 0; end = end > step ? end - step : 0)
+        fromFile.decidePictures(end > step ? end - step : 0, step);
     for (std::size_t i = 0; i < menu.count(); ++i) {
         const MenuItem a = menu.at(i), b = fromFile.at(i);
         check(a.identifier == b.identifier && a.caption == b.caption && a.picture == b.picture &&

@@ -17,6 +17,15 @@ void reminderLoad(std::string_view data) {
     check(list.rowCount() <= test::distinctKeys(doc, kReminderSection).size() + kMostEmptyRows,
           "more empty rows than a load makes");
 
+    // A file in single bytes walked as read loads as its document does.
+    if (doc.encoding() == FileEncoding::Bytes && doc.fault() == EncodingFault::None) {
+        EventList fromText;
+        fromText.loadText(data);
+        check(fromText.storedKeys() == list.storedKeys() && fromText.rowCount() == list.rowCount() &&
+                  fromText.textBytes() == list.textBytes(),
+              "the load over the file's text and the document's differ");
+    }
+
     // A file whose encoding cannot be read is never saved into (the settings file refuses
     // it; ini_reader checks that its bytes stay): there is no save to read back.
     if (doc.fault() != EncodingFault::None) return;

@@ -27,7 +27,6 @@ TForm2* makeForm2() {
     auto* form = new TForm2(Form1->menuModel());
     QObject::connect(form, &TForm2::launchListChanged, Form1, &TForm1::refreshPopupMenu);
     QObject::connect(form, &TForm2::workingPathsShown, Form1, &TForm1::showWorkingPaths);
-    QObject::connect(form, &TForm2::workingPathsSpliced, Form1, &TForm1::spliceWorkingPaths);
     QObject::connect(form, &TForm2::trayIconWanted, Form1, &TForm1::setTrayIconActive);
     QObject::connect(form, &TForm2::aboutRequested, form, [] { Form3->exec(); });
     return form;
@@ -61,8 +60,9 @@ void createForms() {
     reminder = std::make_unique<quorvel::EventReminder>(
         quorvel::localReminderClock(),
         [](const std::string& message) { Form9->showReminder(QString::fromStdString(message)); });
-    // What fell due since the last run ended comes once the splash is gone.
-    if (reminder->loadAtStart(quorvel::settingsFile()))
+    // What fell due since the last run ended comes once the splash is gone. The settings
+    // file as the menu's start-up build read it: one read serves both.
+    if (reminder->loadAtStart(quorvel::settingsFile(), Form1->menuModel().startupFileText()))
         QTimer::singleShot(2000, Form1, [] { reminder->tick(); });
     // Queued: Qt does not deliver a timer's timeout again while its slot still runs,
     // and a pop-up waits for the user. Run from the event loop, the check lets the next

@@ -196,6 +196,8 @@ void TrayMenuView::showRow(QAction* action, std::size_t position, const QFontMet
 
 void TrayMenuView::showSlots() {
     const QFontMetrics metrics(menu_->font());
+    // The pictures of the rows shown, decided together: one walk for them all.
+    if (!measuring_) model_.decidePictures(first_, slots_.size());
     for (std::size_t s = 0; s < slots_.size(); ++s) showRow(slots_[s], first_ + s, metrics);
     showArrows();
 }

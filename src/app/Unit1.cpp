@@ -11,7 +11,6 @@
 #include "manage/ui/Unit2.h"
 #include "reminder/ui/Unit7.h"
 #include "ui/AppContext.h"
-#include "ui/ListRows.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/StoredText.h"
@@ -24,7 +23,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -113,25 +112,21 @@ bool TForm1::trayIconActive() const { return trayIconOn_; }
 
 QIcon TForm1::trayPicture() const { return TrayIcon1->icon(); }
 
-QListWidget* TForm1::workingPaths() {
-    // Made when the manage dialog first fills it: a list box costs the start-up
-    // more than the rest of this window, and until then it would hold nothing.
+QListView* TForm1::workingPaths() {
+    // Made when the manage dialog first fills it: until then it would hold nothing.
     if (!LBDirs) {
-        LBDirs = new QListWidget(this);
+        LBDirs = new QListView(this);
         LBDirs->setObjectName(QStringLiteral("LBDirs"));
+        LBDirs->setUniformItemSizes(true);
         LBDirs->hide();
     }
     return LBDirs;
 }
 
-void TForm1::showWorkingPaths(const QStringList& paths) {
-    QListWidget* list = workingPaths();
-    list->clear();
-    list->addItems(paths);
-}
-
-void TForm1::spliceWorkingPaths(int first, int removed, const QStringList& inserted) {
-    ui::spliceRows(workingPaths(), first, removed, inserted);
+void TForm1::showWorkingPaths(QAbstractItemModel* model) {
+    QListView* list = workingPaths();
+    if (list->model() != model) list->setModel(model);
+    list->setModelColumn(1);
 }
 
 void TForm1::refreshPopupMenu() { menuView_->refresh(); }

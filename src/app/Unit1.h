@@ -9,7 +9,8 @@
 
 class QAction;
 class TrayMenuView;
-class QListWidget;
+class QAbstractItemModel;
+class QListView;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
@@ -39,10 +40,8 @@ public slots:
     void setTrayIconActive(bool on);
     // Makes PopupMenu1 show the menu model as it is now.
     void refreshPopupMenu();
-    // LBDirs takes the paths of the manage dialog's working list.
-    void showWorkingPaths(const QStringList& paths);
-    // Removed rows from first on give way to inserted ones, as in the dialog's list.
-    void spliceWorkingPaths(int first, int removed, const QStringList& inserted);
+    // LBDirs shows the paths of the manage dialog's working list: column 1 of its model.
+    void showWorkingPaths(QAbstractItemModel* model);
     // The tray menu at the pointer, as a right click on the icon pops it up; nothing
     // while the icon is out of the tray.
     void popUpMenuAtPointer();
@@ -67,12 +66,12 @@ public slots:
 
 private:
     void runMenuCommand(quorvel::MenuCommand command);
-    QListWidget* workingPaths();
+    QListView* workingPaths();
 
     QSystemTrayIcon* TrayIcon1 = nullptr;
     QMenu* PopupMenu1 = nullptr;       // shows menuModel_; refreshPopupMenu after changes
     QTimer* Timer1 = nullptr;          // 58000 ms, from creation to exit
-    QListWidget* LBDirs = nullptr;     // never shown: the paths of the manage dialog's working list
+    QListView* LBDirs = nullptr;       // never shown: the paths of the manage dialog's working list
     QAction* StartAtLogin1 = nullptr;  // the last item of Utils1, ticked while its entry exists
 
     quorvel::MenuModel menuModel_;                     // the tray menu

@@ -139,6 +139,13 @@ RecoveryKept RecoveryFile::keep(const RecoveryList& list, const RecoveryRows& ro
     return write(after) ? RecoveryKept::Kept : RecoveryKept::NotWritten;
 }
 
+RecoveryKept RecoveryFile::keep(const RecoveryList& list, std::size_t textBytes,
+                                const std::function<RecoveryRows()>& rows) const {
+    if (textBytes <= kMaxRecoverySize) return keep(list, rows());
+    (void)write(withList(text(), list, std::nullopt));
+    return RecoveryKept::TooLarge;
+}
+
 std::optional<RecoveryRows> RecoveryFile::recovered(const RecoveryList& list) const {
     return listIn(text(), list);
 }

@@ -13,6 +13,7 @@
 // Values are escaped (\\ \n \r \0), so that every byte of a list comes back.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ public:
 
     // Replaces what the file holds of that list by these rows; the other lists stay.
     RecoveryKept keep(const RecoveryList& list, const RecoveryRows& rows) const;
+    // The same with the rows made only when they may fit: textBytes, the bytes of all
+    // their texts, tells a list far too large before it is copied.
+    RecoveryKept keep(const RecoveryList& list, std::size_t textBytes,
+                      const std::function<RecoveryRows()>& rows) const;
     // The rows kept of that list; nothing when there are none, or when the file is
     // larger than the bound or that list's part of it is damaged.
     std::optional<RecoveryRows> recovered(const RecoveryList& list) const;

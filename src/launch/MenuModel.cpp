@@ -78,14 +78,25 @@ std::string_view MenuModel::caption(std::size_t position) const {
 
 Picture MenuModel::picture(std::size_t position) const {
     if (position >= rows_.size()) return fixedAt(position).picture;
-    if (rows_[position].picture == kUndecided) {
-        resolvePaths();
-        Row& r = rows_[position];
+    decidePictures(position, 1);
+    return static_cast<Picture>(rows_[position].picture);
+}
+
+void MenuModel::decidePictures(std::size_t first, std::size_t count) const {
+    const std::size_t n = rows_.size();
+    if (first >= n) return;
+    count = std::min(count, n - first);
+    std::vector<std::size_t> undecided;
+    for (std::size_t p = first; p < first + count; ++p)
+        if (rows_[p].picture == kUndecided) undecided.push_back(p);
+    if (undecided.empty()) return;
+    if (!pending_.resolved) resolvePathsOf(undecided);
+    for (const std::size_t p : undecided) {
+        Row& r = rows_[p];
         const std::string_view path = text(r.path, r.pathSize);
         r.picture = static_cast<std::uint8_t>(
             launchPicture(path, localPath_ ? localPath_(std::string(path)) : LocalPath::Unknown));
     }
-    return static_cast<Picture>(rows_[position].picture);
 }
 
 MenuItem MenuModel::at(std::size_t position) const {
@@ -145,6 +156,7 @@ std::size_t MenuModel::removeLaunchItems(const std::vector<std::string>& caption
 void MenuModel::clearRows() {
     rows_.clear();  // both keep their blocks for the next build
     bytes_.clear();
+    bytesAreFile_ = false;
     pending_ = Pending{};
 }
 
@@ -339,6 +351,7 @@ void MenuModel::buildFrom(const Walk& walk, const Place& place, std::size_t keep
 
 void MenuModel::startupBuild(const IniDocument& doc) {
     bytes_.clear();
+    bytesAreFile_ = false;
     buildFrom([&](const KeyVisit& visit) { doc.forEachKey(kLaunchSection, visit); },
               [&](std::string_view value) {
                   const std::size_t at = bytes_.size();
@@ -374,6 +387,7 @@ void MenuModel::startupBuild(const SettingsFile& file) {
             countFirst = !indexOfKey(kv.key, "menu") && !indexOfKey(kv.key, "path");
             return countFirst;
         });
+    bytesAreFile_ = status == fs::ReadStatus::Ok;
     auto failed = [&] {
         clearRows();
         clearPictures();
@@ -412,6 +426,11 @@ void MenuModel::startupBuild(const SettingsFile& file) {
               bytes_.size());
 }
 
+std::optional<std::string_view> MenuModel::startupFileText() const {
+    if (!bytesAreFile_) return std::nullopt;
+    return std::string_view(bytes_);
+}
+
 void MenuModel::resolvePaths() const {
     if (pending_.resolved) return;
     pending_.resolved = true;
@@ -443,6 +462,69 @@ void MenuModel::resolvePaths() const {
                     rows_[p].path = pending_.absentPath;
                     rows_[p].pathSize = pending_.absentPathSize;
                 }
+    }
+}
+
+void MenuModel::resolvePathsOf(const std::vector<std::size_t>& positions) const {
+    const std::size_t n = rows_.size();
+    const std::size_t all = n + (pending_.extra ? 1 : 0);
+    auto rowAt = [&](std::size_t p) -> Row& { return p < n ? rows_[p] : pending_.extraRow; };
+    // The captions asked, each with the highest position found for it. A row is first
+    // told apart by a filter of its size and end bytes, which most rows fail, so the
+    // walk down from the top compares few captions whole.
+    struct Wanted {
+        std::string_view caption;
+        std::size_t highest;
+    };
+    std::vector<Wanted> wanted;
+    std::vector<std::uint64_t> filter(64, 0);  // 4096 bits
+    auto filterBit = [](std::string_view caption) -> std::size_t {
+        std::size_t key = caption.size() * 0x9E37u;
+        if (!caption.empty())
+            key ^= static_cast<unsigned char>(caption.front()) * 131u ^
+                   static_cast<unsigned char>(caption.back()) * 7919u ^
+                   static_cast<unsigned char>(caption[caption.size() / 2]) * 31u;
+        return key & 4095u;
+    };
+    const std::size_t lowest = positions.front();
+    for (const std::size_t p : positions) {
+        const std::string_view caption = rowCaption(rows_[p]);
+        if (std::none_of(wanted.begin(), wanted.end(),
+                         [&](const Wanted& w) { return w.caption == caption; })) {
+            wanted.push_back({caption, all});
+            const std::size_t bit = filterBit(caption);
+            filter[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
+    }
+    std::size_t missing = wanted.size();
+    // Each caption's highest row lies at or above its lowest row asked.
+    for (std::size_t q = all; missing > 0 && q-- > lowest;) {
+        const std::string_view caption = rowCaption(rowAt(q));
+        const std::size_t bit = filterBit(caption);
+        if (!(filter[bit / 64] >> (bit % 64) & 1)) continue;
+        for (Wanted& w : wanted)
+            if (w.highest == all && w.caption == caption) {
+                w.highest = q;
+                --missing;
+                break;
+            }
+    }
+    for (const std::size_t p : positions) {
+        Row& r = rows_[p];
+        const std::string_view caption = rowCaption(r);
+        const auto w =
+            std::find_if(wanted.begin(), wanted.end(), [&](const Wanted& x) { return x.caption == caption; });
+        const std::size_t last = w->highest;
+        // The empty caption (the alias default) also matches the highest index without an
+        // alias key: when that lies above the highest row of the empty caption, it wins.
+        if (caption.empty() && pending_.absent && last < n && pending_.absentBefore > last) {
+            r.path = pending_.absentPath;
+            r.pathSize = pending_.absentPathSize;
+        } else if (last != p && last < all) {
+            const Row& highest = rowAt(last);
+            r.path = highest.path;
+            r.pathSize = highest.pathSize;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -85,6 +86,10 @@ public:
     // A caption alone: nothing decided.
     std::string_view caption(std::size_t position) const;
     Picture picture(std::size_t position) const;
+    // Decides the pictures of the launch items from first on, count of them, at once:
+    // what a menu showing those rows asks, at a cost that does not grow with the
+    // rows of the list that are not shown.
+    void decidePictures(std::size_t first, std::size_t count) const;
     MenuItem submenuAt(std::size_t position) const;
 
     // Takes out every launch item whose caption is exactly this; the fixed block is
@@ -105,6 +110,10 @@ public:
     // The same straight from the file, read into the model's own buffer. Throws also
     // the failure of a file too large.
     void startupBuild(const SettingsFile& file);
+    // The file's single-byte text as the start-up build from the file read it, while the
+    // model still holds it whole (until the next build); nothing otherwise.
+    std::optional<std::string_view> startupFileText() const;
+
     // The rebuild of the launch items from a saved list (pictures of the launch items
     // included, the fixed block's left to setFixedBlockPictures).
     void rebuildLaunchItems(const std::vector<LaunchEntry>& entries);
@@ -157,6 +166,8 @@ private:
     void numberRows(std::size_t n);
     // Gives every row of a start-up build the path of the highest index with its alias.
     void resolvePaths() const;
+    // The same for the undecided rows among these positions alone.
+    void resolvePathsOf(const std::vector<std::size_t>& positions) const;
     template <class Place>
     class Collector;
     template <class Walk, class Place>
@@ -171,6 +182,7 @@ private:
     void rebuild(std::size_t n, AliasAt aliasAt, PathAt pathAt);
 
     std::string bytes_;              // the captions and paths of the launch items
+    bool bytesAreFile_ = false;      // bytes_ is the settings file as read at start-up
     mutable std::vector<Row> rows_;  // the launch items, top down
     std::array<Fixed, kFixedItems> fixed_{};
     std::array<Fixed, kSubmenuItems> submenu_{};

@@ -26,14 +26,17 @@ void WorkingList::clear() {
     aliases_.clear();
     paths_.clear();
     current_ = -1;
+    bytes_ = 0;
 }
 
 void WorkingList::append(std::string alias, std::string path) {
+    bytes_ += alias.size() + path.size();
     aliases_.push_back(std::move(alias));
     paths_.push_back(std::move(path));
 }
 
 void WorkingList::eraseAt(std::size_t position) {
+    bytes_ -= aliases_.at(position).size() + paths_.at(position).size();
     aliases_.erase(aliases_.begin() + static_cast<std::ptrdiff_t>(position));
     paths_.erase(paths_.begin() + static_cast<std::ptrdiff_t>(position));
     current_ = -1;
@@ -45,7 +48,9 @@ void WorkingList::swapWithNext(std::size_t position) {
 }
 
 void WorkingList::setAlias(std::size_t position, std::string alias) {
-    aliases_.at(position) = std::move(alias);
+    std::string& at = aliases_.at(position);
+    bytes_ = bytes_ - at.size() + alias.size();
+    at = std::move(alias);
 }
 
 std::optional<std::size_t> WorkingList::findPath(const std::string& path) const {

@@ -18,6 +18,8 @@ public:
     const std::vector<std::string>& aliases() const { return aliases_; }
     const std::vector<std::string>& paths() const { return paths_; }
     std::vector<LaunchEntry> entries() const;
+    // The bytes of every alias and path together, kept as the list changes.
+    std::size_t textBytes() const { return bytes_; }
 
     int current() const { return current_; }
     // A position outside the list makes no entry current.
@@ -38,6 +40,7 @@ private:
     std::vector<std::string> aliases_;
     std::vector<std::string> paths_;
     int current_ = -1;
+    std::size_t bytes_ = 0;
 };
 
 }  // namespace quorvel

@@ -1,6 +1,7 @@
 #include "reminder/EventList.h"
 
 #include "common/IndexedValue.h"
+#include "common/IniLines.h"
 #include "common/Integer.h"
 
 #include <algorithm>
@@ -19,8 +20,45 @@ std::int32_t countOf(std::string_view text) { return settingInteger(text).value_
 
 }  // namespace
 
+namespace {
+
+// What a row adds to the recovery file's rows: its texts and its rule's.
+std::size_t textBytesOf(const ReminderRow& row) {
+    return row.time.size() + row.event.size() + row.date.size() + row.days.size();
+}
+
+}  // namespace
+
+void EventList::countBytes() {
+    bytes_ = 0;
+    for (const ReminderRow& row : rows_) bytes_ += textBytesOf(row);
+}
+
 void EventList::load(const IniDocument& doc) {
+    loadKeys([&doc](const auto& visit) { doc.forEachKey(kReminderSection, visit); });
+}
+
+void EventList::load(const SettingsFile& file) {
+    // A file in single bytes is walked as read: the document would index every section
+    // and key of it first. Any other goes to the document's reader, which decodes it or
+    // says why it cannot.
+    std::string bytes;
+    const fs::ReadStatus status = ini_lines::forEachKeyReadingAll(
+        file.path(), bytes, kReminderSection, [](const IniDocument::KeyValue&) { return false; });
+    if (status == fs::ReadStatus::Ok) {
+        loadText(bytes);
+        return;
+    }
+    load(file.read());
+}
+
+void EventList::loadText(std::string_view fileText) {
+    loadKeys([fileText](const auto& visit) { ini_lines::forEachKeyIn(fileText, kReminderSection, visit); });
+}
+
+void EventList::loadKeys(const KeyWalk& forEachKey) {
     rows_.assign(1, ReminderRow{});
+    bytes_ = 0;
     // One walk over the section's keys: asking each Event<i> and Time<i> through the
     // section's index costs a hash probe and a copy per key, slow for a long list.
     std::optional<std::string_view> countText;
@@ -29,7 +67,7 @@ void EventList::load(const IniDocument& doc) {
     std::vector<IndexedValue> times;
     std::vector<IndexedValue> dates;
     std::vector<IndexedValue> days;
-    doc.forEachKey(kReminderSection, [&](const IniDocument::KeyValue& kv) {
+    forEachKey([&](const IniDocument::KeyValue& kv) {
         if (auto i = keyIndex(kv.key, "event", kHighestSuffix))
             events.push_back({static_cast<std::int64_t>(*i), kv.value});
         else if (auto j = keyIndex(kv.key, "time", kHighestSuffix))
@@ -87,6 +125,7 @@ void EventList::load(const IniDocument& doc) {
         rows_.emplace_back();  // as after a list stored without gaps
     else
         rows_.resize(static_cast<std::size_t>(count) + 1);  // positions 0 to count
+    countBytes();
 }
 
 std::vector<std::pair<std::string, std::string>> EventList::storedKeys() const {
@@ -108,12 +147,12 @@ std::vector<std::pair<std::string, std::string>> EventList::storedKeys() const {
 void EventList::save(const SettingsFile& file) const { file.replaceSection(kReminderSection, storedKeys()); }
 
 void EventList::addEvent(std::string time, std::string event) {
-    if (!rows_.back().event.empty()) rows_.emplace_back();
-    rows_.back() = {std::move(time), std::move(event)};
+    addEvent(ReminderRow{std::move(time), std::move(event)});
 }
 
 void EventList::addEvent(ReminderRow row) {
     if (!rows_.back().event.empty()) rows_.emplace_back();
+    bytes_ = bytes_ - textBytesOf(rows_.back()) + textBytesOf(row);
     rows_.back() = std::move(row);
 }
 
@@ -123,11 +162,13 @@ void EventList::replaceRow(std::size_t position, std::string time, std::string e
 
 void EventList::replaceRow(std::size_t position, ReminderRow row) {
     if (position >= rows_.size()) return;
+    bytes_ = bytes_ - textBytesOf(rows_[position]) + textBytesOf(row);
     rows_[position] = std::move(row);
 }
 
 void EventList::deleteRow(std::size_t position) {
     if (position >= rows_.size()) return;
+    bytes_ -= textBytesOf(rows_[position]);
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(position));
     if (rows_.empty()) rows_.emplace_back();
 }
@@ -157,10 +198,12 @@ void EventList::restore(const RecoveryRows& rows) {
         rows_.push_back(std::move(row));
     }
     if (rows_.empty()) rows_.emplace_back();
+    countBytes();
 }
 
-ReminderRow EventList::row(std::size_t position) const {
-    return position < rows_.size() ? rows_[position] : ReminderRow{};
+const ReminderRow& EventList::at(std::size_t position) const {
+    static const ReminderRow empty;
+    return position < rows_.size() ? rows_[position] : empty;
 }
 
 }  // namespace quorvel

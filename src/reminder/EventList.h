@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -52,7 +54,9 @@ public:
     // The count (nombre) is decimal, or hexadecimal after 0x/0X, of 32 bits; absent or
     // unreadable it is 0, and a negative one leaves one empty row.
     void load(const IniDocument& doc);
-    void load(const SettingsFile& file) { load(file.read()); }
+    void load(const SettingsFile& file);
+    // The same over a file's single-byte text, as already read.
+    void loadText(std::string_view fileText);
 
     // The keys a save writes, in order: Time<r>, Event<r> (then Date<r>, Days<r> where
     // the event has them) for each event at position r, then nombre, and after it
@@ -76,16 +80,29 @@ public:
 
     // The moment a save writes as RunEnded (the run's latest, in UTC) where that key is kept.
     void setRunMark(std::string utc) { runMark_ = std::move(utc); }
+    // RunEnded as the last load read it, where the section held it.
+    std::optional<std::string> storedRunMark() const {
+        return keepsRunMark_ ? std::optional<std::string>(storedRunMark_) : std::nullopt;
+    }
 
     std::size_t rowCount() const { return rows_.size(); }
+    // The bytes of every time and event text together, kept as the list changes.
+    std::size_t textBytes() const { return bytes_; }
     // A position at or beyond the row count reads as an empty row.
-    ReminderRow row(std::size_t position) const;
+    ReminderRow row(std::size_t position) const { return at(position); }
+    // The same without a copy: a note may be huge.
+    const ReminderRow& at(std::size_t position) const;
 
 private:
+    using KeyWalk = std::function<void(const std::function<bool(const IniDocument::KeyValue&)>&)>;
+    void loadKeys(const KeyWalk& forEachKey);
+    void countBytes();
+
     std::vector<ReminderRow> rows_;
     bool keepsRunMark_ = false;
     std::string storedRunMark_;
     std::string runMark_;
+    std::size_t bytes_ = 0;
 };
 
 }  // namespace quorvel

@@ -31,13 +31,14 @@ std::optional<std::int64_t> readUtc(std::string_view text) {
     return dayNumber(*date) * 86400 + h * 3600 + m * 60 + s;
 }
 
-bool EventReminder::loadAtStart(const SettingsFile& file) {
+bool EventReminder::loadAtStart(const SettingsFile& file, std::optional<std::string_view> fileText) {
     std::optional<std::int64_t> ended;
     try {
-        const IniDocument doc = file.read();
-        events_.load(doc);
-        if (std::optional<std::string> text = doc.value(kReminderSection, kRunEndedKey))
-            ended = readUtc(*text);
+        if (fileText)
+            events_.loadText(*fileText);
+        else
+            events_.load(file);
+        if (const std::optional<std::string> text = events_.storedRunMark()) ended = readUtc(*text);
     } catch (const std::exception&) {
     }
     // The live list of a run that ended before the list window saved it: its events

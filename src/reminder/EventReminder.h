@@ -28,8 +28,9 @@ public:
     // file kept of a run that ended unsaved. A file that cannot be read leaves the list
     // as it was: the start-up build of the menu has told what is wrong with it. True
     // when the file says when the last run ended: the first tick shows what fell due
-    // since, late.
-    bool loadAtStart(const SettingsFile& file);
+    // since, late. fileText: the file's single-byte text when the start-up has read it
+    // already.
+    bool loadAtStart(const SettingsFile& file, std::optional<std::string_view> fileText = std::nullopt);
     // Writes the end of this run into the file, leaving every other key as it is, where
     // [Reminder] holds the key already or a dated or weekday event (a file of daily
     // events is left as it is). False when the file could not be read or written.

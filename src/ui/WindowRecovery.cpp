@@ -19,9 +19,9 @@ RecoveryFile recoveryFile() { return RecoveryFile::besideSettings(settingsFile()
 
 }  // namespace
 
-void WindowRecovery::keep(const RecoveryRows& rows) {
+void WindowRecovery::keep(std::size_t textBytes, const std::function<RecoveryRows()>& rows) {
     const RecoveryFile file = recoveryFile();
-    const RecoveryKept kept = file.keep(list_, rows);
+    const RecoveryKept kept = file.keep(list_, textBytes, rows);
     if (kept == RecoveryKept::Kept) {
         told_ = false;
         return;

@@ -4,6 +4,7 @@
 
 #include "common/Recovery.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,7 +17,8 @@ public:
     // owner: how standard error names the window ("the manage dialog").
     WindowRecovery(RecoveryList list, std::string owner) : list_(list), owner_(std::move(owner)) {}
 
-    void keep(const RecoveryRows& rows);
+    // The rows are made only when their texts' bytes may fit in the file.
+    void keep(std::size_t textBytes, const std::function<RecoveryRows()>& rows);
     std::optional<RecoveryRows> recovered() const;
     void forget();
 

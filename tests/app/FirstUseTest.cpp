@@ -13,7 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -78,9 +78,9 @@ TEST_F(FirstUse, StoredReminderFallsDueBeforeTheListWindowIsMadeWhichThenEditsTh
     // the next ticks check.
     QStringList rows;
     inModal(Form7, "reads the rows and adds Lunch", [&] {
-        auto* grid = child<QTableWidget>(Form7, "StringGrid1");
+        const QAbstractItemModel* grid = child<QTableView>(Form7, "StringGrid1")->model();
         for (int r = 0; r < grid->rowCount(); ++r)
-            rows << grid->item(r, 0)->text() + "|" + grid->item(r, 1)->text();
+            rows << grid->index(r, 0).data().toString() + "|" + grid->index(r, 1).data().toString();
         inModal(Form8, "adds Lunch at the current minute", [] {
             QTest::keyClicks(child<QLineEdit>(Form8, "Edit1"), "Lunch");
             child<QCheckBox>(Form8, "CheckBox1")->click();  // the time now, 13:05

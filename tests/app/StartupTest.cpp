@@ -9,7 +9,7 @@
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -56,7 +56,7 @@ TEST_F(AppFixture, MainWindowStaysOutOfSight) {
     EXPECT_TRUE(child<QTimer>(Form1, "Timer1")->isActive());
     EXPECT_FALSE(Form1->trayIconActive());
     // The working list's paths box is made when the manage dialog first fills it.
-    EXPECT_EQ(Form1->findChild<QListWidget*>(QStringLiteral("LBDirs")), nullptr);
+    EXPECT_EQ(Form1->findChild<QListView*>(QStringLiteral("LBDirs")), nullptr);
 }
 
 TEST_F(AppFixture, SplashClosesAfterFiveTicksAndTheIconComesOnOnce) {

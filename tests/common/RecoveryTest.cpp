@@ -128,6 +128,22 @@ TEST_F(Recovery, AListAboveTheBoundIsNotKeptAndItsOlderStateGoes) {
     EXPECT_EQ(file.recovered(kFirst), large);
 }
 
+// Rows whose texts alone pass the bound are not even made; rows that may fit are kept.
+TEST_F(Recovery, RowsTooLargeByTheirBytesAreNotMade) {
+    ASSERT_EQ(file.keep(kFirst, {{"Old", "/old"}}), RecoveryKept::Kept);
+    bool made = false;
+    const auto rows = [&made] {
+        made = true;
+        return RecoveryRows{{"New", "/new"}};
+    };
+    EXPECT_EQ(file.keep(kFirst, kMaxRecoverySize + 1, rows), RecoveryKept::TooLarge);
+    EXPECT_FALSE(made);
+    EXPECT_FALSE(file.recovered(kFirst)) << "the older state is outdated";
+    EXPECT_EQ(file.keep(kFirst, kMaxRecoverySize, rows), RecoveryKept::Kept);
+    EXPECT_TRUE(made);
+    EXPECT_EQ(file.recovered(kFirst), (RecoveryRows{{"New", "/new"}}));
+}
+
 // A file above the bound (not one this program wrote) is never read, and the next keep
 // replaces it.
 TEST_F(Recovery, AFileAboveTheBoundIsIgnoredAndReplaced) {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -195,6 +197,42 @@ Picture byLookup(const IniDocument& doc, std::string_view caption) {
 
 }  // namespace
 
+// The start-up build from the file hands the file's text on (one read serves the
+// reminder too) while it holds it whole: not after a rebuild, not for a file it did not
+// read as single bytes.
+TEST(MenuModel, StartupFileTextIsTheFileUntilTheNextBuild) {
+    test::TempFolder folder;
+    const SettingsFile file(folder.file("quorvel.ini"));
+    const std::string cases[] = {
+        "[taskdir]\nnombre=1\nmenu0=a\npath0=/a\n[Reminder]\nTime0=10:00\nEvent0=Tea\nnombre=1\n",
+        "[Reminder]\nEvent0=Tea\n",                       // no launch list
+        "[taskdir]\nnombre=x\n[Reminder]\nEvent0=Tea\n",  // a count that throws
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes);
+        test::writeBytes(file.path(), bytes);
+        MenuModel model;
+        try {
+            model.startupBuild(file);
+        } catch (const Failure&) {
+        }
+        EXPECT_EQ(model.startupFileText(), std::optional<std::string_view>(bytes));
+        model.rebuildLaunchItems(std::vector<LaunchEntry>{{"b", "/b"}});
+        EXPECT_EQ(model.startupFileText(), std::nullopt);
+    }
+    MenuModel fromDoc;
+    fromDoc.startupBuild(IniDocument::parse(cases[0]));
+    EXPECT_EQ(fromDoc.startupFileText(), std::nullopt);
+    test::writeBytes(file.path(), std::string("\xFF\xFE[\0a\0]\0", 8));  // UTF-16
+    MenuModel utf16;
+    utf16.startupBuild(file);
+    EXPECT_EQ(utf16.startupFileText(), std::nullopt);
+    std::filesystem::remove(file.path());
+    MenuModel missing;
+    missing.startupBuild(file);
+    EXPECT_EQ(missing.startupFileText(), std::nullopt) << "nothing was read";
+}
+
 TEST(MenuModel, StartupBuildFromTheFileMatchesTheDocumentAndTheLookup) {
     const char* files[] = {
         kThreeEntries,
@@ -228,6 +266,37 @@ TEST(MenuModel, StartupBuildFromTheFileMatchesTheDocumentAndTheLookup) {
             if (p < fromDoc.launchCount()) {
                 EXPECT_EQ(a.picture, byLookup(doc, a.caption)) << p;
             }
+        }
+    }
+}
+
+// Pictures decided a few rows at a time, in any order, are those of the whole list's
+// resolution: the highest index of each alias, the alias default, the count's own index.
+TEST(MenuModel, PicturesDecidedByRangeMatchTheWholeList) {
+    const char* files[] = {
+        "[taskdir]\nnombre=6\nmenu0=a\npath0=/d0\nmenu1=b\npath1=/b.exe\nmenu2=a\npath2=/a.exe\n"
+        "menu3=c\npath3=/c\nmenu4=b\npath4=/d4\nmenu5=a\npath5=/d5\nmenu6=c\npath6=/c6.exe\n",
+        "[taskdir]\nnombre=4\nmenu0=\npath0=/zero\nmenu1=b\npath2=/two.exe\nmenu3=c\n",
+        "[taskdir]\nnombre=3\nmenu0=\npath0=/zero.exe\nmenu1=\npath1=/one\nmenu2=c\npath3=/3.exe\n",
+        "[taskdir]\nnombre=5\nmenu0=\npath0=/z.exe\nmenu1=x\npath1=/x\nmenu2=\npath2=/two\nmenu3=xy\n"
+        "path3=/xy.exe\nmenu4=yx\npath4=/yx\nmenu5=\npath5=/five.exe\n",
+        "[taskdir]\nnombre=3\nmenu0=ab\npath0=/ab\nmenu1=ba\npath1=/ba.exe\nmenu2=ab\npath2=/ab2.exe\n",
+    };
+    for (const char* bytes : files) {
+        SCOPED_TRACE(bytes);
+        const IniDocument doc = IniDocument::parse(bytes);
+        MenuModel whole, single, ranges;
+        whole.startupBuild(doc);
+        single.startupBuild(doc);
+        ranges.startupBuild(doc);
+        whole.removeLaunchItems(std::string("\x01 no such alias"));  // resolves the whole list
+        const std::size_t n = whole.launchCount();
+        for (std::size_t first = n; first > 0; first = first > 2 ? first - 2 : 0)
+            ranges.decidePictures(first > 2 ? first - 2 : 0, 2);
+        for (std::size_t p = n; p-- > 0;) {
+            EXPECT_EQ(single.picture(p), whole.picture(p)) << p;
+            EXPECT_EQ(ranges.picture(p), whole.picture(p)) << p;
+            EXPECT_EQ(whole.picture(p), byLookup(doc, whole.caption(p))) << p;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <filesystem>
 
 using namespace quorvel;
@@ -237,6 +238,31 @@ TEST_F(ManageSessionTest, AliasEditPromptsByTheExactExtensionAndClearsTheCurrent
     EXPECT_EQ(session.list().aliases(), (std::vector<std::string>{"Notepad", "Game", "Bin", "Home"}));
     EXPECT_EQ(session.list().paths()[1], "C:\\GAME.EXE");
     EXPECT_EQ(menu.at(0).caption, "Edit") << "the menu follows only at the save";
+}
+
+// The bytes of all aliases and paths follow every change of the working list.
+TEST(WorkingListBytes, FollowEveryChange) {
+    auto counted = [](const WorkingList& list) {
+        std::size_t bytes = 0;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            bytes += list.aliases()[i].size() + list.paths()[i].size();
+        return bytes;
+    };
+    WorkingList list;
+    const std::vector<std::function<void(WorkingList&)>> edits = {
+        [](WorkingList& l) {
+            l.assign({{"Home", "/home/ann"}, {"Tools", "/opt/tools"}, {"x", ""}});
+        },
+        [](WorkingList& l) { l.append("New", "/srv/new"); },
+        [](WorkingList& l) { l.setAlias(1, "A far longer alias"); },
+        [](WorkingList& l) { l.swapWithNext(0); },
+        [](WorkingList& l) { l.eraseAt(2); },
+        [](WorkingList& l) { l.clear(); },
+    };
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        edits[i](list);
+        EXPECT_EQ(list.textBytes(), counted(list)) << "after edit " << i;
+    }
 }
 
 TEST(AliasRules, RefusesOnlyTheEmptyAliasAndTheAbsentMarker) {

@@ -20,7 +20,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -58,9 +58,11 @@ void pressAccelerator(QWidget* window, Qt::Key letter, QAbstractButton* button) 
     EXPECT_TRUE(clicks.count() == 1 || clicks.wait(5000)) << "no click from the accelerator";
 }
 
-QStringList rows(const QListWidget* list) {
+QStringList rows(const QListView* list) {
     QStringList texts;
-    for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
+    const QAbstractItemModel* model = list->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        texts << model->index(i, list->modelColumn()).data().toString();
     return texts;
 }
 
@@ -71,13 +73,13 @@ QStringList launchCaptions() {
     return captions;
 }
 
-int selectedRow(const QListWidget* list) {
-    const auto selected = list->selectedItems();
-    return selected.isEmpty() ? -1 : list->row(selected.first());
+int selectedRow(const QListView* list) {
+    const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
 }
 
-void clickRow(QListWidget* list, int row, bool twice = false) {
-    const QPoint at = list->visualItemRect(list->item(row)).center();
+void clickRow(QListView* list, int row, bool twice = false) {
+    const QPoint at = list->visualRect(list->model()->index(row, list->modelColumn())).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     if (!twice) return;
     // The second press of a double click arrives as the double click itself.
@@ -147,7 +149,7 @@ protected:
             [answer] { child<QMessageBox>(Form2, "MsgBox1")->button(answer)->click(); }, where);
     }
 
-    QStringList paths() const { return rows(child<QListWidget>(Form1, "LBDirs")); }
+    QStringList paths() const { return rows(child<QListView>(Form1, "LBDirs")); }
     RecoveryFile recovery() const { return RecoveryFile::besideSettings(settings); }
 
     TempFolder folder;
@@ -174,9 +176,9 @@ TEST_F(ManageWindows, DialogLooksAsDesignedAndOpensWithTheStoredListAndTheIconOf
         EXPECT_EQ(child<QToolButton>(Form2, "SpeedButton2")->text(), "&Minimize");
         EXPECT_EQ(child<QToolButton>(Form2, "SpeedButton4")->geometry(), QRect(14, 9, 77, 27));
         EXPECT_EQ(child<QToolButton>(Form2, "SpeedButton7")->geometry(), QRect(341, 38, 42, 52));
-        EXPECT_EQ(child<QListWidget>(Form2, "lb1")->geometry(), QRect(93, 21, 236, 180));
-        EXPECT_EQ(child<QListWidget>(Form2, "lb1")->toolTip(), "Double-click an item to modify it's alias.");
-        EXPECT_TRUE(child<QListWidget>(Form2, "lb1")->font().bold());
+        EXPECT_EQ(child<QListView>(Form2, "lb1")->geometry(), QRect(93, 21, 236, 180));
+        EXPECT_EQ(child<QListView>(Form2, "lb1")->toolTip(), "Double-click an item to modify it's alias.");
+        EXPECT_TRUE(child<QListView>(Form2, "lb1")->font().bold());
         EXPECT_EQ(child<QLabel>(Form2, "Label2")->text(), "Registered Directories and Files");
         EXPECT_EQ(child<QMessageBox>(Form2, "MsgBox1")->windowTitle(), "Clear Directories List ?");
         EXPECT_EQ(child<QMessageBox>(Form2, "MsgBox1")->text(),
@@ -185,10 +187,10 @@ TEST_F(ManageWindows, DialogLooksAsDesignedAndOpensWithTheStoredListAndTheIconOf
         EXPECT_EQ(child<QMessageBox>(Form2, "MsgBox1")->button(QMessageBox::Yes)->text(), "&Yes");
         EXPECT_EQ(child<QMessageBox>(Form2, "MsgBox1")->button(QMessageBox::No)->text(), "&No");
         EXPECT_EQ(child<QFileDialog>(Form2, "bddlg1")->windowTitle(), "Choose a directory to add");
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Tools", "Home"}));
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"Home", "Tools", "Home"}));
         EXPECT_EQ(paths(), QStringList({"/home/ann", "/opt/tools", "/srv/home"}));
-        EXPECT_FALSE(child<QListWidget>(Form1, "LBDirs")->isVisibleTo(Form1));
-        EXPECT_EQ(selectedRow(child<QListWidget>(Form2, "lb1")), -1);
+        EXPECT_FALSE(child<QListView>(Form1, "LBDirs")->isVisibleTo(Form1));
+        EXPECT_EQ(selectedRow(child<QListView>(Form2, "lb1")), -1);
         child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     EXPECT_FALSE(iconWhileOpen);
@@ -232,7 +234,7 @@ TEST_F(ManageWindows, AddRefusesAListedFolderAndTakesItInAnotherLetterCase) {
         pressAccelerator(Form2, Qt::Key_A, child<QToolButton>(Form2, "SpeedButton4"));
         EXPECT_EQ(aliasPrompts, QStringList({"Enter an alias for the directory /OPT/Tools"}));
         EXPECT_EQ(aliasButtons, QStringList({"&add"}));
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Tools", "Home", "Big"}));
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"Home", "Tools", "Home", "Big"}));
         EXPECT_EQ(paths().last(), "/OPT/Tools");
     });
 }
@@ -240,18 +242,18 @@ TEST_F(ManageWindows, AddRefusesAListedFolderAndTakesItInAnotherLetterCase) {
 TEST_F(ManageWindows, AddConfirmedUnchangedUsesThePathAndACancelledPickerAddsNothing) {
     start("");
     manage("cancels the picker, then adds two folders", [&] {
-        clickRow(child<QListWidget>(Form2, "lb1"), 0);       // nothing to click: the list is empty
+        clickRow(child<QListView>(Form2, "lb1"), 0);         // nothing to click: the list is empty
         child<QToolButton>(Form2, "SpeedButton4")->click();  // the picker is cancelled
         EXPECT_EQ(pickerRuns, 1);
         EXPECT_FALSE(Form6->isVisible());
-        EXPECT_EQ(child<QListWidget>(Form2, "lb1")->count(), 0);
+        EXPECT_EQ(child<QListView>(Form2, "lb1")->model()->rowCount(), 0);
 
         folders = {QString("/data/pictures"), QString("/data/music")};
         answerAlias();
         child<QToolButton>(Form2, "SpeedButton4")->click();
         answerAlias();
         child<QToolButton>(Form2, "SpeedButton4")->click();
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"/data/pictures", "/data/music"}));
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"/data/pictures", "/data/music"}));
         EXPECT_EQ(paths(), QStringList({"/data/pictures", "/data/music"}));
         EXPECT_TRUE(launchCaptions().isEmpty()) << "Add leaves the tray menu until the save";
         child<QToolButton>(Form2, "SpeedButton2")->click();
@@ -266,16 +268,16 @@ TEST_F(ManageWindows, RemoveTakesBothItemsOfASharedAliasOutOfTheMenuAtOnce) {
     start(kThreeEntries);
     manage("removes the second Home", [&] {
         child<QToolButton>(Form2, "SpeedButton3")->click();  // nothing selected: nothing happens
-        EXPECT_EQ(child<QListWidget>(Form2, "lb1")->count(), 3);
-        clickRow(child<QListWidget>(Form2, "lb1"), 2);
-        EXPECT_EQ(selectedRow(child<QListWidget>(Form2, "lb1")), 2);
+        EXPECT_EQ(child<QListView>(Form2, "lb1")->model()->rowCount(), 3);
+        clickRow(child<QListView>(Form2, "lb1"), 2);
+        EXPECT_EQ(selectedRow(child<QListView>(Form2, "lb1")), 2);
         pressAccelerator(Form2, Qt::Key_R, child<QToolButton>(Form2, "SpeedButton3"));
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Tools"}));
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"Home", "Tools"}));
         EXPECT_EQ(paths(), QStringList({"/home/ann", "/opt/tools"}));
         EXPECT_EQ(launchCaptions(), QStringList({"Tools"}));
-        EXPECT_EQ(selectedRow(child<QListWidget>(Form2, "lb1")), -1);
+        EXPECT_EQ(selectedRow(child<QListView>(Form2, "lb1")), -1);
         child<QToolButton>(Form2, "SpeedButton7")->click();  // no current entry: the arrows do nothing
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Tools"}));
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"Home", "Tools"}));
         child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     EXPECT_EQ(launchCaptions(), QStringList({"Home", "Tools"})) << "the save rebuilds the menu from the list";
@@ -286,12 +288,12 @@ TEST_F(ManageWindows, ClearListAsksAndEmptiesListAndLaunchItemsOnlyOnYes) {
     manage("answers No, then Yes", [&] {
         answerClear(QMessageBox::No);
         child<QToolButton>(Form2, "SpeedButton1")->click();
-        EXPECT_EQ(child<QListWidget>(Form2, "lb1")->count(), 3);
+        EXPECT_EQ(child<QListView>(Form2, "lb1")->model()->rowCount(), 3);
         EXPECT_EQ(launchCaptions().size(), 3);
         answerClear(QMessageBox::Yes);
         pressAccelerator(Form2, Qt::Key_C, child<QToolButton>(Form2, "SpeedButton1"));
-        EXPECT_EQ(child<QListWidget>(Form2, "lb1")->count(), 0);
-        EXPECT_EQ(child<QListWidget>(Form1, "LBDirs")->count(), 0);
+        EXPECT_EQ(child<QListView>(Form2, "lb1")->model()->rowCount(), 0);
+        EXPECT_EQ(child<QListView>(Form1, "LBDirs")->model()->rowCount(), 0);
         EXPECT_TRUE(launchCaptions().isEmpty());
         EXPECT_EQ(trayMenuActions().size(), 6);
         child<QToolButton>(Form2, "SpeedButton2")->click();
@@ -303,22 +305,34 @@ TEST_F(ManageWindows, ArrowsMoveTheSelectedEntryAndStopAtTheEnds) {
     start(
         "[taskdir]\nnombre=4\nmenu0=A\npath0=/a\nmenu1=B\npath1=/b\nmenu2=C\npath2=/c\nmenu3=D\npath3=/d\n");
     manage("moves entries with the arrows", [&] {
-        clickRow(child<QListWidget>(Form2, "lb1"), 0);
+        clickRow(child<QListView>(Form2, "lb1"), 0);
         child<QToolButton>(Form2, "SpeedButton7")->click();  // the first entry cannot go up
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"A", "B", "C", "D"}));
-        clickRow(child<QListWidget>(Form2, "lb1"), 3);
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"A", "B", "C", "D"}));
+        clickRow(child<QListView>(Form2, "lb1"), 3);
         child<QToolButton>(Form2, "SpeedButton8")->click();  // the last cannot go down
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"A", "B", "C", "D"}));
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"A", "B", "C", "D"}));
         for (int i = 0; i < 4; ++i) child<QToolButton>(Form2, "SpeedButton7")->click();
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"D", "A", "B", "C"}));
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"D", "A", "B", "C"}));
         EXPECT_EQ(paths(), QStringList({"/d", "/a", "/b", "/c"}));
-        EXPECT_EQ(selectedRow(child<QListWidget>(Form2, "lb1")), 0);
+        EXPECT_EQ(selectedRow(child<QListView>(Form2, "lb1")), 0);
         child<QToolButton>(Form2, "SpeedButton8")->click();
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"A", "D", "B", "C"}));
-        EXPECT_EQ(selectedRow(child<QListWidget>(Form2, "lb1")), 1);
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"A", "D", "B", "C"}));
+        EXPECT_EQ(selectedRow(child<QListView>(Form2, "lb1")), 1);
         child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     EXPECT_EQ(launchCaptions(), QStringList({"A", "D", "B", "C"}));
+}
+
+// LBDirs holds no rows of its own: it shows the paths of the very model lb1 shows.
+TEST_F(ManageWindows, TheAliasesAndThePathsAreViewsOfOneModel) {
+    start(kThreeEntries);
+    manage("looks at both lists", [&] {
+        const QListView* lb1 = child<QListView>(Form2, "lb1");
+        const QListView* paths = child<QListView>(Form1, "LBDirs");
+        EXPECT_EQ(paths->model(), lb1->model());
+        EXPECT_NE(paths->modelColumn(), lb1->modelColumn());
+        child<QToolButton>(Form2, "SpeedButton2")->click();
+    });
 }
 
 // Edits change only their own rows; the list and the paths beside it stay in step with
@@ -327,7 +341,7 @@ TEST_F(ManageWindows, EditsKeepTheListAndItsPathsInStepRowByRow) {
     start(
         "[taskdir]\nnombre=4\nmenu0=A\npath0=/a\nmenu1=B\npath1=/b\nmenu2=C\npath2=/c\nmenu3=D\npath3=/d\n");
     manage("removes, moves, renames and adds rows", [&] {
-        QListWidget* list = child<QListWidget>(Form2, "lb1");
+        QListView* list = child<QListView>(Form2, "lb1");
         clickRow(list, 0);
         child<QToolButton>(Form2, "SpeedButton3")->click();  // the first row goes
         EXPECT_EQ(rows(list), QStringList({"B", "C", "D"}));
@@ -363,15 +377,15 @@ TEST_F(ManageWindows, DoubleClickEditsTheAliasWithTheApplicationPromptOnlyForLow
         "[taskdir]\nnombre=2\nmenu0=Edit\npath0=C:\\WINDOWS\\NOTEPAD.exe\nmenu1=Game\npath1=C:\\GAME.EXE\n");
     manage("renames both entries", [&] {
         answerAlias("Notepad");
-        clickRow(child<QListWidget>(Form2, "lb1"), 0, true);
+        clickRow(child<QListView>(Form2, "lb1"), 0, true);
         EXPECT_EQ(Form6->windowTitle(), "Directory alias");
         answerAlias();
-        clickRow(child<QListWidget>(Form2, "lb1"), 1, true);
+        clickRow(child<QListView>(Form2, "lb1"), 1, true);
         EXPECT_EQ(aliasPrompts, QStringList({"Alias for the application C:\\WINDOWS\\NOTEPAD.exe",
                                              "Alias for the directory C:\\GAME.EXE"}));
         EXPECT_EQ(aliasButtons, QStringList({"&Save", "&Save"}));
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Notepad", "Game"}));
-        EXPECT_EQ(selectedRow(child<QListWidget>(Form2, "lb1")), -1);
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"Notepad", "Game"}));
+        EXPECT_EQ(selectedRow(child<QListView>(Form2, "lb1")), -1);
         child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     EXPECT_EQ(launchCaptions(), QStringList({"Notepad", "Game"}));
@@ -382,18 +396,18 @@ TEST_F(ManageWindows, AliasesKeepTheirBytesWhenConfirmedUnchangedAndHaveNoLength
     start("[taskdir]\nnombre=3\nmenu0=" + latin1 + "\npath0=/srv/d\xE9p\xF4t\nmenu1=" + longAlias +
           "\npath1=/long\nmenu2=Other\npath2=/other\n");
     manage("confirms aliases unchanged and lengthens one", [&] {
-        const QStringList shown = rows(child<QListWidget>(Form2, "lb1"));
+        const QStringList shown = rows(child<QListView>(Form2, "lb1"));
         ASSERT_EQ(shown.size(), 3);
         EXPECT_EQ(shown[0], QString::fromUtf8("Donn\303\251es"));
         EXPECT_TRUE(shown[1].startsWith("xxxx") &&
                     shown[1].endsWith(QChar(0x2026)));  // wider than the screen
         EXPECT_EQ(shown[2], "Other");
         answerAlias();
-        clickRow(child<QListWidget>(Form2, "lb1"), 0, true);
+        clickRow(child<QListView>(Form2, "lb1"), 0, true);
         answerAlias();
-        clickRow(child<QListWidget>(Form2, "lb1"), 1, true);
+        clickRow(child<QListView>(Form2, "lb1"), 1, true);
         answerAlias(QString::fromStdString(longAlias + "y"));
-        clickRow(child<QListWidget>(Form2, "lb1"), 2, true);
+        clickRow(child<QListView>(Form2, "lb1"), 2, true);
         child<QToolButton>(Form2, "SpeedButton2")->click();
     });
     EXPECT_EQ(aliasPrompts.value(0), QString::fromUtf8("Alias for the directory /srv/d\xC3\xA9p\xC3\xB4t"));
@@ -408,7 +422,7 @@ TEST_F(ManageWindows, AboutShowsTheAboutWindowOverTheOpenDialog) {
     start(kThreeEntries);
     bool aboutShown = false;
     manage("opens About by its accelerator", [&] {
-        clickRow(child<QListWidget>(Form2, "lb1"), 1);
+        clickRow(child<QListView>(Form2, "lb1"), 1);
         inModal(Form3, "closes the About window", [&] {
             aboutShown = true;
             child<QToolButton>(Form3, "SpeedButton1")->click();
@@ -416,8 +430,8 @@ TEST_F(ManageWindows, AboutShowsTheAboutWindowOverTheOpenDialog) {
         pressAccelerator(Form2, Qt::Key_B, child<QToolButton>(Form2, "SpeedButton5"));
         EXPECT_TRUE(Form2->isVisible());
         EXPECT_FALSE(Form1->trayIconActive());
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Tools", "Home"}));
-        EXPECT_EQ(selectedRow(child<QListWidget>(Form2, "lb1")), 1);
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"Home", "Tools", "Home"}));
+        EXPECT_EQ(selectedRow(child<QListView>(Form2, "lb1")), 1);
     });
     EXPECT_TRUE(aboutShown);
 }
@@ -451,9 +465,10 @@ TEST_F(ManageWindows, EveryControlIsNamedAndTabFollowsTheLayout) {
             child<QMessageBox>(Form2, "MsgBox1")->button(QMessageBox::No)->click();
         });
         child<QToolButton>(Form2, "SpeedButton1")->click();
-        child<QListWidget>(Form2, "lb1")->setCurrentRow(0);
-        child<QListWidget>(Form2, "lb1")->setFocus();
-        QTest::keyClick(child<QListWidget>(Form2, "lb1"), Qt::Key_F2);
+        QListView* list = child<QListView>(Form2, "lb1");
+        list->setCurrentIndex(list->model()->index(0, 0));
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F2);
     });
     EXPECT_EQ(unnamed, QStringList());
     EXPECT_EQ(aliasUnnamed, QStringList());
@@ -470,7 +485,7 @@ TEST_F(ManageWindows, KeysOnTheListRenameRemoveAndMove) {
     start(
         "[taskdir]\nnombre=4\nmenu0=A\npath0=/a\nmenu1=B\npath1=/b\nmenu2=C\npath2=/c\nmenu3=D\npath3=/d\n");
     manage("works the list by keys", [&] {
-        QListWidget* list = child<QListWidget>(Form2, "lb1");
+        QListView* list = child<QListView>(Form2, "lb1");
         Form2->activateWindow();
         ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() == Form2->windowHandle(); }));
         ASSERT_EQ(QApplication::focusWidget(), list);
@@ -532,7 +547,7 @@ TEST_F(ManageWindows, TheSaveWritesTheSectionAndNewIdentifiersEachTime) {
     };
     EXPECT_EQ(ids(), QStringList({"Menu5", "Menu4", "Menu3"}));
     manage("removes one, adds x=y and saves", [&] {
-        clickRow(child<QListWidget>(Form2, "lb1"), 1);
+        clickRow(child<QListView>(Form2, "lb1"), 1);
         child<QToolButton>(Form2, "SpeedButton3")->click();
         folders = {QString("/srv/a=b")};
         answerAlias("x=y");
@@ -548,7 +563,7 @@ TEST_F(ManageWindows, TheSaveWritesTheSectionAndNewIdentifiersEachTime) {
     EXPECT_EQ(firstIds, QStringList({"Menu17", "Menu16", "Menu15"}));
     EXPECT_EQ(secondIds, QStringList({"Menu29", "Menu28", "Menu27"}));
     manage("looks at the saved list", [&] {
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Home", "x=y"}));
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"Home", "Home", "x=y"}));
     });
 }
 
@@ -566,13 +581,13 @@ TEST_F(ManageWindows, AnAliasWiderThanTheScreenIsShownShortenedAndKeptWhole) {
     expectShortened(launchCaptions().at(0), child<QMenu>(Form1, "PopupMenu1")->font());
     EXPECT_EQ(launchCaptions().at(1), "Short");
     manage("moves the short entry up and saves", [&] {
-        QListWidget* list = child<QListWidget>(Form2, "lb1");
+        QListView* list = child<QListView>(Form2, "lb1");
         // The row holds the alias cut, and is fitted to the list as it is painted.
-        const QString row = list->item(0)->text();
+        const QString row = rows(list).at(0);
         EXPECT_TRUE(row.startsWith("Long & wide www") && row.endsWith(QChar(0x2026)));
         EXPECT_LE(row.size(), screenWidth / 2 + 1);
         EXPECT_EQ(list->textElideMode(), Qt::ElideRight);
-        EXPECT_EQ(list->item(1)->text(), "Short");
+        EXPECT_EQ(rows(list).at(1), "Short");
         clickRow(list, 1);
         child<QToolButton>(Form2, "SpeedButton7")->click();  // moved: the save writes the list anew
         child<QToolButton>(Form2, "SpeedButton2")->click();
@@ -591,7 +606,7 @@ TEST_F(ManageWindows, AliasesAndPathsThatLookLikeMarkupShowAsTheirOwnCharacters)
     EXPECT_EQ(launchCaptions(), aliases);
     bool plainPrompts = true;
     manage("looks at the list, adds a folder named like markup and renames an entry", [&] {
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), aliases);
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), aliases);
         EXPECT_TRUE(quorvel::test::showsOwnCharacters(child<QLabel>(Form2, "Label2")));
         folders = {QString("/srv/<i>new</i>"), QString("/srv/a")};
         inModal(Form6, "looks at the prompt and confirms", [&] {
@@ -601,7 +616,7 @@ TEST_F(ManageWindows, AliasesAndPathsThatLookLikeMarkupShowAsTheirOwnCharacters)
         });
         child<QToolButton>(Form2, "SpeedButton4")->click();
         EXPECT_EQ(aliasPrompts, QStringList({"Enter an alias for the directory /srv/<i>new</i>"}));
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")).last(), "/srv/<i>new</i>");
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")).last(), "/srv/<i>new</i>");
         child<QToolButton>(Form2, "SpeedButton4")->click();  // listed already
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, "Directory is already listed !\n\r\n\rALIAS : <b>x</b>");
@@ -669,13 +684,13 @@ TEST_F(ManageWindows, AFailedSaveKeepsTheFileTheListAndTheDialogAndARetrySucceed
     bool openAfterFailure = false, iconAfterFailure = true;
     test::SaveFailedBoxSeen box;
     manage("saves over a read-only file, keeps editing, then retries", [&] {
-        clickRow(child<QListWidget>(Form2, "lb1"), 0);
+        clickRow(child<QListView>(Form2, "lb1"), 0);
         child<QToolButton>(Form2, "SpeedButton3")->click();
         test::answerSaveFailed(false, box);
         pressAccelerator(Form2, Qt::Key_M, child<QToolButton>(Form2, "SpeedButton2"));
         openAfterFailure = Form2->isVisible();
         iconAfterFailure = Form1->trayIconActive();
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Tools", "Home"}));
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"Tools", "Home"}));
         EXPECT_EQ(readBytes(settings), old);
         EXPECT_EQ(recovery().recovered(kManageRecovery),
                   (RecoveryRows{{"Tools", "/opt/tools"}, {"Home", "/srv/home"}}))
@@ -698,16 +713,16 @@ TEST_F(ManageWindows, AFailedSaveKeepsTheFileTheListAndTheDialogAndARetrySucceed
 TEST_F(ManageWindows, ACloseRequestAndEscapeSaveAsMinimizeDoes) {
     start(kThreeEntries);
     manage("removes one and presses Escape in the list", [&] {
-        clickRow(child<QListWidget>(Form2, "lb1"), 1);
+        clickRow(child<QListView>(Form2, "lb1"), 1);
         child<QToolButton>(Form2, "SpeedButton3")->click();
-        QTest::keyClick(child<QListWidget>(Form2, "lb1"), Qt::Key_Escape);
+        QTest::keyClick(child<QListView>(Form2, "lb1"), Qt::Key_Escape);
         EXPECT_FALSE(Form2->isVisible());
     });
     EXPECT_TRUE(Form1->trayIconActive());
     EXPECT_EQ(readLaunchList(SettingsFile(settings).read()),
               (std::vector<LaunchEntry>{{"Home", "/home/ann"}, {"Home", "/srv/home"}}));
     manage("removes another and asks the dialog to close", [&] {
-        clickRow(child<QListWidget>(Form2, "lb1"), 0);
+        clickRow(child<QListView>(Form2, "lb1"), 0);
         child<QToolButton>(Form2, "SpeedButton3")->click();
         Form2->windowHandle()->close();
     });
@@ -744,7 +759,7 @@ TEST_F(ManageWindows, AFailedSaveClosedWithoutSavingShowsTheStoredListInTheMenuA
     trayMenuActions().at(1)->trigger();
     EXPECT_EQ(platform.openedEntries, std::vector<std::string>{"/opt/tools"});
     manage("opens again with the stored list", [&] {
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Tools", "Home"}));
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"Home", "Tools", "Home"}));
     });
 }
 
@@ -754,7 +769,7 @@ TEST_F(ManageWindows, AnUnreadableCountOpensEmptyWithTheErrorAndIsKeptByMinimize
     messages.clear();  // the start-up build's own report
     manage("finds the list empty and the error told", [&] {
         QCoreApplication::processEvents();
-        EXPECT_EQ(child<QListWidget>(Form2, "lb1")->count(), 0);
+        EXPECT_EQ(child<QListView>(Form2, "lb1")->model()->rowCount(), 0);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_EQ(messages[0].text, "'zwei' n'est pas une valeur entière correcte.");
         child<QToolButton>(Form2, "SpeedButton2")->click();
@@ -770,7 +785,7 @@ TEST_F(ManageWindows, EditsAreKeptForRecoveryUntilTheSaveAndTheNextOpeningRestor
     start(kThreeEntries);
     folders = {QStringLiteral("/srv/new")};
     manage("removes, moves up and adds, then goes unsaved", [&] {
-        QListWidget* lb1 = child<QListWidget>(Form2, "lb1");
+        QListView* lb1 = child<QListView>(Form2, "lb1");
         EXPECT_FALSE(recovery().recovered(kManageRecovery)) << "an opening alone is no change";
         clickRow(lb1, 0);
         child<QToolButton>(Form2, "SpeedButton3")->click();
@@ -787,7 +802,7 @@ TEST_F(ManageWindows, EditsAreKeptForRecoveryUntilTheSaveAndTheNextOpeningRestor
     EXPECT_TRUE(messages.empty());
 
     manage("finds the edits and minimizes", [&] {
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Tools", "New"}));
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"Home", "Tools", "New"}));
         EXPECT_EQ(paths(), QStringList({"/srv/home", "/opt/tools", "/srv/new"}));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }));
         child<QToolButton>(Form2, "SpeedButton2")->click();
@@ -802,7 +817,7 @@ TEST_F(ManageWindows, EditsAreKeptForRecoveryUntilTheSaveAndTheNextOpeningRestor
     EXPECT_FALSE(std::filesystem::exists(recovery().path()));
 
     manage("opens the saved list", [&] {
-        EXPECT_EQ(rows(child<QListWidget>(Form2, "lb1")), QStringList({"Home", "Tools", "New"}));
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"Home", "Tools", "New"}));
         QTest::qWait(50);
         child<QToolButton>(Form2, "SpeedButton2")->click();
     });
@@ -814,12 +829,12 @@ TEST_F(ManageWindows, EditsAreKeptForRecoveryUntilTheSaveAndTheNextOpeningRestor
 TEST_F(ManageWindows, TheSaveAtTheEndAndADiscardForgetTheRecovery) {
     start(kThreeEntries);
     manage("removes; discards; removes; saves at the end", [&] {
-        clickRow(child<QListWidget>(Form2, "lb1"), 0);
+        clickRow(child<QListView>(Form2, "lb1"), 0);
         child<QToolButton>(Form2, "SpeedButton3")->click();
         ASSERT_TRUE(std::filesystem::exists(recovery().path()));
         Form2->forgetRecovery();
         EXPECT_FALSE(std::filesystem::exists(recovery().path()));
-        clickRow(child<QListWidget>(Form2, "lb1"), 0);
+        clickRow(child<QListView>(Form2, "lb1"), 0);
         child<QToolButton>(Form2, "SpeedButton3")->click();
         std::filesystem::remove(settings);
         std::filesystem::create_directory(settings);

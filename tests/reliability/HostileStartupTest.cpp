@@ -14,9 +14,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QSignalSpy>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -199,8 +199,8 @@ protected:
                 ->click();
             break;
         case Way::Escape:
-            QTest::keyClick(which == Window::Manage ? static_cast<QWidget*>(child<QListWidget>(open, "lb1"))
-                                                    : child<QTableWidget>(open, "StringGrid1"),
+            QTest::keyClick(which == Window::Manage ? static_cast<QWidget*>(child<QListView>(open, "lb1"))
+                                                    : child<QTableView>(open, "StringGrid1"),
                             Qt::Key_Escape);
             break;
         case Way::CloseRequest:

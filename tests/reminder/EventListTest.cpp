@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace quorvel;
 
 namespace {
@@ -347,4 +349,72 @@ TEST_F(EventListFile, ASaveKeepsTheEndOfTheRunCurrentWhereTheFileHasIt) {
     reminder.tick();
     reminder.liveEvents().save(SettingsFile(path));
     EXPECT_EQ(readFile(), "[Reminder]\nTime0=10:01\nEvent0=A\nnombre=1\n");
+}
+
+// The bytes of all texts follow every change, as a count over the rows gives them.
+TEST(EventList, TextBytesFollowEveryChange) {
+    auto counted = [](const EventList& list) {
+        std::size_t bytes = 0;
+        for (const ReminderRow& row : rowsOf(list))
+            bytes += row.time.size() + row.event.size() + row.date.size() + row.days.size();
+        return bytes;
+    };
+    EventList list = loaded("[Reminder]\nTime0=10:00\nEvent0=Dentist\nEvent2=Later\nnombre=3\n");
+    EXPECT_EQ(list.textBytes(), counted(list));
+    const std::vector<std::function<void(EventList&)>> edits = {
+        [](EventList& l) { l.addEvent("11:00", "Lunch"); },
+        [](EventList& l) { l.replaceRow(0, "  :  ", "A much longer note than before"); },
+        [](EventList& l) { l.deleteRow(2); },
+        [](EventList& l) { l.deleteRow(99); },
+        [](EventList& l) {
+            l.restore({{"a", "bb"}, {"", ""}});
+        },
+        [](EventList& l) { l.load(IniDocument::parse("[Reminder]\nnombre=-1\n")); },
+    };
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        edits[i](list);
+        EXPECT_EQ(list.textBytes(), counted(list)) << "after edit " << i;
+    }
+}
+
+// A file's text already read loads as the document parsed from it would.
+TEST(EventList, LoadOfTheFilesTextMatchesTheDocument) {
+    const char* files[] = {
+        "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=\"  :  \"\nEvent1=Call\nnombre=2\n",
+        "\xEF\xBB\xBF[reminder]\r\nNOMBRE=0x3\r\nevent2=Late\r\ntime2= 10:00 \r\nEvent0=First\r\n",
+        "[Reminder]\rEvent0=a\rEvent0=second wins not\rnombre=1\r[Reminder]\rEvent1=b\r",
+        "[taskdir]\nnombre=1\n[Reminder]\n; note\nEvent1=x\nnombre=-1\n",
+        "[Reminder]\nEvent2000000000=far\nnombre=2000000001\n",
+        "",
+    };
+    for (const char* text : files) {
+        SCOPED_TRACE(text);
+        EventList fromText;
+        fromText.addEvent("old", "Old");
+        fromText.loadText(text);
+        EXPECT_EQ(rowsOf(fromText), rowsOf(loaded(text)));
+        EXPECT_EQ(fromText.textBytes(), loaded(text).textBytes());
+    }
+}
+
+// The load straight from the file walks a single-byte file as read, and hands any other
+// to the document's reader: both give the rows the document gives.
+TEST_F(EventListFile, LoadFromTheFileMatchesTheDocument) {
+    const std::string files[] = {
+        "[Reminder]\nTime0=09:05\nEvent0=Dentist\nnombre=1\n",
+        "\xEF\xBB\xBF[taskdir]\r\nnombre=0\r\n[REMINDER]\r\nEvent1=Late\r\nTime1=10:00\r\nnombre=2\r\n",
+        std::string("\xFF\xFE[\0R\0e\0m\0i\0n\0d\0e\0r\0]\0\n\0E\0v\0e\0n\0t\0"
+                    "0\0=\0x\0\n\0",
+                    42),
+        "no section at all",
+    };
+    const SettingsFile file(path);
+    for (const std::string& bytes : files) {
+        SCOPED_TRACE(bytes);
+        writeFile(bytes);
+        EventList direct, viaDocument;
+        direct.load(file);
+        viaDocument.load(file.read());
+        EXPECT_EQ(rowsOf(direct), rowsOf(viaDocument));
+    }
 }

@@ -25,7 +25,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -76,17 +76,15 @@ void withList(std::string what, std::function<void()> step,
 // "time|event" for every grid row.
 QStringList gridRows() {
     QStringList rows;
-    for (int r = 0; r < child<QTableWidget>(Form7, "StringGrid1")->rowCount(); ++r) {
-        auto cell = [r](int c) {
-            QTableWidgetItem* item = child<QTableWidget>(Form7, "StringGrid1")->item(r, c);
-            return item ? item->text() : QString();
-        };
+    const QAbstractItemModel* model = child<QTableView>(Form7, "StringGrid1")->model();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        auto cell = [r, model](int c) { return model->index(r, c).data().toString(); };
         rows << cell(0) + "|" + cell(1);
     }
     return rows;
 }
 
-QTableWidget* grid() { return child<QTableWidget>(Form7, "StringGrid1"); }
+QTableView* grid() { return child<QTableView>(Form7, "StringGrid1"); }
 
 // A double click on the grid as the window system delivers it (press, release, press,
 // release): on a row's note, or at a point of the grid's viewport.
@@ -120,12 +118,11 @@ TEST_F(ReminderWindows, OpensWithTheStoredEventsAndSavesOnClose) {
         iconWhileOpen = Form1->trayIconActive();
         EXPECT_EQ(Form7->windowTitle(), "Quorvel's Reminder");
         EXPECT_EQ(gridRows(), (QStringList{"09:05|Dentist", "|", "10:00|Train"}));
-        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->currentRow(), 0);
-        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->columnWidth(0), 64);
-        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->columnWidth(1), 219);
-        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->editTriggers(),
-                  QAbstractItemView::NoEditTriggers);
-        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->selectionBehavior(),
+        EXPECT_EQ(child<QTableView>(Form7, "StringGrid1")->currentIndex().row(), 0);
+        EXPECT_EQ(child<QTableView>(Form7, "StringGrid1")->columnWidth(0), 64);
+        EXPECT_EQ(child<QTableView>(Form7, "StringGrid1")->columnWidth(1), 219);
+        EXPECT_EQ(child<QTableView>(Form7, "StringGrid1")->editTriggers(), QAbstractItemView::NoEditTriggers);
+        EXPECT_EQ(child<QTableView>(Form7, "StringGrid1")->selectionBehavior(),
                   QAbstractItemView::SelectRows);
     });
     EXPECT_FALSE(iconWhileOpen);
@@ -179,7 +176,7 @@ TEST_F(ReminderWindows, AddFillsTheEmptyLastRowThenAppends) {
         child<QToolButton>(Form7, "SpeedButton1")->click();
         EXPECT_EQ(gridRows(),
                   (QStringList{"09:05|Dentist", "  :  |Call back", "13:05|Lunch", "  :  |Someday"}));
-        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->currentRow(), 0);
+        EXPECT_EQ(child<QTableView>(Form7, "StringGrid1")->currentIndex().row(), 0);
         // Cancelled: nothing changes.
         inModal(Form8, "cancels an addition", [] {
             child<QLineEdit>(Form8, "Edit1")->setText("Not this");
@@ -234,9 +231,9 @@ TEST_F(ReminderWindows, EditTickedUntickedAndCancelled) {
         });
         doubleClickRow(2);
         EXPECT_EQ(gridRows(), (QStringList{"10:30|Dentist", "  :  |Call back Ann", "  :  |Gym"}));
-        EXPECT_EQ(grid()->currentRow(), 2);
+        EXPECT_EQ(grid()->currentIndex().row(), 2);
         // The empty area below the last row edits the current row.
-        grid()->setCurrentCell(1, 0);
+        grid()->setCurrentIndex(grid()->model()->index(1, 0));
         QString opened;
         inModal(Form8, "notes what the area below the rows opens", [&] {
             opened = child<QLineEdit>(Form8, "Edit1")->text();
@@ -281,15 +278,61 @@ TEST_F(ReminderWindows, NotesConfirmedUnchangedKeepTheirBytesAndTheirLength) {
     });
 }
 
+// The grid is told of the rows an edit changed, never of the whole list again.
+TEST_F(ReminderWindows, EditsTellTheGridOfTheirOwnRowsOnly) {
+    withList("edits, adds and deletes", [] {
+        const QAbstractItemModel* model = grid()->model();
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(model, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removals(model, &QAbstractItemModel::rowsRemoved);
+        auto changedRows = [&changes] {
+            QList<int> rows;
+            for (const QList<QVariant>& change : changes) {
+                const auto from = change.at(0).value<QModelIndex>(), to = change.at(1).value<QModelIndex>();
+                for (int r = from.row(); r <= to.row(); ++r) rows << r;
+            }
+            changes.clear();
+            return rows;
+        };
+        inModal(Form8, "renames the second row", [] {
+            child<QLineEdit>(Form8, "Edit1")->setText("Call Ann");
+            child<QToolButton>(Form8, "SpeedButton1")->click();
+        });
+        doubleClickRow(1);
+        EXPECT_EQ(changedRows(), QList<int>{1});
+        inModal(Form8, "fills the empty last row", [] {
+            QTest::keyClicks(child<QLineEdit>(Form8, "Edit1"), "Lunch");
+            child<QToolButton>(Form8, "SpeedButton1")->click();
+        });
+        child<QToolButton>(Form7, "SpeedButton1")->click();
+        EXPECT_EQ(changedRows(), QList<int>{2});
+        inModal(Form8, "appends a row", [] {
+            QTest::keyClicks(child<QLineEdit>(Form8, "Edit1"), "Tea");
+            child<QToolButton>(Form8, "SpeedButton1")->click();
+        });
+        child<QToolButton>(Form7, "SpeedButton1")->click();
+        ASSERT_EQ(inserts.size(), 1);
+        EXPECT_EQ(inserts.at(0).at(1).toInt(), 3);
+        grid()->setCurrentIndex(grid()->model()->index(0, 0));
+        child<QToolButton>(Form7, "SpeedButton2")->click();
+        ASSERT_EQ(removals.size(), 1);
+        EXPECT_EQ(removals.at(0).at(1).toInt(), 0);
+        EXPECT_EQ(changedRows(), QList<int>{});
+        EXPECT_EQ(resets.size(), 0);
+        EXPECT_EQ(gridRows(), (QStringList{"  :  |Call Ann", "  :  |Lunch", "  :  |Tea"}));
+    });
+}
+
 TEST_F(ReminderWindows, DeleteKeepsThePositionAndLeavesOneEmptyRow) {
     withList("deletes every row", [] {
-        child<QTableWidget>(Form7, "StringGrid1")->setCurrentCell(1, 0);
+        grid()->setCurrentIndex(grid()->model()->index(1, 0));
         child<QToolButton>(Form7, "SpeedButton2")->click();
         EXPECT_EQ(gridRows(), (QStringList{"09:05|Dentist", "|"}));
-        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->currentRow(), 1);
+        EXPECT_EQ(child<QTableView>(Form7, "StringGrid1")->currentIndex().row(), 1);
         child<QToolButton>(Form7, "SpeedButton2")->click();  // the last row: the new last row is current
         EXPECT_EQ(gridRows(), (QStringList{"09:05|Dentist"}));
-        EXPECT_EQ(child<QTableWidget>(Form7, "StringGrid1")->currentRow(), 0);
+        EXPECT_EQ(child<QTableView>(Form7, "StringGrid1")->currentIndex().row(), 0);
         child<QToolButton>(Form7, "SpeedButton2")->click();
         child<QToolButton>(Form7, "SpeedButton2")->click();
         EXPECT_EQ(gridRows(), (QStringList{"|"}));
@@ -321,7 +364,7 @@ TEST_F(ReminderWindows, EveryControlHasAnAccessibleName) {
 TEST_F(ReminderWindows, KeysOnTheGridEditAndDelete) {
     withList("edits by F2 and Return, deletes by Delete", [] {
         grid()->setFocus();
-        grid()->setCurrentCell(1, 0);
+        grid()->setCurrentIndex(grid()->model()->index(1, 0));
         for (Qt::Key key : {Qt::Key_F2, Qt::Key_Return}) {
             inModal(Form8, "renames the note", [key] {
                 EXPECT_EQ(Form8->windowTitle(), "Edit an event");
@@ -424,7 +467,7 @@ TEST_F(ReminderWindows, CloseRequestIsCancelInTheEditorAndCloseInTheList) {
         });
         child<QToolButton>(Form7, "SpeedButton1")->click();
         EXPECT_EQ(gridRows().size(), 3);
-        child<QTableWidget>(Form7, "StringGrid1")->setCurrentCell(0, 0);
+        grid()->setCurrentIndex(grid()->model()->index(0, 0));
         child<QToolButton>(Form7, "SpeedButton2")->click();
         Form7->close();
         EXPECT_FALSE(Form7->isVisible());
@@ -735,7 +778,7 @@ TEST_F(ReminderWindows, AHugeNoteIsCutInTheGridAndThePopUpAndKeptWholeInTheListA
     const std::string huge = "Start " + std::string(4'000'000, 'n') + " end";
     writeSettings("[Reminder]\nTime0=07:42\nEvent0=" + huge + "\nnombre=1\n");
     withList("looks at the huge note's cell", [&] {
-        const QString cell = grid()->item(0, 1)->text();
+        const QString cell = grid()->model()->index(0, 1).data().toString();
         EXPECT_LT(cell.size(), 20000);
         EXPECT_TRUE(cell.startsWith("Start nnn"));
         EXPECT_TRUE(cell.endsWith(QChar(0x2026)));

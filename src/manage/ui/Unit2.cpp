@@ -3,8 +3,8 @@
 #include "common/Failure.h"
 #include "manage/ManageSession.h"
 #include "manage/ui/Unit6.h"
+#include "manage/ui/WorkingListModel.h"
 #include "ui/AppContext.h"
-#include "ui/ListRows.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/StoredText.h"
@@ -23,7 +23,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -105,8 +106,10 @@ TForm2::TForm2(MenuModel& menu, QWidget* parent)
     Label2->setPalette(maroon);
 
     // Made after Label2, so the list lies over the label's lower edge.
-    lb1 = new QListWidget(this);
+    model_ = new WorkingListModel(this);
+    lb1 = new QListView(this);
     lb1->setObjectName("lb1");
+    lb1->setModel(model_);
     lb1->setGeometry(93, 21, 236, 180);
     lb1->setFont(ui::fontPx(13, true));
     lb1->setToolTip("Double-click an item to modify it's alias.");
@@ -145,7 +148,7 @@ TForm2::TForm2(MenuModel& menu, QWidget* parent)
     connect(SpeedButton8, &QToolButton::clicked, this, &TForm2::SpeedButton8Click);
     connect(SpeedButton5, &QToolButton::clicked, this, &TForm2::SpeedButton5Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm2::SpeedButton2Click);
-    connect(lb1, &QListWidget::itemSelectionChanged, this, &TForm2::takeSelection);
+    connect(lb1->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TForm2::takeSelection);
 }
 
 TForm2::~TForm2() = default;
@@ -228,6 +231,7 @@ void TForm2::hideEvent(QHideEvent* event) {
 
 void TForm2::FormActivate() {
     ui::letPendingEventsRun();
+    model_->showList(nullptr);  // the list it shows goes with the session
     session_ = std::make_unique<ManageSession>(menu_, *dialogs_);
     try {
         session_->load(settingsFile());
@@ -258,38 +262,16 @@ int widestCaption(const QWidget* window) {
 
 void TForm2::showList() {
     showingList_ = true;
-    const WorkingList& list = session_->list();
-    // An alias wider than the screen is shown shortened; the list keeps it whole.
-    const int widest = widestCaption(this);
-    QStringList shown;
-    shown.reserve(static_cast<qsizetype>(list.size()));
-    for (const std::string& alias : list.aliases()) shown << ui::listedCaption(alias, widest);
-    // Added in one step: the list is told of the new rows once, and with rows of one
-    // size it measures only the first.
-    lb1->clear();
-    lb1->addItems(shown);
-    if (QListWidgetItem* first = lb1->item(0)) first->setSizeHint(QSize(0, 16));
-    QStringList paths;
-    paths.reserve(static_cast<qsizetype>(list.paths().size()));
-    for (const std::string& path : list.paths()) paths << ui::shownText(path);
-    emit workingPathsShown(paths);
+    model_->setWidestCaption(widestCaption(this));
+    model_->showList(&session_->list());
+    emit workingPathsShown(model_);
     showCurrent();
     showingList_ = false;
 }
 
 void TForm2::showRows(int first, int removed, int inserted) {
     showingList_ = true;
-    const WorkingList& list = session_->list();
-    const int widest = widestCaption(this);
-    QStringList captions, paths;
-    for (int row = first; row < first + inserted; ++row) {
-        const auto at = static_cast<std::size_t>(row);
-        captions << ui::listedCaption(list.aliases()[at], widest);
-        paths << ui::shownText(list.paths()[at]);
-    }
-    ui::spliceRows(lb1, first, removed, captions);
-    if (QListWidgetItem* top = lb1->item(0)) top->setSizeHint(QSize(0, 16));
-    emit workingPathsSpliced(first, removed, paths);
+    model_->spliceRows(first, removed, inserted);
     showCurrent();
     showingList_ = false;
 }
@@ -297,11 +279,11 @@ void TForm2::showRows(int first, int removed, int inserted) {
 // As a list shown anew: the working list's current entry, or none.
 void TForm2::showCurrent() {
     const int current = session_->list().current();
-    lb1->clearSelection();
     // With none, the keyboard keeps its row (framed, not selected) after an edit: the
     // list's keys would otherwise start again from the first row.
     const QModelIndex keyboardRow = lb1->currentIndex();
-    lb1->setCurrentRow(current);  // -1: none
+    // An index outside the rows is none, which clears the selection too.
+    lb1->selectionModel()->setCurrentIndex(model_->index(current, 0), QItemSelectionModel::ClearAndSelect);
     if (current < 0 && focusWidget() == lb1 && keyboardRow.isValid())
         lb1->selectionModel()->setCurrentIndex(keyboardRow, QItemSelectionModel::NoUpdate);
 }
@@ -315,8 +297,8 @@ void TForm2::takeKeyboardRow() {
 
 void TForm2::takeSelection() {
     if (showingList_ || !session_) return;
-    const QList<QListWidgetItem*> selected = lb1->selectedItems();
-    session_->list().select(selected.isEmpty() ? -1 : lb1->row(selected.first()));
+    const QModelIndexList selected = lb1->selectionModel()->selectedIndexes();
+    session_->list().select(selected.isEmpty() ? -1 : selected.first().row());
 }
 
 void TForm2::SpeedButton4Click() {
@@ -396,7 +378,8 @@ void TForm2::SpeedButton2Click() {
 void TForm2::forgetRecovery() { recovery_.forget(); }
 
 void TForm2::keepForRecovery(unsigned editsBefore) {
-    if (session_ && session_->edits() != editsBefore) recovery_.keep(session_->recoveryRows());
+    if (session_ && session_->edits() != editsBefore)
+        recovery_.keep(session_->list().textBytes(), [this] { return session_->recoveryRows(); });
 }
 
 void TForm2::closeWithoutSaving() {

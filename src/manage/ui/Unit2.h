@@ -5,6 +5,7 @@
 #include "ui/FormSlot.h"
 #include "ui/WindowRecovery.h"
 
+#include <QAbstractItemModel>
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,8 @@
 class QFileDialog;
 class QGroupBox;
 class QLabel;
-class QListWidget;
+class QListView;
+class WorkingListModel;
 class QMessageBox;
 class QToolButton;
 
@@ -51,11 +53,9 @@ signals:
     void activated();
     // The tray menu's launch items have changed (Remove, Clear List, every save).
     void launchListChanged();
-    // The paths of the working list, parallel to the aliases in lb1: all of them when the
-    // list is shown anew, and after an edit the rows from first on that replace removed
-    // rows there.
-    void workingPathsShown(const QStringList& paths);
-    void workingPathsSpliced(int first, int removed, const QStringList& inserted);
+    // The working list's model, whose column 1 holds the paths parallel to the aliases
+    // in lb1; it follows every edit by itself.
+    void workingPathsShown(QAbstractItemModel* model);
     // The dialog has closed (saved, or left without saving): the tray icon comes back.
     void trayIconWanted(bool on);
     // " A&bout    ": the About window, over this dialog.
@@ -90,7 +90,7 @@ private:
     // Shows the working list in lb1 and hands its paths on.
     void showList();
     // After an edit of the rows from first on: removed rows there give way to inserted
-    // rows of the working list; the rest of a long list is left as it is shown.
+    // rows of the working list; the rest of a long list is left as it is.
     void showRows(int first, int removed, int inserted);
     void showCurrent();
     void takeSelection();
@@ -109,7 +109,8 @@ private:
     QToolButton* SpeedButton5 = nullptr;  // " A&bout    "
     QToolButton* SpeedButton2 = nullptr;  // "&Minimize"
     QLabel* Label2 = nullptr;
-    QListWidget* lb1 = nullptr;           // the aliases; the paths go to the main window's LBDirs
+    QListView* lb1 = nullptr;             // the aliases; the paths go to the main window's LBDirs
+    WorkingListModel* model_ = nullptr;   // the working list, for lb1 and LBDirs
     QToolButton* SpeedButton7 = nullptr;  // up
     QToolButton* SpeedButton8 = nullptr;  // down
     QMessageBox* MsgBox1 = nullptr;

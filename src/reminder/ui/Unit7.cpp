@@ -7,6 +7,7 @@
 #include "common/Failure.h"
 #include "reminder/EventRules.h"
 #include "reminder/EventSchedule.h"
+#include "reminder/ui/EventTableModel.h"
 #include "reminder/ui/Unit8.h"
 
 #include <QEvent>
@@ -18,7 +19,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
@@ -46,11 +47,9 @@ public:
     }
 };
 
-// A cell's text: a long one is cut far past what the cell shows (laid out whole, a huge
-// note holds the window up for seconds); the live list and the file keep it whole.
-QString cellText(const std::string& text, const QWidget* grid) {
-    const QScreen* screen = grid->screen() ? grid->screen() : QGuiApplication::primaryScreen();
-    return ui::listedCaption(text, screen ? screen->geometry().width() : 1024);
+int screenWidth(const QWidget* widget) {
+    const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 1024;
 }
 
 }  // namespace
@@ -62,8 +61,10 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent)
     ui::applyWindowLook(this, 398, 213);
     setFont(ui::fontPx(11));
 
-    StringGrid1 = new QTableWidget(1, 2, this);
+    model_ = new EventTableModel(events_, this);
+    StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    StringGrid1->setModel(model_);
     StringGrid1->setGeometry(8, 8, 289, 193);
     StringGrid1->horizontalHeader()->hide();
     StringGrid1->verticalHeader()->hide();
@@ -78,8 +79,7 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent)
     StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 8);
     StringGrid1->setFocus();
     StringGrid1->setAccessibleName(tr("Events"));
-    // The header is hidden; its names are the columns' for a screen reader.
-    StringGrid1->setHorizontalHeaderLabels({tr("Time"), tr("Note")});
+    // The header is hidden; its names (the model's) are the columns' for a screen reader.
     StringGrid1->installEventFilter(this);  // its keys: F2 and Return edit, Delete deletes
     // Rows chosen without moving the current row (by a screen reader) make the first of
     // them current, so that Delete and Edit act on what was chosen.
@@ -110,22 +110,18 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent)
 void TForm7::loadEventList() { events_.load(settingsFile()); }
 
 void TForm7::showRows(int current) {
-    const int count = static_cast<int>(events_.rowCount());
-    StringGrid1->setRowCount(count);
-    for (int r = 0; r < count; ++r) {
-        const ReminderRow row = events_.row(static_cast<std::size_t>(r));
-        StringGrid1->setItem(r, 0, new QTableWidgetItem(cellText(timeColumnText(row), StringGrid1)));
-        StringGrid1->setItem(r, 1, new QTableWidgetItem(cellText(row.event, StringGrid1)));
-        // A blank cell is read by what it lacks rather than as nothing.
-        if (QString(cellText(row.time, StringGrid1)).remove(QLatin1Char(':')).trimmed().isEmpty())
-            StringGrid1->item(r, 0)->setData(Qt::AccessibleTextRole, tr("No time"));
-        if (row.event.empty()) StringGrid1->item(r, 1)->setData(Qt::AccessibleTextRole, tr("No note"));
-    }
-    StringGrid1->setCurrentCell(std::clamp(current, 0, count - 1), 0);
+    model_->setWidestText(screenWidth(StringGrid1));
+    model_->showList();
+    setCurrentRow(current);
     if (isVisible()) fitColumns();
 }
 
-int TForm7::currentRow() const { return std::max(StringGrid1->currentRow(), 0); }
+void TForm7::setCurrentRow(int row) {
+    const int count = model_->rowCount();
+    StringGrid1->setCurrentIndex(model_->index(std::clamp(row, 0, count - 1), 0));
+}
+
+int TForm7::currentRow() const { return std::max(StringGrid1->currentIndex().row(), 0); }
 
 void TForm7::FormShow() {
     try {
@@ -162,8 +158,14 @@ void TForm7::SpeedButton1Click() {
     const int current = currentRow();
     const std::optional<ReminderRow> added = Form8->askEvent(addEventRequest());
     if (!added) return;
+    const std::size_t before = events_.rowCount();
     events_.addEvent(*added);
-    showRows(current);
+    if (events_.rowCount() > before)
+        model_->rowAppended();
+    else
+        model_->rowChanged(static_cast<int>(before) - 1);
+    setCurrentRow(current);
+    if (isVisible()) fitColumns();
     keepForRecovery();
 }
 
@@ -173,18 +175,27 @@ void TForm7::StringGrid1DblClick() {
     const std::optional<ReminderRow> edited = Form8->askEvent(editEventRequest(row));
     if (!edited) return;
     events_.replaceRow(static_cast<std::size_t>(r), *edited);
-    showRows(r);
+    model_->rowChanged(r);
+    setCurrentRow(r);
+    if (isVisible()) fitColumns();
     keepForRecovery();
 }
 
 void TForm7::SpeedButton2Click() {
     const int r = currentRow();
+    const std::size_t before = events_.rowCount();
     events_.deleteRow(static_cast<std::size_t>(r));
-    showRows(r);
+    if (events_.rowCount() < before)
+        model_->rowRemoved(r);
+    else
+        model_->rowChanged(r);
+    setCurrentRow(r);
     keepForRecovery();
 }
 
-void TForm7::keepForRecovery() { recovery_.keep(events_.recoveryRows()); }
+void TForm7::keepForRecovery() {
+    recovery_.keep(events_.textBytes(), [this] { return events_.recoveryRows(); });
+}
 
 void TForm7::forgetRecovery() { recovery_.forget(); }
 

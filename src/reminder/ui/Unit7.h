@@ -8,7 +8,8 @@
 
 #include <QDialog>
 
-class QTableWidget;
+class EventTableModel;
+class QTableView;
 class QToolButton;
 
 class TForm7 : public QDialog {
@@ -54,15 +55,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Shows the live list in the grid, keeping the current row where it can.
+    // Shows the live list in the grid anew, keeping the current row where it can.
     void showRows(int currentRow);
+    void setCurrentRow(int row);
     int currentRow() const;
     // The time column as wide as its texts, the note column to the view's edge.
     void fitColumns();
     // After an edit: the live list into the recovery file.
     void keepForRecovery();
 
-    QTableWidget* StringGrid1 = nullptr;  // column 0 the time text, column 1 the event
+    QTableView* StringGrid1 = nullptr;    // column 0 the time text, column 1 the event
+    EventTableModel* model_ = nullptr;    // the live list, for StringGrid1
     QToolButton* SpeedButton1 = nullptr;  // "    &Add  "
     QToolButton* SpeedButton2 = nullptr;  // "  &Delete"
     QToolButton* SpeedButton3 = nullptr;  // "&Close"
