@@ -181,6 +181,34 @@ void TrayMenuView::build(std::size_t rows) {
     showSlots();
 }
 
+void TrayMenuView::prepareRows() {
+    if (!shown_) {
+        shown_ = true;
+        layOut();
+    }
+    scrollBy(-static_cast<std::ptrdiff_t>(first_));
+}
+
+bool TrayMenuView::isScrollArrow(QAction* action) const { return action && (action == up_ || action == down_); }
+
+QAction* TrayMenuView::lastMenuRow() const { return slots_.empty() ? nullptr : slots_.back(); }
+
+std::size_t TrayMenuView::menuRowCount() const { return slots_.size(); }
+
+std::size_t TrayMenuView::rowCount() const { return model_.launchCount(); }
+
+QString TrayMenuView::rowText(std::size_t position) {
+    return ui::shownCaption(model_.caption(position), QFontMetrics(menu_->font()), captionWidth_);
+}
+
+bool TrayMenuView::rowIsSeparator(std::size_t position) { return model_.caption(position) == "-"; }
+
+QIcon TrayMenuView::rowIcon(std::size_t position) {
+    return icons_[static_cast<std::size_t>(model_.picture(position))];
+}
+
+void TrayMenuView::chooseRow(std::size_t position) { emit launchChosen(position); }
+
 void TrayMenuView::showRow(QAction* action, std::size_t position, const QFontMetrics& metrics) {
     const std::string_view caption = model_.caption(position);
     // Launch items are checked in the model, but the picture serves both states: the

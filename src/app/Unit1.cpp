@@ -68,7 +68,7 @@ TForm1::TForm1() {
     connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick) TrayIcon1DefaultFunction();
     });
-    lateTray_->attach(TrayIcon1, PopupMenu1);
+    lateTray_->attach(TrayIcon1, PopupMenu1, menuView_);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
