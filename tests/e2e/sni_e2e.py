@@ -27,6 +27,40 @@ def launch_ini(odd_path):
             "menu2=Editor\npath2=/usr/bin/editor.exe\n" % odd_path)
 
 
+def numbered_ini(count, folder):
+    lines = ["[taskdir]", "nombre=%d" % count]
+    for i in range(count):
+        lines += ["menu%d=Entry %04d" % (i, i), "path%d=%s/%d" % (i, folder, i)]
+    return "\n".join(lines) + "\n"
+
+
+FIXED_BLOCK = [("separator", ""), ("standard", "Utils"), ("standard", "_Manage Directories and Applications"),
+               ("standard", "_About Quorvel"), ("separator", ""), ("standard", "_Exit")]
+
+
+def rows_and_blocks(host, node, trail=()):
+    """Every launch row under node, top down, each block's rows fetched as the host
+    does when it shows the block: [(label, id)]."""
+    rows = []
+    for child in node["children"]:
+        if child["children-display"] != "submenu":
+            rows.append((child["label"], child["id"]))
+            continue
+        path = list(trail) + [child["id"]]
+        opened = host.open_submenu(child["id"])
+        for step in path:
+            opened = next(c for c in opened["children"] if c["id"] == step)
+        if not opened["children"]:
+            raise AssertionError("the block %r shows nothing" % child["label"])
+        rows += rows_and_blocks(host, opened, path)
+    return rows
+
+
+def launch_part(tree):
+    """The top level above the fixed block."""
+    return tree["children"][:-len(FIXED_BLOCK)]
+
+
 class StatusNotifierTest(unittest.TestCase):
     def check_item_and_menu(self, s, host, odd, shot):
         props = host.properties()
@@ -83,6 +117,80 @@ class StatusNotifierTest(unittest.TestCase):
                         host.register_host()
                 host.wait_for_item()
                 self.check_item_and_menu(s, host, odd, "icon-" + name)
+
+    def test_labels_toggles_and_clicks_as_libdbusmenu_hosts_take_them(self):
+        # The host there before Quorvel (Qt would serve its own item) or coming later.
+        ini = ("[taskdir]\nnombre=3\nmenu0=my_folder\npath0=/tmp/a\nmenu1=Tom && Jerry\npath1=/tmp/b\n"
+               "menu2=&Odd_one\npath2=/tmp/c\n")
+        for late in (False, True):
+            with self.subTest(late=late), harness.Session("sni-labels-%s" % ("late" if late else "first")) as s:
+                s.start_display(tray=False)
+                s.start_session_bus()
+                host = s.start_sni_host(with_host=not late)
+                s.start_quorvel(ini)
+                if late:
+                    time.sleep(2)
+                    host.register_host()
+                host.wait_for_item()
+                tree = host.menu()
+                self.assertEqual([c["label"] for c in launch_part(tree)],
+                                 ["my__folder", "Tom & Jerry", "_Odd__one"])
+                utils = host.find(["Utils"])
+                shown = next(c for c in host.open_submenu(utils["id"])["children"] if c["id"] == utils["id"])
+                login = [c for c in shown["children"] if c["label"] == "Start at _login"]
+                self.assertEqual([(c["toggle-type"], c["toggle-state"]) for c in login], [("checkmark", 0)])
+                host.click(["Tom & Jerry"])
+                s.wait_for(lambda: s.opened() == [["/tmp/b"]], what="the opener")
+                host.click(["_Exit"])
+                self.assertEqual(s.quorvel.wait(10), 0)
+                self.assertNotIn("Skipped method", s.stderr())
+
+    def test_every_entry_is_reached_through_blocks_of_submenus(self):
+        for count in (35, 1000):
+            with self.subTest(count=count), harness.Session("sni-entries-%d" % count) as s:
+                s.start_display(tray=False)
+                s.start_session_bus()
+                host = s.start_sni_host()
+                s.start_quorvel(numbered_ini(count, "/srv"))
+                host.wait_for_item()
+                tree = host.menu()
+                self.assertEqual([(c["type"], c["label"]) for c in tree["children"][-len(FIXED_BLOCK):]],
+                                 FIXED_BLOCK)
+                top = launch_part(tree)
+                # The first rows in their order, then at most two blocks for the rest.
+                rows = [c for c in top if c["children-display"] != "submenu"]
+                self.assertGreater(len(rows), 5)
+                self.assertEqual([c["label"] for c in rows], ["Entry %04d" % i for i in range(len(rows))])
+                self.assertLessEqual(len(top) - len(rows), 2)
+                self.assertTrue(top[len(rows)]["label"].startswith("Entry %04d – " % len(rows)))
+                self.assertTrue(top[-1]["label"].endswith(" – Entry %04d" % (count - 1)))
+                found = rows_and_blocks(host, tree)[:count]
+                self.assertEqual([label for label, _ in found], ["Entry %04d" % i for i in range(count)])
+                host.event(found[-1][1])
+                s.wait_for(lambda: s.opened(), what="the opener")
+                self.assertEqual(s.opened(), [["/srv/%d" % (count - 1)]])
+                host.click(["_Exit"])
+                self.assertEqual(s.quorvel.wait(10), 0)
+
+    def test_no_layout_reply_reaches_a_megabyte_at_a_million_entries(self):
+        count = 1000000
+        with harness.Session("sni-million") as s:
+            s.start_display(tray=False)
+            s.start_session_bus()
+            host = s.start_sni_host()
+            s.start_quorvel(numbered_ini(count, "/srv"))
+            host.wait_for_item(timeout=120)
+            for first in (True, False):
+                walk = host.layout_sizes(first=first)
+                self.assertGreater(len(walk["sizes"]), 3, walk["sizes"])  # blocks within blocks
+                self.assertLess(max(size for _, size in walk["sizes"]), 1 << 20, walk["sizes"])
+            # The last path ends at the last entry, which launches.
+            self.assertEqual(walk["rows"][-1][0], "Entry %04d" % (count - 1))
+            host.event(walk["rows"][-1][1])
+            s.wait_for(lambda: s.opened() and s.opened()[0], timeout=60, what="the opener")
+            self.assertEqual(s.opened(), [["/srv/%d" % (count - 1)]])
+            host.click(["_Exit"])
+            self.assertEqual(s.quorvel.wait(30), 0)
 
     def test_x_tray_hands_the_icon_to_a_host_that_starts_later_and_takes_it_back(self):
         with harness.Session("sni-after-x-tray") as s:

@@ -32,8 +32,9 @@ From a test, through the SniHost class (one host process, requests answered in o
                                              # key), one level per label, each submenu
                                              # opened (AboutToShowGroup) on the way
     host.open_submenu(item_id)               # the layout once that submenu is shown
-    host.layout_sizes(first=True)            # [(path of ids, bytes)]: every GetLayout
-                                             # reply down the first (last) submenus
+    host.layout_sizes(first=True)            # {"sizes": [(path of ids, bytes)], "rows"}:
+                                             # every GetLayout reply down the first (last)
+                                             # submenus, and the rows at the end
     host.event(item_id, "clicked")           # any event on an item id
     host.save_icon(path)                     # the largest IconPixmap as a PPM on white
     host.items()                             # every registered item, in order
@@ -270,7 +271,8 @@ async def _serve(with_host, own_watcher=True):
 
     async def layout_sizes(depth_first):
         """The byte size of every GetLayout reply while each submenu down the first
-        (or last) path is opened in turn: [(label path, bytes)]."""
+        (or last) path is opened in turn: {"sizes": [(id path, bytes)], "rows": the
+        rows (label, id) at its end}."""
         name, path = await menu_path()
         sizes = []
         await about_to_show(name, path, 0)
@@ -288,7 +290,7 @@ async def _serve(with_host, own_watcher=True):
                 node = next(c for c in node["children"] if c["id"] == step)
             subs = [c for c in node["children"] if c["children-display"] == "submenu" and c["label"] != "Utils"]
             if not subs:
-                return sizes
+                return {"sizes": sizes, "rows": [(c["label"], c["id"]) for c in node["children"]]}
             chosen = subs[0] if depth_first else subs[-1]
             trail.append(chosen["id"])
             await about_to_show(name, path, chosen["id"])
