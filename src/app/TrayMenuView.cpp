@@ -114,6 +114,7 @@ void TrayMenuView::layOut() {
     const std::size_t launch = model_.launchCount();
     const int available = availableHeight();
     builtHeight_ = available;
+    hostRows_ = 0;
     if (launch == 0) {
         build(0);
         return;
@@ -152,6 +153,13 @@ void TrayMenuView::layOut() {
     }
     measuring_ = false;
     showSlots();
+    // A host draws the menu in its own style, with rows up to twice as tall as the
+    // text: it gets the rows that fit so, then its fixed block and two blocks of the rest.
+    const int hostRow = 2 * std::max(metrics.height(), side);
+    int fixedRows = 2;
+    for (std::size_t i = launch; i < model_.count(); ++i) fixedRows += model_.at(i).isSeparatorLine() ? 0 : 1;
+    hostRows_ = std::min(slots_.size(),
+                         static_cast<std::size_t>(std::max(1, (available - hostRow) / hostRow - fixedRows)));
 }
 
 QAction* TrayMenuView::addArrow(const QIcon& picture) {
@@ -189,11 +197,16 @@ void TrayMenuView::prepareRows() {
     scrollBy(-static_cast<std::ptrdiff_t>(first_));
 }
 
-bool TrayMenuView::isScrollArrow(QAction* action) const { return action && (action == up_ || action == down_); }
+bool TrayMenuView::leftOut(QAction* action) const {
+    if (!action) return false;
+    if (action == up_ || action == down_) return true;
+    const auto row = std::find(slots_.begin(), slots_.end(), action);
+    return row != slots_.end() && static_cast<std::size_t>(row - slots_.begin()) >= hostRows_;
+}
 
-QAction* TrayMenuView::lastMenuRow() const { return slots_.empty() ? nullptr : slots_.back(); }
+QAction* TrayMenuView::lastMenuRow() const { return hostRows_ == 0 ? nullptr : slots_[hostRows_ - 1]; }
 
-std::size_t TrayMenuView::menuRowCount() const { return slots_.size(); }
+std::size_t TrayMenuView::menuRowCount() const { return hostRows_; }
 
 std::size_t TrayMenuView::rowCount() const { return model_.launchCount(); }
 

@@ -38,7 +38,7 @@ public:
     // The rows for a host that draws the menu itself; any range of them is made when
     // asked for.
     void prepareRows() override;
-    bool isScrollArrow(QAction* action) const override;
+    bool leftOut(QAction* action) const override;
     QAction* lastMenuRow() const override;
     std::size_t menuRowCount() const override;
     std::size_t rowCount() const override;
@@ -84,6 +84,7 @@ private:
     int wheel_ = 0;          // wheel angle not yet turned into rows
     int captionWidth_ = 0;
     int builtHeight_ = 0;
+    std::size_t hostRows_ = 0;  // of the launch rows, those a host shows in the menu itself
     bool shown_ = false;      // the menu has been shown: its launch rows exist
     bool measuring_ = false;  // rows being measured: no picture decided
     QTimer* scrollTimer_ = nullptr;

@@ -31,9 +31,10 @@ public:
     virtual ~HostRows() = default;
     // Makes the menu's own rows, should it not hold them yet, from the first entry on.
     virtual void prepareRows() = 0;
-    virtual bool isScrollArrow(QAction* action) const = 0;
+    // The menu's scroll arrows, and the rows past those a host's menu has room for.
+    virtual bool leftOut(QAction* action) const = 0;
     virtual QAction* lastMenuRow() const = 0;       // the blocks follow it
-    virtual std::size_t menuRowCount() const = 0;   // rows the menu holds, from position 0
+    virtual std::size_t menuRowCount() const = 0;   // rows a host shows, from position 0
     virtual std::size_t rowCount() const = 0;       // every launch row
     virtual QString rowText(std::size_t position) = 0;  // "&" before the access key
     virtual bool rowIsSeparator(std::size_t position) = 0;

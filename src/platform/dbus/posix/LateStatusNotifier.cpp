@@ -306,6 +306,7 @@ private:
 constexpr int kRowIds = 1 << 30;
 constexpr int kLevels = 8;
 constexpr std::size_t kMinSide = 8;
+constexpr std::size_t kMaxSide = 24;  // a block's rows, each with its picture, in every reply
 constexpr std::size_t kMaxPosition = (std::size_t(INT_MAX) - kRowIds) / kLevels;
 
 struct RowRef {
@@ -333,7 +334,7 @@ struct Blocks {
     explicit Blocks(quorvel::HostRows& rows)
         : first(rows.menuRowCount()), end(std::min(rows.rowCount(), kMaxPosition)) {
         if (first >= end) return;
-        side = std::max(kMinSide, first);
+        side = std::clamp(first, kMinSide, kMaxSide);
         const std::size_t rest = end - first;
         for (top = 1; top < kLevels - 1 && span(top) < rest && (rest + span(top) - 1) / span(top) > 2; ++top) {
         }
@@ -510,7 +511,7 @@ private:
         if (const auto row = rowOf(id)) {
             quorvel::HostRows* rows = owner_.rows();
             if (!rows || !Blocks(*rows).valid(*row)) return {};
-            return node(*rows, Blocks(*rows), *row, 0, {}, false).properties;
+            return node(*rows, Blocks(*rows), *row, 0, {}, false, false).properties;
         }
         return properties(owner_.actionOf(id));
     }
@@ -539,9 +540,11 @@ private:
         p.insert(QStringLiteral("visible"), action->isVisible());
         return p;
     }
-    // A launch row, or a block with its rows when it is the one asked for or open.
+    // A launch row, or a block. A block in a menu the host shows holds its rows (or
+    // blocks) already, since a host sizes a submenu by what it holds when it opens it;
+    // those hold theirs once the host has opened the block.
     MenuLayout node(quorvel::HostRows& rows, const Blocks& blocks, RowRef r, int depth, const QStringList& names,
-                    bool asked) {
+                    bool asked, bool shown = true) {
         QVariantMap p;
         if (r.level == 0) {
             if (rows.rowIsSeparator(r.position)) {
@@ -560,9 +563,11 @@ private:
         p.insert(QStringLiteral("enabled"), true);
         p.insert(QStringLiteral("visible"), true);
         MenuLayout item{idOfRow(r.position, r.level), filtered(p, names), {}};
-        const auto& open = owner_.openedBlocks();
-        if (r.level > 0 && depth != 0 && (asked || std::find(open.begin(), open.end(), item.id) != open.end()))
-            for (RowRef child : blocks.children(r)) item.children << node(rows, blocks, child, depth - 1, names, false);
+        const auto& opened = owner_.openedBlocks();
+        const bool open = asked || std::find(opened.begin(), opened.end(), item.id) != opened.end();
+        if (r.level > 0 && depth != 0 && (open || shown))
+            for (RowRef child : blocks.children(r))
+                item.children << node(rows, blocks, child, depth - 1, names, false, open);
         return item;
     }
     QList<MenuLayout> children(QMenu* menu, int depth, const QStringList& names) {
@@ -571,7 +576,7 @@ private:
         quorvel::HostRows* rows = menu == owner_.menu() ? owner_.rows() : nullptr;
         QAction* lastRow = rows ? rows->lastMenuRow() : nullptr;
         for (QAction* action : menu->actions()) {
-            if (rows && rows->isScrollArrow(action)) continue;
+            if (rows && rows->leftOut(action)) continue;
             MenuLayout child{owner_.idOf(action), filtered(properties(action), names), {}};
             if (action->menu() && depth != 0) child.children = children(action->menu(), depth - 1, names);
             result << child;
@@ -693,8 +698,17 @@ void LateStatusNotifier::noteMenu(QMenu* menu) {
 
 bool LateStatusNotifier::openBlocks(std::vector<int> chain) {
     if (chain == opened_) return false;
+    const int parent = chain.empty() ? 0 : chain.back();
     opened_ = std::move(chain);
     ++revision_;
+    // Besides the answer: hosts fetch the layout again on the signal, not on every answer.
+    if (!layoutChangePending_) {
+        layoutChangePending_ = true;
+        QTimer::singleShot(0, this, [this, parent] {
+            layoutChangePending_ = false;
+            emit layoutUpdated(revision_, parent);
+        });
+    }
     return true;
 }
 
