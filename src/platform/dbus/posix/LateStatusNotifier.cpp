@@ -336,7 +336,10 @@ struct Blocks {
         if (first >= end) return;
         side = std::clamp(first, kMinSide, kMaxSide);
         const std::size_t rest = end - first;
-        for (top = 1; top < kLevels - 1 && span(top) < rest && (rest + span(top) - 1) / span(top) > 2; ++top) {
+        // Two blocks at most, and no block of a single row after a full one.
+        for (top = 1; top < kLevels - 1 && span(top) < rest &&
+                      ((rest + span(top) - 1) / span(top) > 2 || rest % span(top) == 1);
+             ++top) {
         }
     }
     std::size_t span(int level) const {
@@ -354,7 +357,7 @@ struct Blocks {
     std::vector<RowRef> children(RowRef r) const {
         std::vector<RowRef> result;
         const std::size_t stop = last(r) + 1;
-        if (r.level == 1 || stop - r.position <= side) {
+        if (r.level == 1 || stop - r.position <= side + 1) {  // a row more rather than a block of one
             for (std::size_t p = r.position; p < stop; ++p) result.push_back({p, 0});
             return result;
         }
