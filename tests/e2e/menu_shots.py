@@ -4,9 +4,11 @@ dark text across it. Separators are thin lines, not rows.
 
     import menu_shots
     menus = menu_shots.menus(png)      # [{"x0", "x1", "y0", "y1", "rows": [centre y, ...]}]
+    menu = menu_shots.wait_for_menu(session, shoot, menu_shots.new_one(shown), "the submenu")
 """
 
 import subprocess
+import time
 
 LIGHT = 235      # menu ground
 DARK = 150       # text
@@ -66,17 +68,81 @@ def menus(png):
     return found
 
 
-def menu_at(png, x):
-    """The menu that spans column x."""
-    for menu in menus(png):
-        if menu["x0"] <= x <= menu["x1"]:
-            return menu
-    raise AssertionError("no menu at x=%d in %s: %r" % (x, png, menus(png)))
+
+def wait_for_menu(session, shoot, pick, what):
+    """The menu that pick chooses from the menus of shoot()'s screenshot, once two
+    screenshots in a row agree (the host has finished drawing it)."""
+    seen = [None]
+
+    def settled():
+        time.sleep(0.3)
+        found = pick(menus(shoot()))
+        stable = found is not None and found == seen[0]
+        seen[0] = found
+        return stable and found
+    return session.wait_for(settled, timeout=10, what=what)
 
 
-def new_menu(png, old):
-    """The menu in png that is none of the menus in old (a submenu just opened)."""
-    for menu in menus(png):
-        if not any(abs(menu["x0"] - m["x0"]) <= 2 and abs(menu["x1"] - m["x1"]) <= 2 for m in old):
-            return menu
-    raise AssertionError("no new menu in %s" % png)
+def same_place(menu, other):
+    return all(abs(menu[k] - other[k]) <= 2 for k in ("x0", "x1"))
+
+
+def new_one(shown):
+    """A pick: the first menu that stands where none of shown does."""
+    return lambda found: next((m for m in found if not any(same_place(m, o) for o in shown)), None)
+
+
+def glide(point, start, end, step=5):
+    """The pointer from start to end in small steps, up or down first, quickly (rows
+    passed on the way open no submenu), then slowly across: a host's menu follows a
+    pointer into a submenu only if it sees it pass."""
+    (x, y), (tx, ty) = start, end
+    while y != ty:
+        y += max(-step, min(step, ty - y))
+        point(x, y)
+    while x != tx:
+        x += max(-step, min(step, tx - x))
+        point(x, y)
+        time.sleep(0.05)
+    return x, y
+
+
+def choose_last_entry(session, menu, items, point, click, shoot):
+    """From a host's open menu down its last blocks to the last launch row, which it
+    clicks: point(x, y) moves the pointer, click() presses the left button, shoot(name)
+    takes a screenshot. items are the menu's launch items as the host's item gives them
+    (sni_host's layout nodes); each block opens as the pointer rests on its row.
+    Returns how many blocks were opened."""
+    path, shown = [], [menu]
+    at = (menu["x0"] + 10, menu["rows"][len(items) - 1])
+    point(*at)
+    while True:
+        centre = (menu["x0"] + menu["x1"]) // 2
+        at = glide(point, at, (centre, menu["rows"][len(items) - 1]))
+        if items[-1]["children-display"] != "submenu":
+            break
+        parent = menu
+        menu = wait_for_menu(session, lambda: shoot("block-%d" % len(path)), new_one(shown), "a block's submenu")
+        shown.append(menu)
+        path.append(items[-1]["id"])
+        node = session.sni.layout()  # as the host has it: its opening fetched the rows
+        for step in path:
+            node = next(c for c in node["children"] if c["id"] == step)
+        items = node["children"]
+        if len(menu["rows"]) != len(items):
+            raise AssertionError("the submenu shows %d rows of %d: %r" % (len(menu["rows"]), len(items), menu))
+        # Across the row into the submenu, then in it to its last row.
+        inside = menu["x0"] + 10 if menu["x0"] > parent["x0"] else menu["x1"] - 10
+        at = glide(point, at, (inside, at[1]))
+    time.sleep(0.3)
+    shoot("last-row")
+    click()
+    return len(path)
+
+
+def colour_share(png, colour):
+    """The part of a screenshot drawn in this colour (20% fuzz)."""
+    out = subprocess.run(["convert", png, "-fuzz", "20%", "-fill", "white", "-opaque", colour, "-fill", "black",
+                          "+opaque", "white", "-format", "%[fx:mean]", "info:"], capture_output=True, text=True,
+                         check=True).stdout
+    return float(out)

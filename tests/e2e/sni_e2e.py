@@ -11,6 +11,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+import menu_shots  # noqa: E402
 
 ODD_NAME = "dir with blanks; $(touch pwned) 'q' \"d\" & | *"
 
@@ -205,6 +206,76 @@ class StatusNotifierTest(unittest.TestCase):
             s.sni = None
             s.wait_for_tray_icon()
             self.assertEqual(s.exit_from_menu(), 0)
+
+
+class PanelMenuTest(unittest.TestCase):
+    """xfce4-panel's status tray on X11, its own menu (libdbusmenu-gtk) clicked with
+    xdotool; the panel started after Quorvel (the item takes over from the X tray icon
+    that never docked) or before it."""
+
+    ICON = (15, 15)  # the tray is the panel's only plugin, at its left end
+
+    def start(self, s, ini, panel_first=False):
+        s.start_display(tray=False)
+        s.start_window_manager()
+        s.start_session_bus()
+        if panel_first:
+            s.start_panel()
+        s.start_quorvel(ini)
+        if not panel_first:
+            time.sleep(2)
+            s.start_panel()
+        s.sni.wait_for_item()
+        # The panel shows the icon a moment after the item has registered.
+        s.wait_for(lambda: menu_shots.colour_share(s.screenshot("panel", area=(0, 0, 30, 30)), "teal") > 0.05,
+                   what="the icon in the panel")
+        time.sleep(0.3)
+
+    def open_menu(self, s, shot):
+        s.click(*self.ICON, button=3)
+        return menu_shots.wait_for_menu(s, lambda: s.screenshot(shot), lambda found: next(
+            (m for m in found if m["y0"] > 30), None), "the panel's menu")
+
+    def click_row(self, s, menu, row):
+        s.click((menu["x0"] + menu["x1"]) // 2, menu["rows"][row])
+
+    def test_clicks_in_the_panels_menu_launch_open_about_and_exit(self):
+        ini = ("[taskdir]\nnombre=3\nmenu0=my_folder\npath0=/tmp/a\nmenu1=Tom && Jerry\npath1=/tmp/b\n"
+               "menu2=&Odd\npath2=/tmp/c\n")
+        for panel_first in (False, True):
+            with self.subTest(panel_first=panel_first), harness.Session(
+                    "panel-menu-%s" % ("panel-first" if panel_first else "quorvel-first")) as s:
+                self.start(s, ini, panel_first)
+                # The first pop-up holds the whole menu: three entries, Utils, Manage, About, Exit.
+                menu = self.open_menu(s, "first-popup")
+                self.assertEqual(len(menu["rows"]), 7, menu)
+                self.assertEqual([label for label, _ in s.sni.labels()][:3], ["my__folder", "Tom & Jerry", "_Odd"])
+                self.click_row(s, menu, 1)
+                s.wait_for(lambda: s.opened() == [["/tmp/b"]], what="the opener")
+
+                self.click_row(s, self.open_menu(s, "about-chosen"), 5)
+                about = s.wait_for(lambda: s.windows_named("About ..."), what="the About window")[0]
+                time.sleep(0.3)
+                s.screenshot("about", about)
+                s.keys("alt+c")
+                s.wait_for(lambda: not s.windows_named("About ..."), what="the About window to close")
+
+                self.click_row(s, self.open_menu(s, "exit-chosen"), 6)
+                self.assertEqual(s.quorvel.wait(10), 0)
+
+    def test_the_last_of_a_long_list_is_reached_through_the_panels_submenus(self):
+        for count, levels in ((35, 1), (1000, 2)):
+            with self.subTest(count=count), harness.Session("panel-entries-%d" % count) as s:
+                self.start(s, numbered_ini(count, "/srv"))
+                menu = self.open_menu(s, "menu")
+                items = s.sni.menu()["children"][:-len(FIXED_BLOCK)]
+                self.assertEqual(len(menu["rows"]), len(items) + 4, menu)
+                opened = menu_shots.choose_last_entry(
+                    s, menu, items, lambda x, y: s.x("xdotool", "mousemove", str(x), str(y)),
+                    lambda: s.x("xdotool", "click", "1"), lambda name: s.screenshot(name))
+                self.assertGreaterEqual(opened, levels)
+                s.wait_for(lambda: s.opened(), what="the opener")
+                self.assertEqual(s.opened(), [["/srv/%d" % (count - 1)]])
 
 
 if __name__ == "__main__":

@@ -32,6 +32,7 @@ From a test, through the SniHost class (one host process, requests answered in o
                                              # key), one level per label, each submenu
                                              # opened (AboutToShowGroup) on the way
     host.open_submenu(item_id)               # the layout once that submenu is shown
+    host.layout()                            # the layout, nothing shown
     host.layout_sizes(first=True)            # {"sizes": [(path of ids, bytes)], "rows"}:
                                              # every GetLayout reply down the first (last)
                                              # submenus, and the rows at the end
@@ -249,6 +250,10 @@ async def _serve(with_host, own_watcher=True):
         await about_to_show(name, path, 0)
         return _layout_node(await layout(name, path))
 
+    async def layout_only():
+        name, path = await menu_path()
+        return _layout_node(await layout(name, path))
+
     async def open_submenu(item_id):
         """The layout once the host has shown this submenu, as the host fetches it."""
         name, path = await menu_path()
@@ -316,6 +321,7 @@ async def _serve(with_host, own_watcher=True):
         "properties": lambda req: properties(),
         "menu": lambda req: menu(),
         "open_submenu": lambda req: open_submenu(req["id"]),
+        "layout": lambda req: layout_only(),
         "layout_sizes": lambda req: layout_sizes(req.get("first", True)),
         "event": lambda req: event(req["id"], req.get("name", "clicked")),
         "save_icon": lambda req: save_icon(req["path"]),
@@ -422,6 +428,10 @@ class SniHost:
             node = matches[0]
             trail.append(node["id"])
         return node
+
+    def layout(self):
+        """The layout as it is, no menu shown: what a host that has its menus open sees."""
+        return self.request("layout")
 
     def open_submenu(self, item_id):
         """The whole layout again once the submenu of item_id is about to show."""

@@ -15,6 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+import menu_shots  # noqa: E402
 import wayland_harness  # noqa: E402
 from reminder_e2e import faketime_library  # noqa: E402
 
@@ -48,10 +49,6 @@ def numbered_ini(count):
     for i in range(count):
         lines += ["menu%d=Entry %04d" % (i, i), "path%d=/srv/%d" % (i, i)]
     return "\n".join(lines) + "\n"
-
-
-def same_place(menu, other):
-    return all(abs(menu[k] - other[k]) <= 2 for k in ("x0", "x1", "y0"))
 
 
 class BarMenuTest(unittest.TestCase):
@@ -95,32 +92,16 @@ class BarMenuTest(unittest.TestCase):
             self.assertEqual(s.quorvel.wait(10), 0)
 
     def test_the_last_of_a_long_list_is_reached_through_the_bars_submenus(self):
-        for count, levels in ((35, 0), (1000, 2)):
+        for count, levels in ((35, 1), (1000, 2)):
             with self.subTest(count=count), wayland_harness.WaylandSession("bar-entries-%d" % count) as s:
                 self.start(s, numbered_ini(count))
                 menu = s.open_bar_menu("menu")
                 items = s.sni.menu()["children"][:-6]  # above the fixed block
                 self.assertEqual(len(menu["rows"]), len(items) + 4, menu)
                 # Down the last block to its last row; the bar's item tells which row is a block.
-                path, level, shown = [], 0, [menu]
-                while items[-1]["children-display"] == "submenu":
-                    # Along the row, as a hand moves: the bar opens a submenu the pointer moves on.
-                    for x in range(menu["x0"] + 20, (menu["x0"] + menu["x1"]) // 2, 20):
-                        s.point(x, menu["rows"][len(items) - 1])
-                        time.sleep(0.05)
-                    menu = s.wait_for_menu("block-%d" % level, lambda found: next(
-                        (m for m in found if not any(same_place(m, o) for o in shown)), None))
-                    shown.append(menu)
-                    path.append(items[-1]["id"])
-                    node = s.sni.open_submenu(path[-1])
-                    for step in path:
-                        node = next(c for c in node["children"] if c["id"] == step)
-                    items = node["children"]
-                    self.assertEqual(len(menu["rows"]), len(items), menu)
-                    level += 1
-                self.assertGreaterEqual(level, levels)
-                row = len(items) - 1
-                self.click_row(s, menu, row)
+                opened = menu_shots.choose_last_entry(s, menu, items, s.point, lambda: s.click(s.LEFT),
+                                                      lambda name: s.screenshot(name))
+                self.assertGreaterEqual(opened, levels)
                 s.wait_for(lambda: s.opened(), what="the opener")
                 self.assertEqual(s.opened(), [["/srv/%d" % (count - 1)]])
 

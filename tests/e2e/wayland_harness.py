@@ -349,15 +349,7 @@ class WaylandSession(harness.Session):
     def wait_for_menu(self, shot, pick):
         """The menu that pick finds in the screenshots, once two in a row agree."""
         import menu_shots
-        seen = [None]
-
-        def settled():
-            time.sleep(0.3)
-            found = pick(menu_shots.menus(self.screenshot(shot)))
-            stable = found is not None and found == seen[0]
-            seen[0] = found
-            return stable and found
-        return self.wait_for(settled, timeout=10, what="the menu in %s" % shot)
+        return menu_shots.wait_for_menu(self, lambda: self.screenshot(shot), pick, "the menu in %s" % shot)
 
     def type_text(self, text):
         self.run("wtype", "-d", "20", text)
