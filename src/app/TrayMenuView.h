@@ -85,8 +85,8 @@ private:
     int captionWidth_ = 0;
     int builtHeight_ = 0;
     std::size_t hostRows_ = 0;  // of the launch rows, those a host shows in the menu itself
-    bool shown_ = false;      // the menu has been shown: its launch rows exist
-    bool measuring_ = false;  // rows being measured: no picture decided
+    bool shown_ = false;        // the menu has been shown: its launch rows exist
+    bool measuring_ = false;    // rows being measured: no picture decided
     QTimer* scrollTimer_ = nullptr;
     QStyle* scrollingStyle_ = nullptr;
 };

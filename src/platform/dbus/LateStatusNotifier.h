@@ -24,8 +24,9 @@ class QSystemTrayIcon;
 namespace quorvel {
 
 // The launch rows as a host sees them. A host shows what the layout holds and cannot
-// scroll, so the menu's scroll arrows are left out and the rows past those the menu
-// holds are offered in submenus of blocks, each row made when its block is opened.
+// scroll, so the menu's scroll arrows are left out and the rows past those a host's
+// menu has room for are offered in submenus of blocks, nested for long lists; a row is
+// made only when a layout that holds it is asked for.
 class HostRows {
 public:
     virtual ~HostRows() = default;
@@ -33,9 +34,9 @@ public:
     virtual void prepareRows() = 0;
     // The menu's scroll arrows, and the rows past those a host's menu has room for.
     virtual bool leftOut(QAction* action) const = 0;
-    virtual QAction* lastMenuRow() const = 0;       // the blocks follow it
-    virtual std::size_t menuRowCount() const = 0;   // rows a host shows, from position 0
-    virtual std::size_t rowCount() const = 0;       // every launch row
+    virtual QAction* lastMenuRow() const = 0;           // the blocks follow it
+    virtual std::size_t menuRowCount() const = 0;       // rows a host shows, from position 0
+    virtual std::size_t rowCount() const = 0;           // every launch row
     virtual QString rowText(std::size_t position) = 0;  // "&" before the access key
     virtual bool rowIsSeparator(std::size_t position) = 0;
     virtual QIcon rowIcon(std::size_t position) = 0;

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
         fprintf(stderr, "virtual_pointer: the compositor has no virtual pointers\n");
         return 1;
     }
-    struct zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, seat);
+    struct zwlr_virtual_pointer_v1* pointer =
+        zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, seat);
     wl_display_roundtrip(display);
     printf("ready\n");
     fflush(stdout);

@@ -314,7 +314,9 @@ struct RowRef {
     int level = 0;
 };
 
-int idOfRow(std::size_t position, int level) { return kRowIds + int(position * kLevels + std::size_t(level)); }
+int idOfRow(std::size_t position, int level) {
+    return kRowIds + int(position * kLevels + std::size_t(level));
+}
 
 std::optional<RowRef> rowOf(int id) {
     if (id < kRowIds) return std::nullopt;
@@ -403,11 +405,13 @@ public:
     MenuAdaptor(QObject* object, quorvel::LateStatusNotifier& owner)
         : QDBusAbstractAdaptor(object), owner_(owner) {
         connect(&owner, &quorvel::LateStatusNotifier::layoutUpdated, this, &MenuAdaptor::LayoutUpdated);
-        connect(&owner, &quorvel::LateStatusNotifier::actionsChanged, this, [this](const QList<QAction*>& list) {
-            MenuItemPropertiesList updated;
-            for (QAction* action : list) updated << MenuItemProperties{owner_.idOf(action), properties(action)};
-            if (!updated.isEmpty()) emit ItemsPropertiesUpdated(updated, {});
-        });
+        connect(&owner, &quorvel::LateStatusNotifier::actionsChanged, this,
+                [this](const QList<QAction*>& list) {
+                    MenuItemPropertiesList updated;
+                    for (QAction* action : list)
+                        updated << MenuItemProperties{owner_.idOf(action), properties(action)};
+                    if (!updated.isEmpty()) emit ItemsPropertiesUpdated(updated, {});
+                });
     }
 
     uint version() const { return 3; }
@@ -440,7 +444,9 @@ public slots:
             if (known(id)) result << MenuItemProperties{id, filtered(propertiesOf(id), names)};
         return result;
     }
-    QDBusVariant GetProperty(int id, const QString& name) { return QDBusVariant(propertiesOf(id).value(name)); }
+    QDBusVariant GetProperty(int id, const QString& name) {
+        return QDBusVariant(propertiesOf(id).value(name));
+    }
     void Event(int id, const QString& eventId, const QDBusVariant&, uint) {
         if (eventId != QLatin1String("clicked")) return;
         if (const auto row = rowOf(id)) {
@@ -478,7 +484,8 @@ public slots:
             emit owner_.menu()->aboutToShow();
         } else if (const auto row = rowOf(id)) {
             quorvel::HostRows* rows = owner_.rows();
-            if (rows && row->level > 0 && Blocks(*rows).valid(*row) && owner_.openBlocks(Blocks(*rows).chain(*row)))
+            if (rows && row->level > 0 && Blocks(*rows).valid(*row) &&
+                owner_.openBlocks(Blocks(*rows).chain(*row)))
                 return true;
         } else if (QAction* action = owner_.actionOf(id); action && action->menu()) {
             emit action->menu()->aboutToShow();
@@ -534,8 +541,9 @@ private:
             if (action->menu()) p.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
             if (action->isCheckable()) {
                 p.insert(QStringLiteral("toggle-type"),
-                         action->actionGroup() && action->actionGroup()->isExclusive() ? QStringLiteral("radio")
-                                                                                       : QStringLiteral("checkmark"));
+                         action->actionGroup() && action->actionGroup()->isExclusive()
+                             ? QStringLiteral("radio")
+                             : QStringLiteral("checkmark"));
                 p.insert(QStringLiteral("toggle-state"), action->isChecked() ? 1 : 0);
             }
         }
@@ -546,8 +554,8 @@ private:
     // A launch row, or a block. A block in a menu the host shows holds its rows (or
     // blocks) already, since a host sizes a submenu by what it holds when it opens it;
     // those hold theirs once the host has opened the block.
-    MenuLayout node(quorvel::HostRows& rows, const Blocks& blocks, RowRef r, int depth, const QStringList& names,
-                    bool asked, bool shown = true) {
+    MenuLayout node(quorvel::HostRows& rows, const Blocks& blocks, RowRef r, int depth,
+                    const QStringList& names, bool asked, bool shown = true) {
         QVariantMap p;
         if (r.level == 0) {
             if (rows.rowIsSeparator(r.position)) {
