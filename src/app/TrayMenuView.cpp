@@ -114,6 +114,7 @@ void TrayMenuView::layOut() {
     const std::size_t launch = model_.launchCount();
     const int available = availableHeight();
     builtHeight_ = available;
+    hostRows_ = 0;
     if (launch == 0) {
         build(0);
         return;
@@ -152,6 +153,13 @@ void TrayMenuView::layOut() {
     }
     measuring_ = false;
     showSlots();
+    // A host draws the menu in its own style, with rows up to twice as tall as the
+    // text: it gets the rows that fit so, then its fixed block and two blocks of the rest.
+    const int hostRow = 2 * std::max(metrics.height(), side);
+    int fixedRows = 2;
+    for (std::size_t i = launch; i < model_.count(); ++i) fixedRows += model_.at(i).isSeparatorLine() ? 0 : 1;
+    hostRows_ = std::min(slots_.size(),
+                         static_cast<std::size_t>(std::max(1, (available - hostRow) / hostRow - fixedRows)));
 }
 
 QAction* TrayMenuView::addArrow(const QIcon& picture) {
@@ -180,6 +188,39 @@ void TrayMenuView::build(std::size_t rows) {
     first_ = std::min(first_, launch - rows);
     showSlots();
 }
+
+void TrayMenuView::prepareRows() {
+    if (!shown_) {
+        shown_ = true;
+        layOut();
+    }
+    scrollBy(-static_cast<std::ptrdiff_t>(first_));
+}
+
+bool TrayMenuView::leftOut(QAction* action) const {
+    if (!action) return false;
+    if (action == up_ || action == down_) return true;
+    const auto row = std::find(slots_.begin(), slots_.end(), action);
+    return row != slots_.end() && static_cast<std::size_t>(row - slots_.begin()) >= hostRows_;
+}
+
+QAction* TrayMenuView::lastMenuRow() const { return hostRows_ == 0 ? nullptr : slots_[hostRows_ - 1]; }
+
+std::size_t TrayMenuView::menuRowCount() const { return hostRows_; }
+
+std::size_t TrayMenuView::rowCount() const { return model_.launchCount(); }
+
+QString TrayMenuView::rowText(std::size_t position) {
+    return ui::shownCaption(model_.caption(position), QFontMetrics(menu_->font()), captionWidth_);
+}
+
+bool TrayMenuView::rowIsSeparator(std::size_t position) { return model_.caption(position) == "-"; }
+
+QIcon TrayMenuView::rowIcon(std::size_t position) {
+    return icons_[static_cast<std::size_t>(model_.picture(position))];
+}
+
+void TrayMenuView::chooseRow(std::size_t position) { emit launchChosen(position); }
 
 void TrayMenuView::showRow(QAction* action, std::size_t position, const QFontMetrics& metrics) {
     const std::string_view caption = model_.caption(position);

@@ -5,6 +5,7 @@
 // the menu only the rows it shows.
 
 #include "launch/MenuModel.h"
+#include "platform/dbus/LateStatusNotifier.h"
 
 #include <QIcon>
 #include <QObject>
@@ -21,7 +22,7 @@ class QScreen;
 class QStyle;
 class QTimer;
 
-class TrayMenuView : public QObject {
+class TrayMenuView : public QObject, public quorvel::HostRows {
     Q_OBJECT
 public:
     // utilsExtra (when given) ends the Utils submenu after the model's items.
@@ -33,6 +34,18 @@ public:
 
     // Moves the shown launch items by delta rows, kept within the list.
     void scrollBy(std::ptrdiff_t delta);
+
+    // The rows for a host that draws the menu itself; any range of them is made when
+    // asked for.
+    void prepareRows() override;
+    bool leftOut(QAction* action) const override;
+    QAction* lastMenuRow() const override;
+    std::size_t menuRowCount() const override;
+    std::size_t rowCount() const override;
+    QString rowText(std::size_t position) override;
+    bool rowIsSeparator(std::size_t position) override;
+    QIcon rowIcon(std::size_t position) override;
+    void chooseRow(std::size_t position) override;
 
 signals:
     void launchChosen(std::size_t position);
@@ -71,8 +84,9 @@ private:
     int wheel_ = 0;          // wheel angle not yet turned into rows
     int captionWidth_ = 0;
     int builtHeight_ = 0;
-    bool shown_ = false;      // the menu has been shown: its launch rows exist
-    bool measuring_ = false;  // rows being measured: no picture decided
+    std::size_t hostRows_ = 0;  // of the launch rows, those a host shows in the menu itself
+    bool shown_ = false;        // the menu has been shown: its launch rows exist
+    bool measuring_ = false;    // rows being measured: no picture decided
     QTimer* scrollTimer_ = nullptr;
     QStyle* scrollingStyle_ = nullptr;
 };

@@ -71,7 +71,7 @@ TForm1::TForm1() {
     connect(TrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick) TrayIcon1DefaultFunction();
     });
-    lateTray_->attach(TrayIcon1, PopupMenu1);
+    lateTray_->attach(TrayIcon1, PopupMenu1, menuView_);
     menuHotkey_ = new MenuHotkey(this);
     connect(menuHotkey_, &MenuHotkey::pressed, this, &TForm1::popUpMenuAtPointer);
 

@@ -234,6 +234,26 @@ class Session:
             raise RuntimeError("dbus-daemon did not start, see " + log.name)
         self.bus_address = address
 
+    def start_panel(self):
+        """xfce4-panel along the top with its status tray alone (tests/e2e/xfce), which
+        hosts StatusNotifierItems (through libdbusmenu) and X tray icons; then sni_host
+        as a client of its watcher (self.sni). Needs the session bus."""
+        import sni_host
+        channel = os.path.join(self.work, "config", "xfce4", "xfconf", "xfce-perchannel-xml")
+        os.makedirs(channel, exist_ok=True)
+        shutil.copy(os.path.join(os.path.dirname(os.path.abspath(__file__)), "xfce", "xfce4-panel.xml"), channel)
+        log = open(os.path.join(self.out, "panel.log"), "w")
+        self.procs["panel"] = subprocess.Popen(["xfce4-panel", "--disable-wm-check"], stdout=log, stderr=log,
+                                               env=self._env())
+        log.close()
+        self.sni = sni_host.SniHost(self._env(), os.path.join(self.out, "sni-client.log"), client=True)
+        proc = self.procs["panel"]
+        self.wait_for(lambda: proc.poll() is not None or "org.kde.StatusNotifierWatcher" in self.x(
+            "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus.ListNames", check=False), timeout=30, what="the panel's status tray")
+        if proc.poll() is not None:
+            raise RuntimeError("xfce4-panel ended with %s" % proc.returncode)
+
     def start_sni_host(self, with_host=True):
         """The StatusNotifierItem host of sni_host.py on the session bus (started first);
         with_host=False: the watcher alone, its host registered later (register_host())."""

@@ -25,9 +25,17 @@ From a test, through the SniHost class (one host process, requests answered in o
                                              #  "visible", "icon": bool, "children-display",
                                              #  "children": [...]} with the root's id 0
     host.labels()                            # the root's children as (label, [sub labels])
-    host.click(["Utils", "Start _Screen Saver"])   # Event "clicked" on the item found
-                                             # by its labels (dbusmenu's: "_" before an
-                                             # access key), one level per label
+    host.click(["Utils", "Start _Screen Saver"])   # a click ("clicked": EventGroup for
+                                             # a menu of Version 3, as libdbusmenu sends
+                                             # it, else Event) on the item found by its
+                                             # labels (dbusmenu's: "_" before an access
+                                             # key), one level per label, each submenu
+                                             # opened (AboutToShowGroup) on the way
+    host.open_submenu(item_id)               # the layout once that submenu is shown
+    host.layout()                            # the layout, nothing shown
+    host.layout_sizes(first=True)            # {"sizes": [(path of ids, bytes)], "rows"}:
+                                             # every GetLayout reply down the first (last)
+                                             # submenus, and the rows at the end
     host.event(item_id, "clicked")           # any event on an item id
     host.save_icon(path)                     # the largest IconPixmap as a PPM on white
     host.items()                             # every registered item, in order
@@ -88,6 +96,8 @@ def _layout_node(node):
         "visible": props.get("visible", True),
         "icon": bool(props.get("icon-data")) or bool(props.get("icon-name")),
         "children-display": props.get("children-display", ""),
+        "toggle-type": props.get("toggle-type", ""),
+        "toggle-state": props.get("toggle-state", -1),
         "children": [_layout_node(c.value) for c in children],
     }
 
@@ -223,17 +233,72 @@ async def _serve(with_host, own_watcher=True):
         (value,) = await call(name, path, "org.freedesktop.DBus.Properties", "Get", "ss", [ITEM_IFACE, "Menu"])
         return name, value.value
 
+    # As libdbusmenu asks: AboutToShowGroup, then the whole layout again when an update
+    # is needed; clicks as EventGroup from version 3 on, as Event before.
+    async def about_to_show(name, path, item_id):
+        updates, errors = await call(name, path, MENU_IFACE, "AboutToShowGroup", "ai", [[item_id]])
+        if errors:
+            raise RuntimeError("AboutToShowGroup: unknown ids %r" % errors)
+        return bool(updates)
+
+    async def layout(name, path, parent=0):
+        revision, node = await call(name, path, MENU_IFACE, "GetLayout", "iias", [parent, -1, []])
+        return node
+
     async def menu():
         name, path = await menu_path()
-        await call(name, path, MENU_IFACE, "AboutToShow", "i", [0])
-        _, layout = await call(name, path, MENU_IFACE, "GetLayout", "iias", [0, -1, []])
-        return _layout_node(layout)
+        await about_to_show(name, path, 0)
+        return _layout_node(await layout(name, path))
+
+    async def layout_only():
+        name, path = await menu_path()
+        return _layout_node(await layout(name, path))
+
+    async def open_submenu(item_id):
+        """The layout once the host has shown this submenu, as the host fetches it."""
+        name, path = await menu_path()
+        await about_to_show(name, path, item_id)
+        return _layout_node(await layout(name, path))
 
     async def event(item_id, name_of_event):
         name, path = await menu_path()
-        await call(name, path, MENU_IFACE, "Event", "isvu",
-                   [item_id, name_of_event, Variant("i", 0), int(time.time()) & 0xffffffff])
+        (version,) = await call(name, path, "org.freedesktop.DBus.Properties", "Get", "ss",
+                                [MENU_IFACE, "Version"])
+        stamp = int(time.time()) & 0xffffffff
+        if version.value >= 3:
+            (errors,) = await call(name, path, MENU_IFACE, "EventGroup", "a(isvu)",
+                                   [[[item_id, name_of_event, Variant("i", 0), stamp]]])
+            if errors:
+                raise RuntimeError("EventGroup: unknown ids %r" % errors)
+        else:
+            await call(name, path, MENU_IFACE, "Event", "isvu", [item_id, name_of_event, Variant("i", 0), stamp])
         return True
+
+    async def layout_sizes(depth_first):
+        """The byte size of every GetLayout reply while each submenu down the first
+        (or last) path is opened in turn: {"sizes": [(id path, bytes)], "rows": the
+        rows (label, id) at its end}."""
+        name, path = await menu_path()
+        sizes = []
+        await about_to_show(name, path, 0)
+        trail = []
+        parent = 0
+        while True:
+            msg = Message(destination=name, path=path, interface=MENU_IFACE, member="GetLayout",
+                          signature="iias", body=[0, -1, []])
+            reply = await asyncio.wait_for(bus.call(msg), CALL_TIMEOUT)
+            if reply.message_type == MessageType.ERROR:
+                raise RuntimeError(reply.error_name)
+            sizes.append((list(trail), len(reply._marshall(False))))
+            node = _layout_node(reply.body[1])
+            for step in trail:
+                node = next(c for c in node["children"] if c["id"] == step)
+            subs = [c for c in node["children"] if c["children-display"] == "submenu" and c["label"] != "Utils"]
+            if not subs:
+                return {"sizes": sizes, "rows": [(c["label"], c["id"]) for c in node["children"]]}
+            chosen = subs[0] if depth_first else subs[-1]
+            trail.append(chosen["id"])
+            await about_to_show(name, path, chosen["id"])
 
     async def save_icon(target):
         name, path = await item()
@@ -255,6 +320,9 @@ async def _serve(with_host, own_watcher=True):
         "items": lambda req: registered_names(),
         "properties": lambda req: properties(),
         "menu": lambda req: menu(),
+        "open_submenu": lambda req: open_submenu(req["id"]),
+        "layout": lambda req: layout_only(),
+        "layout_sizes": lambda req: layout_sizes(req.get("first", True)),
         "event": lambda req: event(req["id"], req.get("name", "clicked")),
         "save_icon": lambda req: save_icon(req["path"]),
         "register_host": lambda req: register_host(),
@@ -348,12 +416,29 @@ class SniHost:
 
     def find(self, labels):
         node = self.menu()
+        trail = []
         for label in labels:
+            if trail:  # a submenu's rows come when the host shows it
+                node = self.open_submenu(trail[-1])
+                for step in trail:
+                    node = next(c for c in node["children"] if c["id"] == step)
             matches = [c for c in node["children"] if c["label"] == label]
             if not matches:
                 raise AssertionError("no menu item %r among %r" % (label, [c["label"] for c in node["children"]]))
             node = matches[0]
+            trail.append(node["id"])
         return node
+
+    def layout(self):
+        """The layout as it is, no menu shown: what a host that has its menus open sees."""
+        return self.request("layout")
+
+    def open_submenu(self, item_id):
+        """The whole layout again once the submenu of item_id is about to show."""
+        return self.request("open_submenu", id=item_id)
+
+    def layout_sizes(self, first=True):
+        return self.request("layout_sizes", first=first)
 
     def event(self, item_id, name="clicked"):
         return self.request("event", id=item_id, name=name)

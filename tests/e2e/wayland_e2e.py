@@ -15,6 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+import menu_shots  # noqa: E402
 import wayland_harness  # noqa: E402
 from reminder_e2e import faketime_library  # noqa: E402
 
@@ -41,6 +42,68 @@ def colour_share(s, shot, colour):
     out = s.x("convert", shot, "-fuzz", "20%", "-fill", "white", "-opaque", colour, "-fill", "black",
               "+opaque", "white", "-format", "%[fx:mean]", "info:")
     return float(out)
+
+
+def numbered_ini(count):
+    lines = ["[taskdir]", "nombre=%d" % count]
+    for i in range(count):
+        lines += ["menu%d=Entry %04d" % (i, i), "path%d=/srv/%d" % (i, i)]
+    return "\n".join(lines) + "\n"
+
+
+class BarMenuTest(unittest.TestCase):
+    """waybar's own menu (libdbusmenu-gtk) clicked with a pointer, Quorvel started
+    before the bar as "exec quorvel" and a bar block do it."""
+
+    def start(self, s, ini):
+        if not os.environ.get("QUORVEL_E2E_VIRTUAL_POINTER"):
+            self.skipTest("no virtual pointer was built")
+        s.start_compositor()
+        s.start_pointer()
+        s.start_services()
+        s.start_quorvel(ini)
+        time.sleep(2)
+        s.start_bar()
+        s.wait_for_item()
+
+    def click_row(self, s, menu, row):
+        s.point((menu["x0"] + menu["x1"]) // 2, menu["rows"][row])
+        time.sleep(0.2)
+        s.click(s.LEFT)
+
+    def test_clicks_in_the_bars_menu_launch_open_about_and_exit(self):
+        ini = ("[taskdir]\nnombre=3\nmenu0=my_folder\npath0=/tmp/a\nmenu1=Tom && Jerry\npath1=/tmp/b\n"
+               "menu2=&Odd\npath2=/tmp/c\n")
+        with wayland_harness.WaylandSession("bar-menu") as s:
+            self.start(s, ini)
+            # The first pop-up holds the whole menu: three entries, Utils, Manage, About, Exit.
+            menu = s.open_bar_menu("first-popup")
+            self.assertEqual(len(menu["rows"]), 7, menu)
+            self.assertEqual([label for label, _ in s.menu_labels()][:3], ["my__folder", "Tom & Jerry", "_Odd"])
+            self.click_row(s, menu, 1)
+            s.wait_for(lambda: s.opened() == [["/tmp/b"]], what="the opener")
+
+            self.click_row(s, s.open_bar_menu("about-chosen"), 5)
+            s.wait_for_focus("About ...")
+            s.keys("alt+c")
+            s.wait_for(lambda: not s.windows_named("About ..."), what="the About window to close")
+
+            self.click_row(s, s.open_bar_menu("exit-chosen"), 6)
+            self.assertEqual(s.quorvel.wait(10), 0)
+
+    def test_the_last_of_a_long_list_is_reached_through_the_bars_submenus(self):
+        for count, levels in ((35, 1), (1000, 2)):
+            with self.subTest(count=count), wayland_harness.WaylandSession("bar-entries-%d" % count) as s:
+                self.start(s, numbered_ini(count))
+                menu = s.open_bar_menu("menu")
+                items = s.sni.menu()["children"][:-6]  # above the fixed block
+                self.assertEqual(len(menu["rows"]), len(items) + 4, menu)
+                # Down the last block to its last row; the bar's item tells which row is a block.
+                opened = menu_shots.choose_last_entry(s, menu, items, s.point, lambda: s.click(s.LEFT),
+                                                      lambda name: s.screenshot(name))
+                self.assertGreaterEqual(opened, levels)
+                s.wait_for(lambda: s.opened(), what="the opener")
+                self.assertEqual(s.opened(), [["/srv/%d" % (count - 1)]])
 
 
 class WaylandTest(unittest.TestCase):

@@ -23,6 +23,10 @@ as that user too.
         s.keys("alt+m"); s.type_text("abc")
         s.windows_named("Quorvel 1.0 Reminder")
         s.screenshot("name")                  # <out>/my_test/name.png
+        s.start_pointer()                     # a virtual pointer (QUORVEL_E2E_VIRTUAL_POINTER)
+        s.point(x, y); s.click(s.RIGHT)       # real pointer input, as the compositor takes it
+        s.open_bar_menu("shot")               # a right click on the item in the bar: the
+                                              # bar's own menu, found in the screenshot
 
 Menu labels are those of the dbusmenu: an access key is marked with "_", not "&".
 """
@@ -73,6 +77,7 @@ class WaylandSession(harness.Session):
         os.makedirs(self.runtime, mode=0o700)
         self.wayland_display = None
         self.sway_socket = None
+        self.pointer = None
         self.record = os.path.join(self.work, "services.jsonl")
         self.services = os.path.join(self.work, "desktop_services.py")
         shutil.copy(os.path.join(HERE, "desktop_services.py"), self.services)
@@ -135,7 +140,13 @@ class WaylandSession(harness.Session):
 
     # -- lifetime ------------------------------------------------------------------
 
+    LEFT, RIGHT = 272, 273  # the kernel's button codes
+
     def close(self):
+        if self.pointer:
+            self.pointer.stdin.close()
+            self.pointer = None
+        self.stop("pointer")
         self.stop("quorvel")
         if self.sni:
             self.sni.stop()
@@ -300,6 +311,46 @@ class WaylandSession(harness.Session):
                 argv += ["-m", m]
             self.run(*argv)
             time.sleep(0.1)
+
+    def start_pointer(self):
+        """A virtual pointer of the compositor, held for the whole session."""
+        program = os.path.join(self.work, "virtual-pointer")
+        shutil.copy2(os.environ["QUORVEL_E2E_VIRTUAL_POINTER"], program)  # out of the user's reach otherwise
+        self.pointer = self.popen([program, str(SCREEN[0]), str(SCREEN[1])], env=self._env(),
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        self.procs["pointer"] = self.pointer
+        if self.pointer.stdout.readline().strip() != "ready":
+            raise RuntimeError("the virtual pointer did not start")
+
+    def _pointer(self, command):
+        self.pointer.stdin.write(command + "\n")
+        self.pointer.stdin.flush()
+        if self.pointer.stdout.readline().strip() != "ok":
+            raise RuntimeError("the virtual pointer refused %r" % command)
+
+    def point(self, x, y):
+        self._pointer("move %d %d" % (x, y))
+
+    def click(self, button=LEFT):
+        self._pointer("click %d" % button)
+
+    def tray_icon_point(self):
+        """The middle of the item's icon: the last of the bar's right end."""
+        return SCREEN[0] - 15, BAR_HEIGHT // 2
+
+    def open_bar_menu(self, shot):
+        """Right-clicks the item in the bar; returns the bar's menu as menu_shots finds it."""
+        import menu_shots
+        self.point(*self.tray_icon_point())
+        time.sleep(0.2)
+        self.click(self.RIGHT)
+
+        return self.wait_for_menu(shot, lambda menus: menus[0] if menus else None)
+
+    def wait_for_menu(self, shot, pick):
+        """The menu that pick finds in the screenshots, once two in a row agree."""
+        import menu_shots
+        return menu_shots.wait_for_menu(self, lambda: self.screenshot(shot), pick, "the menu in %s" % shot)
 
     def type_text(self, text):
         self.run("wtype", "-d", "20", text)

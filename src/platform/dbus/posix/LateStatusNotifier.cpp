@@ -1,6 +1,7 @@
 #include "platform/dbus/LateStatusNotifier.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
@@ -12,6 +13,7 @@
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
+#include <QActionEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,11 +22,17 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <vector>
+
 namespace {
 
 const QString kWatcher = QStringLiteral("org.kde.StatusNotifierWatcher");
 const QString kItemPath = QStringLiteral("/StatusNotifierItem");
 const QString kMenuPath = QStringLiteral("/MenuBar");
+const QString kIconName = QStringLiteral("org.example.Quorvel");
 
 // The types of the two interfaces, as their D-Bus signatures give them.
 struct SniPixmap {  // (iiay): ARGB32 in network byte order
@@ -177,6 +185,11 @@ void registerTypes() {
     qDBusRegisterMetaType<MenuItemKeysList>();
     qDBusRegisterMetaType<MenuEvent>();
     qDBusRegisterMetaType<MenuEventList>();
+    // The adaptors' slots and signals name the lists by these names.
+    qRegisterMetaType<SniPixmaps>("SniPixmaps");
+    qRegisterMetaType<MenuItemPropertiesList>("MenuItemPropertiesList");
+    qRegisterMetaType<MenuItemKeysList>("MenuItemKeysList");
+    qRegisterMetaType<MenuEventList>("MenuEventList");
 }
 
 SniPixmaps pixmapsOf(const QIcon& icon) {
@@ -235,7 +248,7 @@ class ItemAdaptor : public QDBusAbstractAdaptor {
     Q_PROPERTY(QString Status READ status)
     Q_PROPERTY(int WindowId READ windowId)
     Q_PROPERTY(QString IconThemePath READ none)
-    Q_PROPERTY(QString IconName READ none)
+    Q_PROPERTY(QString IconName READ iconName)
     Q_PROPERTY(SniPixmaps IconPixmap READ iconPixmap)
     Q_PROPERTY(QString OverlayIconName READ none)
     Q_PROPERTY(SniPixmaps OverlayIconPixmap READ noPixmaps)
@@ -255,6 +268,11 @@ public:
     QString status() const { return QStringLiteral("Active"); }
     int windowId() const { return 0; }
     QString none() const { return QString(); }
+    // An installed copy's icon by its name; the pixmaps serve every host.
+    QString iconName() const {
+        static const bool installed = QIcon::hasThemeIcon(kIconName);
+        return installed ? kIconName : QString();
+    }
     SniPixmaps iconPixmap() const { return pixmapsOf(owner_.icon()->icon()); }
     SniPixmaps noPixmaps() const { return {}; }
     SniToolTip toolTip() const { return {QString(), {}, owner_.icon()->toolTip(), QString()}; }
@@ -283,6 +301,99 @@ private:
     quorvel::LateStatusNotifier& owner_;
 };
 
+// Ids past the menu's own actions name a launch row (level 0) or a block of rows
+// (level 1 and up, side^level rows) by its first position.
+constexpr int kRowIds = 1 << 30;
+constexpr int kLevels = 8;
+constexpr std::size_t kMinSide = 8;
+constexpr std::size_t kMaxSide = 24;  // a block's rows, each with its picture, in every reply
+constexpr std::size_t kMaxPosition = (std::size_t(INT_MAX) - kRowIds) / kLevels;
+
+struct RowRef {
+    std::size_t position = 0;
+    int level = 0;
+};
+
+int idOfRow(std::size_t position, int level) {
+    return kRowIds + int(position * kLevels + std::size_t(level));
+}
+
+std::optional<RowRef> rowOf(int id) {
+    if (id < kRowIds) return std::nullopt;
+    const auto v = std::size_t(id - kRowIds);
+    return RowRef{v / kLevels, int(v % kLevels)};
+}
+
+// The rows past the menu's own, in blocks aligned on their first row: at most two in
+// the menu itself (where the X tray's menu has its arrows, so that the menu keeps its
+// height), each holding at most side blocks of the level below, or rows.
+struct Blocks {
+    std::size_t first = 0;  // the first row past the menu's own
+    std::size_t end = 0;    // every row
+    std::size_t side = kMinSide;
+    int top = 0;  // the level of the blocks in the menu itself; 0 when there are none
+
+    explicit Blocks(quorvel::HostRows& rows)
+        : first(rows.menuRowCount()), end(std::min(rows.rowCount(), kMaxPosition)) {
+        if (first >= end) return;
+        side = std::clamp(first, kMinSide, kMaxSide);
+        const std::size_t rest = end - first;
+        // Two blocks at most, and no block of a single row after a full one.
+        for (top = 1; top < kLevels - 1 && span(top) < rest &&
+                      ((rest + span(top) - 1) / span(top) > 2 || rest % span(top) == 1);
+             ++top) {
+        }
+    }
+    std::size_t span(int level) const {
+        std::size_t n = 1;
+        for (int l = 0; l < level; ++l) n = n > end ? n : n * side;
+        return n;
+    }
+    bool valid(RowRef r) const {
+        if (r.level == 0) return r.position < end;
+        return r.level <= top && r.position >= first && r.position < end &&
+               (r.position - first) % span(r.level) == 0;
+    }
+    std::size_t last(RowRef r) const { return std::min(end, r.position + span(r.level)) - 1; }
+    // The blocks and rows a block (or, for level top + 1 at first, the menu) holds.
+    std::vector<RowRef> children(RowRef r) const {
+        std::vector<RowRef> result;
+        const std::size_t stop = last(r) + 1;
+        if (r.level == 1 || stop - r.position <= side + 1) {  // a row more rather than a block of one
+            for (std::size_t p = r.position; p < stop; ++p) result.push_back({p, 0});
+            return result;
+        }
+        const std::size_t step = span(r.level - 1);
+        for (std::size_t p = r.position; p < stop; p += step)
+            result.push_back(stop - p == 1 ? RowRef{p, 0} : RowRef{p, r.level - 1});
+        return result;
+    }
+    std::vector<RowRef> inMenu() const {
+        std::vector<RowRef> result;
+        if (top == 0) return result;
+        for (std::size_t p = first; p < end; p += end - first <= 2 ? 1 : span(top))
+            result.push_back(end - first <= 2 || end - p == 1 ? RowRef{p, 0} : RowRef{p, top});
+        return result;
+    }
+    // The block at each level from the menu's own down to r.
+    std::vector<int> chain(RowRef r) const {
+        std::vector<int> ids;
+        for (int level = top; level >= r.level && level >= 1; --level)
+            ids.push_back(idOfRow(first + (r.position - first) / span(level) * span(level), level));
+        return ids;
+    }
+};
+
+// What a host shows of a text, as Qt draws it: "&&" one "&", a single "&" no mark.
+QString plainText(const QString& text) {
+    QString plain;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size()) ++i;
+        plain += text.at(i);
+    }
+    return plain;
+}
+
 class MenuAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
@@ -294,6 +405,13 @@ public:
     MenuAdaptor(QObject* object, quorvel::LateStatusNotifier& owner)
         : QDBusAbstractAdaptor(object), owner_(owner) {
         connect(&owner, &quorvel::LateStatusNotifier::layoutUpdated, this, &MenuAdaptor::LayoutUpdated);
+        connect(&owner, &quorvel::LateStatusNotifier::actionsChanged, this,
+                [this](const QList<QAction*>& list) {
+                    MenuItemPropertiesList updated;
+                    for (QAction* action : list)
+                        updated << MenuItemProperties{owner_.idOf(action), properties(action)};
+                    if (!updated.isEmpty()) emit ItemsPropertiesUpdated(updated, {});
+                });
     }
 
     uint version() const { return 3; }
@@ -302,26 +420,45 @@ public:
     QStringList iconThemePath() const { return {}; }
 
 public slots:
-    uint GetLayout(int parentId, int recursionDepth, const QStringList&, MenuLayout& layout) {
-        QAction* parent = parentId == 0 ? nullptr : owner_.actionOf(parentId);
-        QMenu* menu = parentId == 0 ? owner_.menu() : (parent ? parent->menu() : nullptr);
-        layout = MenuLayout{
-            parentId, parentId == 0 ? QVariantMap{{"children-display", "submenu"}} : properties(parent), {}};
-        if (menu) layout.children = children(menu, recursionDepth);
+    uint GetLayout(int parentId, int recursionDepth, const QStringList& names, MenuLayout& layout) {
+        if (parentId == 0) {
+            if (quorvel::HostRows* rows = owner_.rows()) rows->prepareRows();
+            layout = MenuLayout{0, {{QStringLiteral("children-display"), QStringLiteral("submenu")}}, {}};
+            if (recursionDepth != 0) layout.children = children(owner_.menu(), recursionDepth - 1, names);
+        } else if (const auto row = rowOf(parentId)) {
+            if (quorvel::HostRows* rows = owner_.rows(); rows && Blocks(*rows).valid(*row))
+                layout = node(*rows, Blocks(*rows), *row, recursionDepth, names, true);
+            else
+                layout = MenuLayout{parentId, {}, {}};
+        } else {
+            QAction* parent = owner_.actionOf(parentId);
+            layout = MenuLayout{parentId, filtered(properties(parent), names), {}};
+            if (parent && parent->menu() && recursionDepth != 0)
+                layout.children = children(parent->menu(), recursionDepth - 1, names);
+        }
         return owner_.revision();
     }
-    MenuItemPropertiesList GetGroupProperties(const QList<int>& ids, const QStringList&) {
+    MenuItemPropertiesList GetGroupProperties(const QList<int>& ids, const QStringList& names) {
         MenuItemPropertiesList result;
         for (int id : ids)
-            if (QAction* action = owner_.actionOf(id)) result << MenuItemProperties{id, properties(action)};
+            if (known(id)) result << MenuItemProperties{id, filtered(propertiesOf(id), names)};
         return result;
     }
     QDBusVariant GetProperty(int id, const QString& name) {
-        QAction* action = owner_.actionOf(id);
-        return QDBusVariant(action ? properties(action).value(name) : QVariant());
+        return QDBusVariant(propertiesOf(id).value(name));
     }
     void Event(int id, const QString& eventId, const QDBusVariant&, uint) {
         if (eventId != QLatin1String("clicked")) return;
+        if (const auto row = rowOf(id)) {
+            quorvel::HostRows* rows = owner_.rows();
+            if (!rows || row->level != 0 || !Blocks(*rows).valid(*row) || rows->rowIsSeparator(row->position))
+                return;
+            later(owner_.menu(), [this, position = row->position] {
+                if (quorvel::HostRows* rows = owner_.rows(); rows && position < rows->rowCount())
+                    rows->chooseRow(position);
+            });
+            return;
+        }
         QPointer<QAction> action = owner_.actionOf(id);
         if (!action || action->menu() || action->isSeparator()) return;
         later(owner_.menu(), [action] {
@@ -331,33 +468,69 @@ public slots:
     QList<int> EventGroup(const MenuEventList& events) {
         QList<int> unknown;
         for (const MenuEvent& e : events) {
-            if (owner_.actionOf(e.id) || e.id == 0)
+            if (known(e.id))
                 Event(e.id, e.eventId, e.data, e.timestamp);
             else
                 unknown << e.id;
         }
         return unknown;
     }
+    // The menu is complete when this returns: its rows are made now, before the host
+    // sizes what it shows.
     bool AboutToShow(int id) {
+        const uint before = owner_.revision();
         if (id == 0) {
-            QMenu* menu = owner_.menu();
-            later(menu, [menu] { emit menu->aboutToShow(); });
+            if (quorvel::HostRows* rows = owner_.rows()) rows->prepareRows();
+            emit owner_.menu()->aboutToShow();
+        } else if (const auto row = rowOf(id)) {
+            quorvel::HostRows* rows = owner_.rows();
+            if (rows && row->level > 0 && Blocks(*rows).valid(*row) &&
+                owner_.openBlocks(Blocks(*rows).chain(*row)))
+                return true;
+        } else if (QAction* action = owner_.actionOf(id); action && action->menu()) {
+            emit action->menu()->aboutToShow();
         }
-        return false;
+        return owner_.revision() != before;
     }
     QList<int> AboutToShowGroup(const QList<int>& ids, QList<int>& idErrors) {
-        for (int id : ids) AboutToShow(id);
+        QList<int> updates;
         idErrors.clear();
-        return {};
+        for (int id : ids) {
+            if (!known(id))
+                idErrors << id;
+            else if (AboutToShow(id))
+                updates << id;
+        }
+        return updates;
     }
 
 signals:
-    void ItemsPropertiesUpdated(const MenuItemPropertiesList& updated, const MenuItemKeysList& removed);
+    void ItemsPropertiesUpdated(const MenuItemPropertiesList& updatedProps,
+                                const MenuItemKeysList& removedProps);
     void LayoutUpdated(uint revision, int parent);
     void ItemActivationRequested(int id, uint timestamp);
 
 private:
-    QVariantMap properties(QAction* action) const {
+    bool known(int id) {
+        if (id == 0) return true;
+        if (const auto row = rowOf(id)) return owner_.rows() && Blocks(*owner_.rows()).valid(*row);
+        return owner_.actionOf(id) != nullptr;
+    }
+    QVariantMap propertiesOf(int id) {
+        if (id == 0) return {{QStringLiteral("children-display"), QStringLiteral("submenu")}};
+        if (const auto row = rowOf(id)) {
+            quorvel::HostRows* rows = owner_.rows();
+            if (!rows || !Blocks(*rows).valid(*row)) return {};
+            return node(*rows, Blocks(*rows), *row, 0, {}, false, false).properties;
+        }
+        return properties(owner_.actionOf(id));
+    }
+    static QVariantMap filtered(QVariantMap p, const QStringList& names) {
+        if (names.isEmpty()) return p;
+        for (auto it = p.begin(); it != p.end();) it = names.contains(it.key()) ? std::next(it) : p.erase(it);
+        return p;
+    }
+    static QVariantMap properties(QAction* action) {
         QVariantMap p;
         if (!action) return p;
         if (action->isSeparator()) {
@@ -366,19 +539,62 @@ private:
             p.insert(QStringLiteral("label"), dbusMenuLabel(action->text()));
             if (!action->icon().isNull()) p.insert(QStringLiteral("icon-data"), pngOf(action->icon()));
             if (action->menu()) p.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
+            if (action->isCheckable()) {
+                p.insert(QStringLiteral("toggle-type"),
+                         action->actionGroup() && action->actionGroup()->isExclusive()
+                             ? QStringLiteral("radio")
+                             : QStringLiteral("checkmark"));
+                p.insert(QStringLiteral("toggle-state"), action->isChecked() ? 1 : 0);
+            }
         }
         p.insert(QStringLiteral("enabled"), action->isEnabled());
         p.insert(QStringLiteral("visible"), action->isVisible());
         return p;
     }
-    QList<MenuLayout> children(QMenu* menu, int depth) {
+    // A launch row, or a block. A block in a menu the host shows holds its rows (or
+    // blocks) already, since a host sizes a submenu by what it holds when it opens it;
+    // those hold theirs once the host has opened the block.
+    MenuLayout node(quorvel::HostRows& rows, const Blocks& blocks, RowRef r, int depth,
+                    const QStringList& names, bool asked, bool shown = true) {
+        QVariantMap p;
+        if (r.level == 0) {
+            if (rows.rowIsSeparator(r.position)) {
+                p.insert(QStringLiteral("type"), QStringLiteral("separator"));
+            } else {
+                p.insert(QStringLiteral("label"), dbusMenuLabel(rows.rowText(r.position)));
+                if (const QIcon icon = rows.rowIcon(r.position); !icon.isNull())
+                    p.insert(QStringLiteral("icon-data"), pngOf(icon));
+            }
+        } else {
+            const QString range = plainText(rows.rowText(r.position)) + QStringLiteral(" – ") +
+                                  plainText(rows.rowText(blocks.last(r)));
+            p.insert(QStringLiteral("label"), QString(range).replace(QLatin1Char('_'), QStringLiteral("__")));
+            p.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
+        }
+        p.insert(QStringLiteral("enabled"), true);
+        p.insert(QStringLiteral("visible"), true);
+        MenuLayout item{idOfRow(r.position, r.level), filtered(p, names), {}};
+        const auto& opened = owner_.openedBlocks();
+        const bool open = asked || std::find(opened.begin(), opened.end(), item.id) != opened.end();
+        if (r.level > 0 && depth != 0 && (open || shown))
+            for (RowRef child : blocks.children(r))
+                item.children << node(rows, blocks, child, depth - 1, names, false, open);
+        return item;
+    }
+    QList<MenuLayout> children(QMenu* menu, int depth, const QStringList& names) {
         owner_.noteMenu(menu);
         QList<MenuLayout> result;
-        if (depth == 0) return result;
+        quorvel::HostRows* rows = menu == owner_.menu() ? owner_.rows() : nullptr;
+        QAction* lastRow = rows ? rows->lastMenuRow() : nullptr;
         for (QAction* action : menu->actions()) {
-            MenuLayout child{owner_.idOf(action), properties(action), {}};
-            if (action->menu()) child.children = children(action->menu(), depth < 0 ? -1 : depth - 1);
+            if (rows && rows->leftOut(action)) continue;
+            MenuLayout child{owner_.idOf(action), filtered(properties(action), names), {}};
+            if (action->menu() && depth != 0) child.children = children(action->menu(), depth - 1, names);
             result << child;
+            if (action == lastRow) {
+                const Blocks blocks(*rows);
+                for (RowRef r : blocks.inMenu()) result << node(*rows, blocks, r, depth, names, false);
+            }
         }
         return result;
     }
@@ -401,7 +617,7 @@ LateStatusNotifier::LateStatusNotifier(QObject* parent) : QObject(parent) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;  // no session bus: an X tray or none
     qtTrayOnBus_ = watcherWithHost();
-    if (qtTrayOnBus_) return;
+    hostPresent_ = qtTrayOnBus_;
     registerTypes();
     serviceName_ = QStringLiteral("org.kde.StatusNotifierItem-%1-1").arg(QCoreApplication::applicationPid());
     auto* watcher = new QDBusServiceWatcher(kWatcher, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
@@ -423,15 +639,16 @@ LateStatusNotifier::LateStatusNotifier(QObject* parent) : QObject(parent) {
     bus.registerObject(kMenuPath, menu, QDBusConnection::ExportAdaptors);
 }
 
-void LateStatusNotifier::attach(QSystemTrayIcon* icon, QMenu* menu) {
+void LateStatusNotifier::attach(QSystemTrayIcon* icon, QMenu* menu, HostRows* rows) {
     icon_ = icon;
     menu_ = menu;
+    rows_ = rows;
 }
 
 void LateStatusNotifier::setVisible(bool on) {
     wanted_ = on;
     if (!hostPresent_) {
-        icon_->setVisible(on);
+        if (!qtTrayOnBus_) icon_->setVisible(on);  // Qt's item would stand beside ours
         return;
     }
     icon_->hide();
@@ -452,7 +669,7 @@ void LateStatusNotifier::hostAppeared() {
 void LateStatusNotifier::watcherGone() {
     hostPresent_ = false;
     withdraw();
-    if (wanted_) icon_->show();
+    if (wanted_ && !qtTrayOnBus_) icon_->show();
 }
 
 void LateStatusNotifier::publish() {
@@ -490,16 +707,48 @@ void LateStatusNotifier::noteMenu(QMenu* menu) {
     menu->installEventFilter(this);
 }
 
+bool LateStatusNotifier::openBlocks(std::vector<int> chain) {
+    if (chain == opened_) return false;
+    const int parent = chain.empty() ? 0 : chain.back();
+    opened_ = std::move(chain);
+    ++revision_;
+    // Besides the answer: hosts fetch the layout again on the signal, not on every answer.
+    if (!layoutChangePending_) {
+        layoutChangePending_ = true;
+        QTimer::singleShot(0, this, [this, parent] {
+            layoutChangePending_ = false;
+            emit layoutUpdated(revision_, parent);
+        });
+    }
+    return true;
+}
+
 bool LateStatusNotifier::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
-    if ((type == QEvent::ActionAdded || type == QEvent::ActionRemoved || type == QEvent::ActionChanged) &&
-        !layoutChangePending_) {
+    if (type == QEvent::ActionAdded || type == QEvent::ActionRemoved) {
         // A rebuild of the menu changes many items at once: the host hears of it once.
-        layoutChangePending_ = true;
-        QTimer::singleShot(0, this, [this] {
-            layoutChangePending_ = false;
-            emit layoutUpdated(++revision_, 0);
-        });
+        // The revision moves at once, so that a layout asked for meanwhile says so.
+        if (!layoutChangePending_) {
+            layoutChangePending_ = true;
+            ++revision_;
+            opened_.clear();
+            QTimer::singleShot(0, this, [this] {
+                layoutChangePending_ = false;
+                changed_.clear();
+                emit layoutUpdated(revision_, 0);
+            });
+        }
+    } else if (type == QEvent::ActionChanged && !layoutChangePending_) {
+        QAction* action = static_cast<QActionEvent*>(event)->action();
+        if (changed_.isEmpty())
+            QTimer::singleShot(0, this, [this] {
+                QList<QAction*> list;
+                for (const QPointer<QAction>& a : std::as_const(changed_))
+                    if (a && ids_.contains(a) && !list.contains(a)) list << a;
+                changed_.clear();
+                if (!list.isEmpty()) emit actionsChanged(list);
+            });
+        changed_ << action;
     }
     return QObject::eventFilter(watched, event);
 }

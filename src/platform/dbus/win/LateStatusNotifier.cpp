@@ -8,9 +8,10 @@ namespace quorvel {
 
 LateStatusNotifier::LateStatusNotifier(QObject* parent) : QObject(parent) {}
 
-void LateStatusNotifier::attach(QSystemTrayIcon* icon, QMenu* menu) {
+void LateStatusNotifier::attach(QSystemTrayIcon* icon, QMenu* menu, HostRows* rows) {
     icon_ = icon;
     menu_ = menu;
+    rows_ = rows;
 }
 
 void LateStatusNotifier::setVisible(bool on) {
@@ -25,6 +26,8 @@ int LateStatusNotifier::idOf(QAction*) { return 0; }
 QAction* LateStatusNotifier::actionOf(int) const { return nullptr; }
 
 void LateStatusNotifier::noteMenu(QMenu*) {}
+
+bool LateStatusNotifier::openBlocks(std::vector<int>) { return false; }
 
 bool LateStatusNotifier::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
