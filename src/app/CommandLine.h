@@ -1,6 +1,7 @@
 #pragma once
 // The command line: --help and --version are answered before the run starts; an
-// unknown option is an error. Nothing else changes the start.
+// unknown option is an error. A command (--menu, --manage, --reminders, --add, --quit)
+// goes to the running copy.
 
 #include <QString>
 #include <QStringList>
@@ -14,12 +15,18 @@ struct Answer {
     int status = 0;
     QString out;
     QString err;
+    // With start: the command for the running copy and its arguments (a path made
+    // absolute), empty for a plain start.
+    QStringList command;
 };
 
 // True when the arguments as given ask for the help or the version, or hold an unknown
 // option: those are answered without the windowing system, so that they work without
 // a display. Qt's own options (-platform, -display, -style, ...) are no error.
 bool answeredWithoutWindows(const QStringList& arguments);
+
+// True when the arguments ask for a command: it is sent without the windowing system.
+bool asksForCommand(const QStringList& arguments);
 
 // Reads the arguments (an application object exists): the help or the version (status
 // 0), or an unknown option's error and the usage (status 1). Prints nothing itself.

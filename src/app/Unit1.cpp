@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QListWidget>
 #include <QMenu>
@@ -184,6 +185,8 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::PopupMenu1Popup() { ui::letPendingEventsRun(); }
+
+void TForm1::popUpMenuAtPointer() { PopupMenu1->popup(QCursor::pos()); }
 
 void TForm1::TrayIcon1DefaultFunction() { ui::letPendingEventsRun(); }
 

@@ -47,6 +47,8 @@ public slots:
     void FormShow();
     void FormActivate();
     void PopupMenu1Popup();
+    // The tray menu at the mouse pointer, as the right button on the icon pops it up.
+    void popUpMenuAtPointer();
     void TrayIcon1DefaultFunction();
     // The caption's bytes, as the menu model holds them.
     void Button4Click(const std::string& senderCaption);
