@@ -113,7 +113,9 @@ bool answeredWithoutWindows(const QStringList& arguments) {
 
 bool asksForCommand(const QStringList& arguments) {
     Parser p;
-    return p.parser.parse(arguments) && !commandOf(p).request.isEmpty();
+    if (!p.parser.parse(arguments)) return false;
+    const Command command = commandOf(p);
+    return command.error.isEmpty() && !command.request.isEmpty();
 }
 
 Answer read(const QStringList& arguments) {

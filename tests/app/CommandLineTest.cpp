@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 
 using namespace quorvel;
 
@@ -66,4 +67,50 @@ TEST(CommandLine, TheHelpShowsTheUsageAndTheProgramsOwnOptionsOnly) {
     EXPECT_TRUE(help.contains(QStringLiteral("-v, --version")));
     EXPECT_FALSE(help.contains(QStringLiteral("platform")));
     EXPECT_TRUE(help.endsWith('\n'));
+}
+
+TEST(CommandLine, TakesOneCommandForTheRunningCopyWithItsArguments) {
+    const QString here = QDir::currentPath();
+    const struct {
+        QStringList arguments;
+        QStringList command;  // empty: refused, with this error
+        const char* error = "";
+    } cases[] = {
+        {{"--menu"}, {"menu"}},
+        {{"--manage"}, {"manage"}},
+        {{"--reminders"}, {"reminders"}},
+        {{"--quit"}, {"quit"}},
+        {{"-platform", "xcb", "--quit"}, {"quit"}},
+        {{"--add", "/tmp"}, {"add", "/tmp"}},
+        {{"--add=/tmp/", "--alias", ""}, {"add", "/tmp", ""}},
+        {{"--alias", "Temp", "--add", "."}, {"add", here, "Temp"}},
+        {{"--menu", "--quit"}, {}, "Give one command at a time."},
+        {{"--add", "/tmp", "--add", "/"}, {}, "Give --add and --alias once each."},
+        {{"--alias", "x"}, {}, "--alias goes with --add."},
+        {{"--add", "/no/such/folder"}, {}, "No such file or folder: /no/such/folder"},
+        {{"--add", ""}, {}, "No such file or folder: "},
+    };
+    const QString help = helpText();
+    for (const auto& c : cases) {
+        const QStringList arguments = QStringList{QStringLiteral("quorvel")} + c.arguments;
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const commandline::Answer answer = commandline::read(arguments);
+        EXPECT_EQ(commandline::asksForCommand(arguments), !c.command.isEmpty());
+        EXPECT_EQ(commandline::answeredWithoutWindows(arguments), c.command.isEmpty());
+        EXPECT_EQ(answer.start, !c.command.isEmpty());
+        EXPECT_EQ(answer.command, c.command);
+        if (c.command.isEmpty()) {
+            EXPECT_EQ(answer.status, 1);
+            EXPECT_EQ(answer.err.toStdString(),
+                      (QString::fromUtf8(c.error) + QStringLiteral("\n\n") + help).toStdString());
+        }
+    }
+    EXPECT_TRUE(commandline::read({QStringLiteral("quorvel")}).command.isEmpty());
+}
+
+TEST(CommandLine, TheHelpListsTheCommandsAndTheExitStatuses) {
+    const QString help = helpText();
+    for (const char* line : {"--menu", "--manage", "--reminders", "--add <path>", "--alias <text>", "--quit",
+                             "Exit status:", "  0  ", "  1  ", "  3  --quit: no copy runs", "  4  "})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(line))) << line;
 }
