@@ -19,6 +19,7 @@ set(units
   "platform/win|platform|system"
   "platform/fake|platform|"
   "platform/dbus||qt system"
+  "platform/channel|platform platform/posix|qt system"
   "launch|platform|"
   "manage|launch|"
   "reminder|common|"

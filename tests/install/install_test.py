@@ -118,6 +118,16 @@ class InstallTest(unittest.TestCase):
         result = self.assertValid("groff", "-man", "-ww", "-z", "-Tutf8", self.path("share/man/man1/quorvel.1"))
         self.assertEqual(result.stderr, "")
 
+    def test_man_page_lists_the_commands_and_the_exit_statuses(self):
+        text = run("groff", "-man", "-Tutf8", "-P-c", "-P-b", "-P-u",
+                   self.path("share/man/man1/quorvel.1")).stdout
+        section = text.split("COMMANDS", 1)[-1]
+        for command in ["--menu", "--manage", "--reminders", "--add path", "--alias text", "--quit"]:
+            self.assertIn("\n       " + command, section, command)
+        statuses = text.split("EXIT STATUS", 1)[-1]
+        for status in ["0", "1", "3", "4"]:
+            self.assertIn("\n       " + status + "\n", statuses, status)
+
 
 if __name__ == "__main__":
     unittest.main()
