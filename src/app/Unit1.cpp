@@ -29,6 +29,7 @@
 
 #include <exception>
 #include <iostream>
+#include <utility>
 
 TForm1* Form1 = nullptr;
 
@@ -60,6 +61,17 @@ TForm1::TForm1() {
         if (position < menuModel_.launchCount()) Button4Click(std::string(menuModel_.caption(position)));
     });
     connect(menuView_, &TrayMenuView::commandChosen, this, &TForm1::runMenuCommand);
+    // After the view's own handler, which lays the rows out as the menu shows.
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+        if (!floatingMenu_) return;
+        PopupMenu1->adjustSize();
+        PopupMenu1->setFixedSize(PopupMenu1->size());
+    });
+    connect(PopupMenu1, &QMenu::aboutToHide, this, [this] {
+        if (!std::exchange(floatingMenu_, false)) return;
+        PopupMenu1->setMinimumSize(0, 0);
+        PopupMenu1->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    });
 
     lateTray_ = new LateStatusNotifier(this);  // before the icon: Qt picks its tray then
     TrayIcon1 = new QSystemTrayIcon(pictures::appIcon(), this);
@@ -186,7 +198,14 @@ void TForm1::FormActivate() {
 
 void TForm1::PopupMenu1Popup() { ui::letPendingEventsRun(); }
 
-void TForm1::popUpMenuAtPointer() { PopupMenu1->popup(QCursor::pos()); }
+void TForm1::popUpMenuAtPointer() {
+    // A Wayland pop-up needs a window of ours under it, and there is none: the menu
+    // becomes a window of its own, which the compositor floats (rather than tiling it
+    // over the screen) when its size is fixed.
+    floatingMenu_ = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+    PopupMenu1->popup(QCursor::pos());
+    PopupMenu1->activateWindow();
+}
 
 void TForm1::TrayIcon1DefaultFunction() { ui::letPendingEventsRun(); }
 

@@ -81,6 +81,7 @@ private:
     bool trayReported_ = false;  // the missing tray is told once
     bool ending_ = false;        // "&Exit" chosen
     bool activating_ = false;
+    bool floatingMenu_ = false;  // popped up by a command on Wayland: a window of its own
 };
 
 extern TForm1* Form1;

@@ -13,6 +13,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
+import wayland_harness  # noqa: E402
 
 INI = "[taskdir]\nnombre=1\nmenu0=Home\npath0=/tmp\n"
 MANAGE = "Quorvel 1.0 - Manage directories"
@@ -225,6 +226,60 @@ class CommandsTest(unittest.TestCase):
             reply.settimeout(10)
             self.assertEqual(reply.recv(64), struct.pack(">I", 4) + b"0\0\0\0")
             reply.close()
+            self.assertEqual(s.quorvel.wait(10), 0)
+
+
+class WaylandCommandsTest(unittest.TestCase):
+    def test_commands_on_a_wayland_session(self):
+        with wayland_harness.WaylandSession("commands_wayland") as s:
+            folder = os.path.join(s.work, "Music")
+            os.makedirs(folder)
+            s.start_compositor()
+            s.start_bar()
+            s.start_services()
+
+            def command(*args):
+                result = subprocess.run(s.as_user([s.exe] + list(args)), cwd=s.app_dir, env=s._env(),
+                                        stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+                return result.returncode, result.stdout.decode(), result.stderr.decode()
+
+            s.start_quorvel(INI)
+            s.wait_for_item()
+            # The menu floats as a window of its own, its whole height in sight.
+            self.assertEqual(command("--menu"), (0, "", ""))
+            menu = s.wait_for_focus("Quorvel 1.0")
+            self.assertTrue(menu["floating"])
+            self.assertGreater(menu["rect"]["height"], 5 * 20)
+            s.screenshot("menu-by-command", menu["rect"])
+            s.keys("Down", "Return")
+            s.wait_for(lambda: s.opened() == [["/tmp"]], what="the launch from the commanded menu")
+            s.wait_for(lambda: not s.windows_named("Quorvel 1.0"), what="the menu to close")
+
+            self.assertEqual(command("--manage"), (0, "", ""))
+            s.wait_for_focus(MANAGE)
+            self.assertEqual(command("--menu"), (1, "", "The manage dialog is open.\n"))
+            s.keys("alt+m")
+            s.wait_for(lambda: not s.windows_named(MANAGE), what="the manage dialog to close")
+            s.wait_for_item()
+
+            self.assertEqual(command("--add", folder, "--alias", "Tunes"), (0, 'Added "Tunes".\n', ""))
+            s.wait_for(lambda: ("Tunes", []) in s.menu_labels(), what="the added item in the bar's menu")
+            self.assertEqual(command("--reminders"), (0, "", ""))
+            s.wait_for_focus("Quorvel's Reminder")
+            s.keys("Escape")
+            s.wait_for(lambda: not s.windows_named("Quorvel's Reminder"), what="the reminder list to close")
+
+            self.assertEqual(command("--quit"), (0, "", ""))
+            self.assertEqual(s.quorvel.wait(10), 0)
+            self.assertEqual(command("--quit"), (3, "", "Quorvel is not running.\n"))
+
+            # Without a running copy --manage starts one.
+            s.quorvel = s.procs["quorvel"] = s.popen([s.exe, "--manage"], cwd=s.app_dir,
+                                                     env=s._env({"QT_QPA_PLATFORM": "wayland"}),
+                                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                                     stderr=subprocess.DEVNULL)
+            s.wait_for_focus(MANAGE)
+            self.assertEqual(command("--quit"), (0, "", ""))
             self.assertEqual(s.quorvel.wait(10), 0)
 
 

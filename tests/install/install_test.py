@@ -126,7 +126,7 @@ class InstallTest(unittest.TestCase):
             self.assertIn("\n       " + command, section, command)
         statuses = text.split("EXIT STATUS", 1)[-1]
         for status in ["0", "1", "3", "4"]:
-            self.assertIn("\n       " + status + "\n", statuses, status)
+            self.assertRegex(statuses, "\n       %s  " % status)
 
 
 if __name__ == "__main__":
