@@ -229,6 +229,79 @@ class CommandsTest(unittest.TestCase):
             self.assertEqual(s.quorvel.wait(10), 0)
 
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+ENTRIES = os.path.join(HERE, "..", "..", "share", "applications")
+
+# GLib's launch of a desktop entry's action, as a desktop's menu does it.
+LAUNCH_ACTION = """import sys
+import gi
+gi.require_version("Gio", "2.0")
+from gi.repository import Gio
+Gio.DesktopAppInfo.new_from_filename(sys.argv[1]).launch_action(sys.argv[2], None)
+"""
+
+
+class DesktopEntryTest(unittest.TestCase):
+    def test_the_entries_reach_the_running_copy(self):
+        with harness.Session("commands_entries") as s:
+            folder = os.path.join(s.work, "Music")
+            script = os.path.join(s.work, "tool.sh")
+            os.makedirs(folder)
+            with open(script, "w") as f:
+                f.write("#!/bin/sh\n")
+            os.chmod(script, 0o755)
+            s.start_display()
+            s.start_window_manager()
+            s.start_quorvel(INI)
+            s.wait_for_tray_icon()
+            data = os.path.join(s.work, "data")
+            apps = os.path.join(data, "applications")
+            os.makedirs(apps)
+            for name in ["org.example.Quorvel.desktop", "org.example.Quorvel.Add.desktop"]:
+                with open(os.path.join(ENTRIES, name)) as src, open(os.path.join(apps, name), "w") as dst:
+                    dst.write(src.read())
+            config = os.path.join(s.work, "config")
+            os.makedirs(config, exist_ok=True)
+            with open(os.path.join(config, "mimeapps.list"), "w") as f:
+                f.write("[Default Applications]\ninode/directory=org.example.Quorvel.Add.desktop\n")
+            # The desktop finds "quorvel" on PATH, as an installed copy.
+            env = s._env({"PATH": s.app_dir + os.pathsep + os.environ.get("PATH", ""),
+                          "XDG_DATA_DIRS": data + os.pathsep + "/usr/share"})
+            ini = os.path.join(s.app_dir, "quorvel.ini")
+
+            # "Open with" on a folder: gio open picks the entry as the folder's application.
+            subprocess.run(["gio", "open", folder], env=env, check=True, timeout=30)
+            s.wait_for(lambda: s.windows_named("Directory alias"), what="the alias dialog")
+            time.sleep(0.3)
+            s.keys("ctrl+a", "BackSpace")
+            s.x("xdotool", "type", "--delay", "20", "Tunes")
+            s.keys("alt+a")
+            s.wait_for(lambda: "menu1=Tunes\nPath1=%s\n" % folder in harness.read_text(ini), what="the folder saved")
+
+            # A program file through the entry itself.
+            subprocess.run(["gio", "launch", os.path.join(apps, "org.example.Quorvel.Add.desktop"), script],
+                           env=env, check=True, timeout=30)
+            s.wait_for(lambda: s.windows_named("Directory alias"), what="the alias dialog")
+            time.sleep(0.3)
+            s.keys("alt+a")  # the path as its alias
+            s.wait_for(lambda: "menu2=%s\nPath2=%s\n" % (script, script) in harness.read_text(ini),
+                       what="the program saved")
+
+            # The menu entry's actions.
+            launcher = os.path.join(s.work, "launch_action.py")
+            with open(launcher, "w") as f:
+                f.write(LAUNCH_ACTION)
+            main_entry = os.path.join(apps, "org.example.Quorvel.desktop")
+            for action, window in [("Manage", MANAGE), ("Reminders", "Quorvel's Reminder")]:
+                subprocess.run(["/usr/bin/python3", launcher, main_entry, action], env=env, check=True, timeout=30)
+                s.wait_for(lambda: s.windows_named(window), what=window)
+                s.keys("alt+m" if action == "Manage" else "Escape")
+                s.wait_for(lambda: not s.windows_named(window), what=window + " to close")
+                s.wait_for_tray_icon()
+            subprocess.run(["/usr/bin/python3", launcher, main_entry, "Quit"], env=env, check=True, timeout=30)
+            self.assertEqual(s.quorvel.wait(10), 0)
+
+
 class WaylandCommandsTest(unittest.TestCase):
     def test_commands_on_a_wayland_session(self):
         with wayland_harness.WaylandSession("commands_wayland") as s:

@@ -82,6 +82,23 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(desktop["Categories"], "Utility;")
         self.assertEqual(desktop["StartupNotify"], "false")
 
+    def test_desktop_entries_offer_the_commands(self):
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        parser.read(self.path("share", "applications", APP_ID + ".desktop"), encoding="utf-8")
+        self.assertEqual(parser["Desktop Entry"]["Actions"], "Manage;Reminders;Quit;")
+        for action, option in [("Manage", "--manage"), ("Reminders", "--reminders"), ("Quit", "--quit")]:
+            self.assertEqual(parser["Desktop Action " + action]["Exec"], "quorvel " + option)
+        add = self.path("share", "applications", APP_ID + ".Add.desktop")
+        self.assertValid("desktop-file-validate", add)
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        parser.read(add, encoding="utf-8")
+        entry = parser["Desktop Entry"]
+        self.assertEqual((entry["Name"], entry["Exec"], entry["NoDisplay"], entry["MimeType"]),
+                         ("Add to Quorvel", "quorvel --add %f", "true",
+                          "inode/directory;application/x-executable;application/x-shellscript;"))
+
     def test_metainfo_is_valid_and_names_files_that_exist(self):
         metainfo = self.path("share", "metainfo", APP_ID + ".metainfo.xml")
         self.assertValid("appstreamcli", "validate", "--no-net", "--strict", metainfo)

@@ -290,6 +290,7 @@ TEST(StartAtLogin, WritesTheInstalledEntryWithThisExecutableAndRemovesIt) {
     EXPECT_NE(text.find("\nExec=\"" + platform.executablePath() + "\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nIcon=org.example.Quorvel\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("\nExec=quorvel"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Action"), std::string::npos) << "the menu entry's actions stay out: " << text;
     EXPECT_EQ(std::system(("desktop-file-validate '" + entry + "'").c_str()), 0);
     EXPECT_FALSE(platform.setStartAtLogin(true));  // again: the same file
     EXPECT_EQ(readBytes(entry), text);
