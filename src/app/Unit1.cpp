@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include "platform/dbus/DesktopBus.h"
 #include "platform/dbus/LateStatusNotifier.h"
 #include "app/TrayMenuView.h"
 #include "app/Unit4.h"
@@ -258,6 +259,17 @@ void TForm1::StartAtLogin1Click() {
 }
 
 void TForm1::Timer1Timer() { emit dueCheckTime(); }
+
+void TForm1::tellMissingTray() {
+    if (trayNoticeGiven_ || ending_ || QSystemTrayIcon::isSystemTrayAvailable() || lateTray_->hostPresent())
+        return;
+    trayNoticeGiven_ = true;
+    const QString text = QString::fromStdString(noTrayNoticeText());
+    if (hasNotificationServer())
+        notifyDesktop(ui::kAppTitle, text);
+    else
+        ui::showPlainMessage(text);
+}
 
 void TForm1::endRun() {
     ending_ = true;

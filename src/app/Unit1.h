@@ -62,6 +62,8 @@ public slots:
     void ScreenSaver1Click();
     void StartAtLogin1Click();
     void Timer1Timer();
+    // Some seconds into the run: when no tray host has come, says once how to reach it.
+    void tellMissingTray();
 
 private:
     void runMenuCommand(quorvel::MenuCommand command);
@@ -79,7 +81,8 @@ private:
     TrayMenuView* menuView_ = nullptr;                 // shows menuModel_ in PopupMenu1
     bool trayIconOn_ = false;
     bool trayReported_ = false;  // the missing tray is told once
-    bool ending_ = false;        // "&Exit" chosen
+    bool trayNoticeGiven_ = false;
+    bool ending_ = false;  // "&Exit" chosen
     bool activating_ = false;
     bool floatingMenu_ = false;  // popped up by a command on Wayland: a window of its own
 };

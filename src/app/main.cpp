@@ -149,6 +149,9 @@ int main(int argc, char** argv) {
     // activate it, which runs the splash once and switches the tray icon on.
     QTimer::singleShot(0, Form1, &TForm1::FormShow);
     QTimer::singleShot(0, Form1, &TForm1::FormActivate);
+    // A session without a tray host leaves no way to the menu: said once, after a
+    // while, since panels start at login along with the programs.
+    QTimer::singleShot(10000, Form1, &TForm1::tellMissingTray);
     const int result = app.exec();
     serving.server.reset();
     destroyForms();

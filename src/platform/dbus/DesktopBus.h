@@ -15,6 +15,9 @@ namespace quorvel {
 // capabilities are asked once per server). A server that does not answer is sent nothing.
 void notifyDesktop(const QString& summary, const QString& body);
 
+// True when the session has a notification server, running or started on demand.
+bool hasNotificationServer();
+
 // Asks the session's screen saver to start; `done` learns later, on the event loop,
 // whether it did. Never called once `context` is gone.
 void askSessionScreenSaver(QObject* context, std::function<void(bool started)> done);

@@ -8,6 +8,8 @@ namespace quorvel {
 // screen saver.
 void notifyDesktop(const QString&, const QString&) {}
 
+bool hasNotificationServer() { return false; }
+
 void askSessionScreenSaver(QObject* context, std::function<void(bool started)> done) {
     QTimer::singleShot(0, context, [done] { done(false); });
 }
