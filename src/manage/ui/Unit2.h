@@ -17,6 +17,7 @@ class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QListWidget;
+class QMimeData;
 class QMessageBox;
 class QToolButton;
 
@@ -97,6 +98,10 @@ private:
     // After a command: the working list into the recovery file when it changed.
     void keepForRecovery(unsigned editsBefore);
     std::optional<QString> runFolderPicker();
+    // The dropped folders and program files, in the order given.
+    QStringList addablePaths(const QMimeData* data) const;
+    // Adds each as Add does, the alias dialog asking for each in turn.
+    void addDropped(const QStringList& paths);
     // Hides the dialog without saving, the tray icon back.
     void closeWithoutSaving();
 
@@ -117,6 +122,7 @@ private:
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<quorvel::ManageSession> session_;
     bool showingList_ = false;
+    std::optional<QString> dropped_;  // for Add instead of the folder picker
     quorvel::ui::WindowRecovery recovery_;
 };
 
