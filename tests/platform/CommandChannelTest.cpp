@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <future>
 #include <string>
 
@@ -127,4 +129,23 @@ TEST(CommandChannel, AnswersTheSameSettingsFileOnlyAndLetsBadClientsGo) {
     EXPECT_EQ(sendCommand(home.file("other.ini"), {"menu"}).outcome, CommandSending::Outcome::NoneRuns);
     serving.server.reset();
     EXPECT_EQ(sendCommand(ini, {"menu"}).outcome, CommandSending::Outcome::NoneRuns);
+}
+
+TEST(CommandChannel, KeepsAFileOfTheUsersUnderItsNameAndServesElsewhere) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name};
+    QCoreApplication app(argc, argv);
+    test::TempFolder home;
+    const std::string ini = home.file("quorvel.ini");
+    test::writeBytes(ini, "");
+    test::writeBytes(ini + ".sock", "mine");
+    {
+        test::ScopedVariable place("XDG_RUNTIME_DIR", "none");
+        CommandServing serving = serveCommands(ini, [](const CommandRequest&, auto reply) { reply({}); });
+        EXPECT_FALSE(serving.server);
+        EXPECT_NE(serving.failure.find("no socket"), std::string::npos) << serving.failure;
+    }
+    std::ifstream kept(ini + ".sock");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "mine");
 }

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -44,8 +45,17 @@ public:
     bool listen(const std::string& path, std::string& failure) {
         auto* server = new QLocalServer(this);
         server->setSocketOptions(QLocalServer::UserAccessOption);
-        // The run's lock is ours: a socket left under the name is an earlier run's.
-        QLocalServer::removeServer(QString::fromStdString(path));
+        // The run's lock is ours: a socket left under the name is an earlier run's. Any
+        // other file there is the user's, and kept.
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0) {
+            if (!S_ISSOCK(st.st_mode)) {
+                failure = path + ": a file that is no socket has its name";
+                delete server;
+                return false;
+            }
+            QLocalServer::removeServer(QString::fromStdString(path));
+        }
         if (!server->listen(QString::fromStdString(path))) {
             failure = path + ": " + server->errorString().toStdString();
             delete server;
