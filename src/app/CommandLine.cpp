@@ -25,6 +25,8 @@ struct Parser {
     QCommandLineOption alias{QStringLiteral("alias"),
                              QStringLiteral("With --add: the alias, without asking."),
                              QStringLiteral("text")};
+    QCommandLineOption find{QStringLiteral("find"),
+                            QStringLiteral("Open the quick find: type words of an alias, Return opens it.")};
     QCommandLineOption quit{QStringLiteral("quit"),
                             QStringLiteral("End the running copy, as \"&Exit\" does.")};
 
@@ -34,7 +36,7 @@ struct Parser {
         // Qt's own options are single-dash words; QApplication takes them out of the
         // arguments, but they must not count as unknown before it has.
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-        parser.addOptions({menu, manage, reminders, add, alias, quit});
+        parser.addOptions({menu, manage, reminders, add, alias, find, quit});
         for (const char* name : {"widgetcount", "reverse"})
             hidden(QCommandLineOption(QString::fromLatin1(name)));
         for (const char* name : {"style", "stylesheet", "qmljsdebugger", "platform", "platformpluginpath",
@@ -55,7 +57,7 @@ struct Parser {
     static constexpr const char* kStatuses =
         "\nWithout a command Quorvel starts, unless a copy runs already for the same\n"
         "settings file. A command goes to the running copy; --menu, --manage,\n"
-        "--reminders and --add start one first when none runs.\n"
+        "--reminders, --add and --find start one first when none runs.\n"
         "\nExit status:\n"
         "  0  done (or the help, the version)\n"
         "  1  a bad command line; the command refused (a path already listed, an\n"
@@ -72,7 +74,7 @@ struct Command {
 
 Command commandOf(const Parser& p) {
     Command command;
-    const QCommandLineOption* given[] = {&p.menu, &p.manage, &p.reminders, &p.add, &p.quit};
+    const QCommandLineOption* given[] = {&p.menu, &p.manage, &p.reminders, &p.add, &p.find, &p.quit};
     for (const QCommandLineOption* option : given) {
         if (!p.parser.isSet(*option)) continue;
         if (!command.request.isEmpty()) {

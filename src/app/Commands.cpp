@@ -116,6 +116,13 @@ void runCommand(const CommandRequest& request, Reply reply) {
         reply(openWindow(Form7.made(), &TForm1::NoteBook1Click));
     } else if (name == "add") {
         reply(addEntry(request));
+    } else if (name == "find") {
+        if (auto why = windowInTheWay()) {
+            reply(refused(*why));
+            return;
+        }
+        Form1->openQuickFind();
+        reply({});
     } else if (name == "quit") {
         reply({});
         QTimer::singleShot(0, Form1, &TForm1::Exit1Click);

@@ -2,6 +2,7 @@
 
 #include "platform/dbus/DesktopBus.h"
 #include "platform/dbus/LateStatusNotifier.h"
+#include "app/QuickFind.h"
 #include "app/TrayMenuView.h"
 #include "app/Unit4.h"
 #include "common/Failure.h"
@@ -206,6 +207,18 @@ void TForm1::popUpMenuAtPointer() {
     floatingMenu_ = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
     PopupMenu1->popup(QCursor::pos());
     PopupMenu1->activateWindow();
+}
+
+void TForm1::openQuickFind() {
+    if (!quickFind_) {
+        quickFind_ = new QuickFind(menuModel_);
+        connect(this, &QObject::destroyed, quickFind_, &QObject::deleteLater);
+        // The caption's bytes, as the menu item has them.
+        connect(quickFind_, &QuickFind::launchChosen, this, [this](std::size_t position) {
+            if (position < menuModel_.launchCount()) Button4Click(std::string(menuModel_.caption(position)));
+        });
+    }
+    quickFind_->open();
 }
 
 void TForm1::TrayIcon1DefaultFunction() { ui::letPendingEventsRun(); }

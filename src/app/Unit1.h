@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QAction;
+class QuickFind;
 class TrayMenuView;
 class QListWidget;
 class QMenu;
@@ -49,6 +50,8 @@ public slots:
     void PopupMenu1Popup();
     // The tray menu at the mouse pointer, as the right button on the icon pops it up.
     void popUpMenuAtPointer();
+    // The quick find window over the launch list.
+    void openQuickFind();
     void TrayIcon1DefaultFunction();
     // The caption's bytes, as the menu model holds them.
     void Button4Click(const std::string& senderCaption);
@@ -79,6 +82,7 @@ private:
     quorvel::LateStatusNotifier* lateTray_ = nullptr;  // a StatusNotifierItem tray that starts later
     QMenu* utilsMenu_ = nullptr;                       // the Utils1 submenu, kept across rebuilds
     TrayMenuView* menuView_ = nullptr;                 // shows menuModel_ in PopupMenu1
+    QuickFind* quickFind_ = nullptr;                   // made at its first opening
     bool trayIconOn_ = false;
     bool trayReported_ = false;  // the missing tray is told once
     bool trayNoticeGiven_ = false;

@@ -80,6 +80,7 @@ TEST(CommandLine, TakesOneCommandForTheRunningCopyWithItsArguments) {
         {{"--manage"}, {"manage"}},
         {{"--reminders"}, {"reminders"}},
         {{"--quit"}, {"quit"}},
+        {{"--find"}, {"find"}},
         {{"-platform", "xcb", "--quit"}, {"quit"}},
         {{"--add", "/tmp"}, {"add", "/tmp"}},
         {{"--add=/tmp/", "--alias", ""}, {"add", "/tmp", ""}},
@@ -110,7 +111,8 @@ TEST(CommandLine, TakesOneCommandForTheRunningCopyWithItsArguments) {
 
 TEST(CommandLine, TheHelpListsTheCommandsAndTheExitStatuses) {
     const QString help = helpText();
-    for (const char* line : {"--menu", "--manage", "--reminders", "--add <path>", "--alias <text>", "--quit",
-                             "Exit status:", "  0  ", "  1  ", "  3  --quit: no copy runs", "  4  "})
+    for (const char* line :
+         {"--menu", "--manage", "--reminders", "--add <path>", "--alias <text>", "--find", "--quit",
+          "Exit status:", "  0  ", "  1  ", "  3  --quit: no copy runs", "  4  "})
         EXPECT_TRUE(help.contains(QString::fromUtf8(line))) << line;
 }

@@ -155,6 +155,32 @@ class CommandsTest(unittest.TestCase):
             self.assertEqual(command(s, "--quit"), (0, "", ""))
             self.assertEqual(started.wait(10), 0)
 
+    def test_quick_find_over_a_million_entries(self):
+        with harness.Session("commands_find") as s:
+            n = 1000000
+            lines = ["[taskdir]", "nombre=%d" % n]
+            for i in range(n):
+                lines += ["menu%d=Folder %d" % (i, i), "path%d=/f/%d" % (i, i)]
+            s.start_display()
+            s.start_window_manager()
+            s.start_quorvel("\n".join(lines) + "\n")
+            s.wait_for_tray_icon(timeout=60)
+            self.assertEqual(command(s, "--find"), (0, "", ""))
+            find = s.wait_for(lambda: s.windows_named("Quorvel 1.0 - Find"), what="the quick find")[0]
+            time.sleep(0.5)
+            s.x("xdotool", "type", "--delay", "30", "777777 FOLDER")
+            time.sleep(1.5)
+            s.screenshot("quick-find", find)
+            s.keys("Return")
+            s.wait_for(lambda: s.opened() == [["/f/777777"]], what="the found entry to open")
+            self.assertEqual(s.windows_named("Quorvel 1.0 - Find"), [])
+            self.assertEqual(command(s, "--find"), (0, "", ""))
+            s.wait_for(lambda: s.windows_named("Quorvel 1.0 - Find"), what="the quick find again")
+            s.keys("Escape")
+            s.wait_for(lambda: not s.windows_named("Quorvel 1.0 - Find"), what="the quick find to close")
+            self.assertEqual(command(s, "--quit"), (0, "", ""))
+            self.assertEqual(s.quorvel.wait(20), 0)
+
     def test_clients_that_misbehave_leave_the_channel_serving(self):
         with harness.Session("commands_hostile") as s:
             s.start_display()

@@ -139,7 +139,7 @@ class InstallTest(unittest.TestCase):
         text = run("groff", "-man", "-Tutf8", "-P-c", "-P-b", "-P-u",
                    self.path("share/man/man1/quorvel.1")).stdout
         section = text.split("COMMANDS", 1)[-1]
-        for command in ["--menu", "--manage", "--reminders", "--add path", "--alias text", "--quit"]:
+        for command in ["--menu", "--manage", "--reminders", "--add path", "--alias text", "--find", "--quit"]:
             self.assertIn("\n       " + command, section, command)
         statuses = text.split("EXIT STATUS", 1)[-1]
         for status in ["0", "1", "3", "4"]:
