@@ -1,6 +1,7 @@
 // What the windows add at scale: the due check with the real clock and locale, and the
 // tray menu made from the model and popped up.
 
+#include "app/QuickFind.h"
 #include "BenchFiles.h"
 
 #include "ui/AppContext.h"
@@ -15,6 +16,7 @@
 #include <QAbstractItemModel>
 #include <QListView>
 #include <QMenu>
+#include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
@@ -125,6 +127,33 @@ void ManageDialogOpenLongAliases(benchmark::State& state) {
     openManageDialog(state, std::move(file));
 }
 
+// One key typed into the quick find: the filter over that many aliases, as the search
+// off the event loop runs it (the event loop itself only starts it and shows the rows).
+void QuickFindKey(benchmark::State& state) {
+    std::vector<std::string> folded;
+    folded.reserve(static_cast<std::size_t>(state.range(0)));
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        folded.push_back(quickFindKey(QStringLiteral("Folder number %1 of the Holiday Pictures").arg(i)));
+    const QString query = QStringLiteral("pictures 4242");
+    for (auto _ : state) benchmark::DoNotOptimize(quickFindMatches(folded, query));
+}
+
+// What the event loop does at the quick find's opening: the aliases copied for the
+// folding elsewhere and every entry listed, the window shown.
+void QuickFindOpen(benchmark::State& state) {
+    MainWindow window(size(state));
+    for (auto _ : state) {
+        window.form().openQuickFind();
+        QApplication::processEvents();
+        state.PauseTiming();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("QuickFind")) w->hide();
+        QThreadPool::globalInstance()->waitForDone();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
     for (long n : kSizes) b->Arg(n);
     b->Unit(benchmark::kMicrosecond);
@@ -134,6 +163,8 @@ BENCHMARK(DueCheckTick)->Apply(sizes);
 BENCHMARK(TrayMenuBuildAndShow)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TrayMenuShow)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ManageDialogOpen)->Apply(sizes);
+BENCHMARK(QuickFindKey)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(QuickFindOpen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(ManageDialogOpenLongAliases)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,6 +20,7 @@ set(units
   "platform/fake|platform|"
   "platform/dbus||qt system"
   "platform/hotkey||qt system"
+  "platform/channel|platform platform/posix|qt system"
   "launch|platform|"
   "manage|launch|"
   "reminder|common|"

@@ -14,6 +14,7 @@ OneCopy lockSettingsFile(const std::string& settingsPath) {
         break;
     case quorvel::RunLocking::Outcome::AnotherCopyRuns:
         copy.refusal = "Quorvel is already running.";
+        copy.anotherRuns = true;
         break;
     case quorvel::RunLocking::Outcome::NotMade:
         copy.refusal = quorvel::cannotLockText(locking.failure);

@@ -9,6 +9,7 @@
 struct OneCopy {
     std::unique_ptr<quorvel::RunLock> lock;  // held for the run
     std::string refusal;                     // otherwise what the second copy says before it ends
+    bool anotherRuns = false;                // refused since a copy runs already
 };
 
 // The run's lock of this settings file, with the leftovers of killed saves removed. A

@@ -3,6 +3,7 @@
 #include "platform/dbus/DesktopBus.h"
 #include "platform/dbus/LateStatusNotifier.h"
 #include "app/MenuHotkey.h"
+#include "app/QuickFind.h"
 #include "app/TrayMenuView.h"
 #include "app/Unit4.h"
 #include "common/Failure.h"
@@ -62,6 +63,17 @@ TForm1::TForm1() {
         if (position < menuModel_.launchCount()) Button4Click(std::string(menuModel_.caption(position)));
     });
     connect(menuView_, &TrayMenuView::commandChosen, this, &TForm1::runMenuCommand);
+    // After the view's own handler, which lays the rows out as the menu shows.
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+        if (!floatingMenu_) return;
+        PopupMenu1->adjustSize();
+        PopupMenu1->setFixedSize(PopupMenu1->size());
+    });
+    connect(PopupMenu1, &QMenu::aboutToHide, this, [this] {
+        if (!std::exchange(floatingMenu_, false)) return;
+        PopupMenu1->setMinimumSize(0, 0);
+        PopupMenu1->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    });
 
     lateTray_ = new LateStatusNotifier(this);  // before the icon: Qt picks its tray then
     TrayIcon1 = new QSystemTrayIcon(pictures::appIcon(), this);
@@ -192,12 +204,29 @@ void TForm1::FormActivate() {
     }
 }
 
+void TForm1::PopupMenu1Popup() { ui::letPendingEventsRun(); }
+
 void TForm1::popUpMenuAtPointer() {
     if (!trayIconOn_ || ending_ || PopupMenu1->isVisible()) return;
+    // A Wayland pop-up needs a window of ours under it, and there is none: the menu
+    // becomes a window of its own, which the compositor floats (rather than tiling it
+    // over the screen) when its size is fixed.
+    floatingMenu_ = QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
     PopupMenu1->popup(QCursor::pos());
+    PopupMenu1->activateWindow();
 }
 
-void TForm1::PopupMenu1Popup() { ui::letPendingEventsRun(); }
+void TForm1::openQuickFind() {
+    if (!quickFind_) {
+        quickFind_ = new QuickFind(menuModel_);
+        connect(this, &QObject::destroyed, quickFind_, &QObject::deleteLater);
+        // The caption's bytes, as the menu item has them.
+        connect(quickFind_, &QuickFind::launchChosen, this, [this](std::size_t position) {
+            if (position < menuModel_.launchCount()) Button4Click(std::string(menuModel_.caption(position)));
+        });
+    }
+    quickFind_->open();
+}
 
 void TForm1::TrayIcon1DefaultFunction() { ui::letPendingEventsRun(); }
 
@@ -250,6 +279,17 @@ void TForm1::StartAtLogin1Click() {
 }
 
 void TForm1::Timer1Timer() { emit dueCheckTime(); }
+
+void TForm1::tellMissingTray() {
+    if (trayNoticeGiven_ || ending_ || QSystemTrayIcon::isSystemTrayAvailable() || lateTray_->hostPresent())
+        return;
+    trayNoticeGiven_ = true;
+    const QString text = QString::fromStdString(noTrayNoticeText());
+    if (hasNotificationServer())
+        notifyDesktop(ui::kAppTitle, text);
+    else
+        ui::showPlainMessage(text);
+}
 
 void TForm1::endRun() {
     ending_ = true;

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QAction;
+class QuickFind;
 class TrayMenuView;
 class QAbstractItemModel;
 class QListView;
@@ -42,14 +43,16 @@ public slots:
     void refreshPopupMenu();
     // LBDirs shows the paths of the manage dialog's working list: column 1 of its model.
     void showWorkingPaths(QAbstractItemModel* model);
-    // The tray menu at the pointer, as a right click on the icon pops it up; nothing
-    // while the icon is out of the tray.
-    void popUpMenuAtPointer();
 
     void FormCreate();
     void FormShow();
     void FormActivate();
     void PopupMenu1Popup();
+    // The tray menu at the mouse pointer, as the right button on the icon pops it up;
+    // nothing while the icon is out of the tray.
+    void popUpMenuAtPointer();
+    // The quick find window over the launch list.
+    void openQuickFind();
     void TrayIcon1DefaultFunction();
     // The caption's bytes, as the menu model holds them.
     void Button4Click(const std::string& senderCaption);
@@ -63,6 +66,8 @@ public slots:
     void ScreenSaver1Click();
     void StartAtLogin1Click();
     void Timer1Timer();
+    // Some seconds into the run: when no tray host has come, says once how to reach it.
+    void tellMissingTray();
 
 private:
     void runMenuCommand(quorvel::MenuCommand command);
@@ -80,10 +85,13 @@ private:
     TrayMenuView* menuView_ = nullptr;                 // shows menuModel_ in PopupMenu1
     quorvel::MenuHotkey* menuHotkey_ = nullptr;        // pops PopupMenu1 up from anywhere
     QString hotkeyReport_;                             // why it could not, told after the splash
+    QuickFind* quickFind_ = nullptr;                   // made at its first opening
     bool trayIconOn_ = false;
     bool trayReported_ = false;  // the missing tray is told once
-    bool ending_ = false;        // "&Exit" chosen
+    bool trayNoticeGiven_ = false;
+    bool ending_ = false;  // "&Exit" chosen
     bool activating_ = false;
+    bool floatingMenu_ = false;  // popped up by a command on Wayland: a window of its own
 };
 
 extern TForm1* Form1;

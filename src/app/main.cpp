@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/Commands.h"
 #include "app/Forms.h"
 #include "app/OneCopy.h"
 #include "app/SessionEnd.h"
@@ -7,6 +8,7 @@
 #include "app/Unit1.h"
 #include "common/FailureTexts.h"
 #include "common/FileSystem.h"
+#include "platform/CommandChannel.h"
 #include "platform/ConsoleOutput.h"
 #include "platform/SystemPlatform.h"
 #include "ui/AppContext.h"
@@ -14,11 +16,15 @@
 #include "ui/Messages.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
 #include <exception>
+#include <iostream>
+#include <optional>
 
 namespace {
 
@@ -47,6 +53,33 @@ int tell(const quorvel::commandline::Answer& answer) {
     return answer.status;
 }
 
+int tell(const quorvel::CommandReply& reply) {
+    std::cout << reply.out << std::flush;
+    std::cerr << reply.err << std::flush;
+    return reply.status;
+}
+
+quorvel::CommandRequest requestOf(const QStringList& command) {
+    quorvel::CommandRequest request;
+    for (const QString& field : command) request.push_back(field.toStdString());
+    return request;
+}
+
+// A copy that holds the lock may still be starting: it is asked again for a while.
+std::optional<int> sendWhileStarting(const std::string& settingsPath,
+                                     const quorvel::CommandRequest& request) {
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        const quorvel::CommandSending sending = quorvel::sendCommand(settingsPath, request);
+        if (sending.outcome == quorvel::CommandSending::Outcome::Answered) return tell(sending.reply);
+        if (sending.outcome == quorvel::CommandSending::Outcome::NoAnswer) break;
+        QThread::msleep(100);
+    } while (waited.elapsed() < 15000);
+    std::cerr << "Quorvel is running but gave no answer." << std::endl;
+    return 4;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +88,27 @@ int main(int argc, char** argv) {
     if (quorvel::commandline::answeredWithoutWindows(given)) {
         QCoreApplication printer(argc, argv);
         return tell(quorvel::commandline::read(QCoreApplication::arguments()));
+    }
+    // A command for a running copy needs no display.
+    quorvel::CommandRequest request;
+    if (quorvel::commandline::asksForCommand(given)) {
+        QCoreApplication sender(argc, argv);
+        request = requestOf(quorvel::commandline::read(QCoreApplication::arguments()).command);
+        const std::string settingsPath = quorvel::makeSystemPlatform()->settingsFilePath();
+        const quorvel::CommandSending sending = quorvel::sendCommand(settingsPath, request);
+        switch (sending.outcome) {
+        case quorvel::CommandSending::Outcome::Answered:
+            return tell(sending.reply);
+        case quorvel::CommandSending::Outcome::NoAnswer:
+            std::cerr << "Quorvel is running but gave no answer." << std::endl;
+            return 4;
+        case quorvel::CommandSending::Outcome::NoneRuns:
+            if (request.front() == "quit") {
+                std::cerr << "Quorvel is not running." << std::endl;
+                return 3;
+            }
+            break;  // the others start a copy and then do it
+        }
     }
     Application app(argc, argv);
     // Qt has taken its own options (-platform, -display, ...) out of the arguments.
@@ -78,6 +132,7 @@ int main(int argc, char** argv) {
     // it: its folder is made now, as the first save would make it.
     if (!settingsFolder.empty()) quorvel::fs::makeFolders(settingsFolder);
     const OneCopy copy = lockSettingsFile(settingsPath);
+    if (!copy.lock && copy.anotherRuns && !request.empty()) return *sendWhileStarting(settingsPath, request);
     if (!copy.lock) {
         quorvel::ui::showPlainMessage(QString::fromStdString(copy.refusal));
         return 1;
@@ -85,6 +140,12 @@ int main(int argc, char** argv) {
     quorvel::installAppContext(*platform, settingsPath, settingsFolder);
     createForms();
     endRunOnRequest();
+    // The lock is held: the channel's name is ours. Without it the run goes on alone.
+    quorvel::CommandServing serving = quorvel::serveCommands(settingsPath, runCommand);
+    if (!serving.server)
+        std::cerr << "Quorvel: commands cannot reach this copy: " << serving.failure << std::endl;
+    // The command this start was made for: done once the run is up, answered here.
+    if (!request.empty()) runCommand(request, [](const quorvel::CommandReply& reply) { tell(reply); });
     // The windows take the tray icon's picture: it is painted once.
     QApplication::setWindowIcon(Form1->trayPicture());
 
@@ -92,8 +153,12 @@ int main(int argc, char** argv) {
     // activate it, which runs the splash once and switches the tray icon on.
     QTimer::singleShot(0, Form1, &TForm1::FormShow);
     QTimer::singleShot(0, Form1, &TForm1::FormActivate);
+    // A session without a tray host leaves no way to the menu: said once, after a
+    // while, since panels start at login along with the programs.
+    QTimer::singleShot(10000, Form1, &TForm1::tellMissingTray);
     const int result = app.exec();
     recordRunEnd();
+    serving.server.reset();
     destroyForms();
     return result;
 }

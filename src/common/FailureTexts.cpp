@@ -168,4 +168,11 @@ std::string invalidInputText() {
 
 std::string unexpectedFailureText() { return "An unexpected failure occurred"; }
 
+std::string noTrayNoticeText() {
+    return "No system tray is there to show Quorvel's icon. Its menu comes up with the command "
+           "\"quorvel --menu\" (bind it to a key in the desktop's keyboard settings); "
+           "\"quorvel --manage\" opens the manage dialog. A tray (on GNOME, the AppIndicator "
+           "extension) shows the icon as soon as it starts.";
+}
+
 }  // namespace quorvel

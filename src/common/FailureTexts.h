@@ -88,4 +88,7 @@ std::string invalidInputText();
 // A failure that carries no text of its own.
 std::string unexpectedFailureText();
 
+// Said once when no tray host has come some seconds after the start: how to reach the run.
+std::string noTrayNoticeText();
+
 }  // namespace quorvel

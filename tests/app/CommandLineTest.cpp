@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 
 using namespace quorvel;
 
@@ -91,4 +92,52 @@ TEST(CommandLine, TheFullHelpAddsQtsOptionsToTheHelp) {
     EXPECT_TRUE(all.out.startsWith(help.section('\n', 0, 3))) << all.out.toStdString();
     for (const char* option : {"-h, --help ", "--help-all ", "-v, --version "})
         EXPECT_TRUE(all.out.contains(QLatin1String(option))) << option;
+}
+
+TEST(CommandLine, TakesOneCommandForTheRunningCopyWithItsArguments) {
+    const QString here = QDir::currentPath();
+    const struct {
+        QStringList arguments;
+        QStringList command;  // empty: refused, with this error
+        const char* error = "";
+    } cases[] = {
+        {{"--menu"}, {"menu"}},
+        {{"--manage"}, {"manage"}},
+        {{"--reminders"}, {"reminders"}},
+        {{"--quit"}, {"quit"}},
+        {{"--find"}, {"find"}},
+        {{"-platform", "xcb", "--quit"}, {"quit"}},
+        {{"--add", "/tmp"}, {"add", "/tmp"}},
+        {{"--add=/tmp/", "--alias", ""}, {"add", "/tmp", ""}},
+        {{"--alias", "Temp", "--add", "."}, {"add", here, "Temp"}},
+        {{"--menu", "--quit"}, {}, "Give one command at a time."},
+        {{"--add", "/tmp", "--add", "/"}, {}, "Give --add and --alias once each."},
+        {{"--alias", "x"}, {}, "--alias goes with --add."},
+        {{"--add", "/no/such/folder"}, {}, "No such file or folder: /no/such/folder"},
+        {{"--add", ""}, {}, "No such file or folder: "},
+    };
+    const QString help = helpText();
+    for (const auto& c : cases) {
+        const QStringList arguments = QStringList{QStringLiteral("quorvel")} + c.arguments;
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const commandline::Answer answer = commandline::read(arguments);
+        EXPECT_EQ(commandline::asksForCommand(arguments), !c.command.isEmpty());
+        EXPECT_EQ(commandline::answeredWithoutWindows(arguments), c.command.isEmpty());
+        EXPECT_EQ(answer.start, !c.command.isEmpty());
+        EXPECT_EQ(answer.command, c.command);
+        if (c.command.isEmpty()) {
+            EXPECT_EQ(answer.status, 1);
+            EXPECT_EQ(answer.err.toStdString(),
+                      (QString::fromUtf8(c.error) + QStringLiteral("\n\n") + help).toStdString());
+        }
+    }
+    EXPECT_TRUE(commandline::read({QStringLiteral("quorvel")}).command.isEmpty());
+}
+
+TEST(CommandLine, TheHelpListsTheCommandsAndTheExitStatuses) {
+    const QString help = helpText();
+    for (const char* line :
+         {"--menu", "--manage", "--reminders", "--add <path>", "--alias <text>", "--find", "--quit",
+          "Exit status:", "  0  ", "  1  ", "  3  --quit: no copy runs", "  4  "})
+        EXPECT_TRUE(help.contains(QString::fromUtf8(line))) << line;
 }

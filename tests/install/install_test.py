@@ -113,6 +113,23 @@ class InstallTest(unittest.TestCase):
         self.assertEqual(desktop["Categories"], "Utility;")
         self.assertEqual(desktop["StartupNotify"], "false")
 
+    def test_desktop_entries_offer_the_commands(self):
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        parser.read(self.path("share", "applications", APP_ID + ".desktop"), encoding="utf-8")
+        self.assertEqual(parser["Desktop Entry"]["Actions"], "Manage;Reminders;Quit;")
+        for action, option in [("Manage", "--manage"), ("Reminders", "--reminders"), ("Quit", "--quit")]:
+            self.assertEqual(parser["Desktop Action " + action]["Exec"], "quorvel " + option)
+        add = self.path("share", "applications", APP_ID + ".Add.desktop")
+        self.assertValid("desktop-file-validate", add)
+        parser = configparser.ConfigParser(interpolation=None)
+        parser.optionxform = str
+        parser.read(add, encoding="utf-8")
+        entry = parser["Desktop Entry"]
+        self.assertEqual((entry["Name"], entry["Exec"], entry["NoDisplay"], entry["MimeType"]),
+                         ("Add to Quorvel", "quorvel --add %f", "true",
+                          "inode/directory;application/x-executable;application/x-shellscript;"))
+
     def test_metainfo_is_valid_and_names_files_that_exist(self):
         metainfo = self.path("share", "metainfo", APP_ID + ".metainfo.xml")
         self.assertValid("appstreamcli", "validate", "--no-net", "--strict", metainfo)
@@ -146,6 +163,16 @@ class InstallTest(unittest.TestCase):
     def test_man_page_formats_without_warnings(self):
         result = self.assertValid("groff", "-man", "-ww", "-z", "-Tutf8", self.path("share/man/man1/quorvel.1"))
         self.assertEqual(result.stderr, "")
+
+    def test_man_page_lists_the_commands_and_the_exit_statuses(self):
+        text = run("groff", "-man", "-Tutf8", "-P-c", "-P-b", "-P-u",
+                   self.path("share/man/man1/quorvel.1")).stdout
+        section = text.split("COMMANDS", 1)[-1]
+        for command in ["--menu", "--manage", "--reminders", "--add path", "--alias text", "--find", "--quit"]:
+            self.assertIn("\n       " + command, section, command)
+        statuses = text.split("EXIT STATUS", 1)[-1]
+        for status in ["0", "1", "3", "4"]:
+            self.assertRegex(statuses, "\n       %s  " % status)
 
 
 if __name__ == "__main__":

@@ -23,11 +23,13 @@
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <deque>
 #include <filesystem>
@@ -847,3 +849,61 @@ TEST_F(ManageWindows, TheSaveAtTheEndAndADiscardForgetTheRecovery) {
 }
 
 }  // namespace
+
+TEST_F(ManageWindows, DroppedFoldersAndProgramsAreAddedOneAfterTheOtherByTheAddRules) {
+    const std::string music = folder.file("Music"), films = folder.file("Films");
+    const std::string tool = folder.file("tool.sh"), notes = folder.file("notes.txt");
+    std::filesystem::create_directory(music);
+    std::filesystem::create_directory(films);
+    writeBytes(tool, "#!/bin/sh\n");
+    writeBytes(notes, "text\n");
+    std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+    start("[taskdir]\nnombre=1\nmenu0=Films\npath0=" + films + "\n");
+
+    const auto dragOf = [](const std::vector<std::string>& files) {
+        auto* data = new QMimeData;
+        QList<QUrl> urls;
+        for (const std::string& file : files) urls << QUrl::fromLocalFile(QString::fromStdString(file));
+        urls << QUrl(QStringLiteral("https://example.org/"));  // not a local file: passed over
+        data->setUrls(urls);
+        return data;
+    };
+    manage("drops two folders, a program and a text file", [&] {
+        QWidget* viewport = child<QListView>(Form2, "lb1")->viewport();
+        const QPoint at = viewport->rect().center();
+        // Only a text file: the drop is refused.
+        std::unique_ptr<QMimeData> text(dragOf({notes}));
+        QDragEnterEvent refused(at, Qt::CopyAction, text.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &refused);
+        EXPECT_FALSE(refused.isAccepted());
+
+        std::unique_ptr<QMimeData> data(dragOf({music, notes, films, tool}));
+        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        // The first alias dialog answered, the second is scheduled inside it.
+        inModal(Form6, "names the dropped folder", [&] {
+            aliasPrompts << child<QLabel>(Form6, "Label1")->text();
+            child<QLineEdit>(Form6, "Edit1")->setText("Tunes");
+            answerAlias();
+            child<QToolButton>(Form6, "Button1")->click();
+        });
+        QDropEvent drop(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        EXPECT_TRUE(aliasPrompts.isEmpty()) << "the dialogs come after the drop's answer";
+        QTRY_COMPARE(rows(child<QListView>(Form2, "lb1")).size(), 3);
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")),
+                  QStringList({"Films", "Tunes", QString::fromStdString(tool)}));
+        EXPECT_EQ(paths(), QStringList({QString::fromStdString(films), QString::fromStdString(music),
+                                        QString::fromStdString(tool)}));
+        EXPECT_EQ(aliasPrompts,
+                  QStringList({"Enter an alias for the directory " + QString::fromStdString(music),
+                               "Enter an alias for the directory " + QString::fromStdString(tool)}));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, "Directory is already listed !\n\r\n\rALIAS : Films");
+        EXPECT_EQ(pickerRuns, 0);
+        child<QToolButton>(Form2, "SpeedButton2")->click();
+    });
+    EXPECT_EQ(readLaunchList(SettingsFile(settings).read()).size(), 3u);
+}

@@ -1,5 +1,6 @@
 #include "support/TempFolder.h"
 #include "platform/posix/PosixPlatform.h"
+#include "platform/posix/RunPlaces.h"
 #include "support/RecordingOpener.h"
 #include "support/ScopedVariable.h"
 
@@ -293,6 +294,7 @@ TEST(StartAtLogin, WritesTheInstalledEntryWithThisExecutableAndRemovesIt) {
     // The window class the program sets, as the menu entry names it.
     EXPECT_NE(text.find("\nStartupWMClass=Quorvel\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("\nExec=quorvel"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Action"), std::string::npos) << "the menu entry's actions stay out: " << text;
     EXPECT_EQ(std::system(("desktop-file-validate '" + entry + "'").c_str()), 0);
     EXPECT_FALSE(platform.setStartAtLogin(true));  // again: the same file
     EXPECT_EQ(readBytes(entry), text);
@@ -439,4 +441,40 @@ TEST(StartAtLogin, AFolderThatCannotBeMadeIsReported) {
     EXPECT_EQ(why.code, FailureCode::StartAtLoginNotOn);
     EXPECT_EQ(why.systemNumber, static_cast<unsigned long>(ENOTDIR));
     EXPECT_FALSE(platform.startsAtLogin());
+}
+
+TEST(RunPlaces, LieOnlyWhereNoOtherUserCanWrite) {
+    const struct {
+        const char* name;
+        mode_t runtime, settings;  // 0: no such variable / folder as given
+        bool inRuntime, beside;
+    } cases[] = {
+        {"both closed", 0700, 0755, true, true},
+        {"a runtime folder others can write", 0777, 0700, false, true},
+        {"a settings folder others can write", 0700, 0777, true, false},
+        {"no runtime folder", 0, 0700, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder runtime, home;
+        ::chmod(runtime.path().c_str(), c.runtime ? c.runtime : 0700);
+        ::chmod(home.path().c_str(), c.settings);
+        const quorvel::test::ScopedVariable place("XDG_RUNTIME_DIR",
+                                                  c.runtime ? runtime.path().string() : "relative");
+        const std::string ini = home.file("quorvel.ini");
+        const std::vector<std::string> places = quorvel::runFilePlaces(ini, ".sock");
+        std::vector<std::string> expected;
+        if (c.inRuntime) expected.push_back("runtime");
+        if (c.beside) expected.push_back(ini + ".sock");
+        ASSERT_EQ(places.size(), expected.size());
+        std::size_t at = 0;
+        if (c.inRuntime) {
+            EXPECT_EQ(places[0].rfind(runtime.path().string() + "/quorvel-", 0), 0u) << places[0];
+            EXPECT_EQ(places[0].substr(places[0].size() - 5), ".sock");
+            at = 1;
+        }
+        if (c.beside) {
+            EXPECT_EQ(places[at], ini + ".sock");
+        }
+    }
 }

@@ -15,8 +15,14 @@
 #include <QCompleter>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+#include <utility>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -47,6 +53,8 @@ public:
     explicit Dialogs(TForm2& form) : form_(form) {}
 
     std::optional<std::string> pickFolder() override {
+        // A dropped path takes the picker's place.
+        if (form_.dropped_) return std::exchange(form_.dropped_, std::nullopt)->toStdString();
         std::optional<QString> chosen = form_.pickFolder ? form_.pickFolder() : std::nullopt;
         if (!chosen) return std::nullopt;
         return chosen->toStdString();
@@ -138,6 +146,8 @@ TForm2::TForm2(MenuModel& menu, QWidget* parent)
         takeKeyboardRow();
         SpeedButton8Click();
     });
+    // Folders and programs dropped from a file manager are added as Add adds them.
+    lb1->viewport()->setAcceptDrops(true);
 
     pickFolder = [this] { return runFolderPicker(); };
 
@@ -420,6 +430,27 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+QStringList TForm2::addablePaths(const QMimeData* data) const {
+    QStringList paths;
+    if (!session_ || !data || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) continue;
+        const QFileInfo file(url.toLocalFile());
+        if (file.isDir() || (file.isFile() && file.isExecutable()))
+            paths << QDir::toNativeSeparators(QDir::cleanPath(file.absoluteFilePath()));
+    }
+    return paths;
+}
+
+void TForm2::addDropped(const QStringList& paths) {
+    for (const QString& path : paths) {
+        if (!session_ || !isVisible()) return;
+        dropped_ = path;
+        SpeedButton4Click();
+        dropped_.reset();
+    }
+}
+
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lb1 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -438,6 +469,31 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == lb1->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         lb1DblClick();
+        return true;
+    }
+    if (watched == lb1->viewport() &&
+        (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        if (!addablePaths(drag->mimeData()).isEmpty()) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    if (watched == lb1->viewport() && event->type() == QEvent::Drop) {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QStringList paths = addablePaths(drop->mimeData());
+        if (paths.isEmpty()) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        // After the drop has been answered: the file manager is not kept waiting on the
+        // alias dialogs.
+        QTimer::singleShot(0, this, [this, paths] { addDropped(paths); });
         return true;
     }
     return QDialog::eventFilter(watched, event);

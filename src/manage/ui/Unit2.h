@@ -18,6 +18,7 @@ class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QListView;
+class QMimeData;
 class WorkingListModel;
 class QMessageBox;
 class QToolButton;
@@ -99,6 +100,10 @@ private:
     void keepForRecovery(unsigned editsBefore);
     std::optional<QString> runFolderPicker();
     QString typedOrChosenFolder() const;
+    // The dropped folders and program files, in the order given.
+    QStringList addablePaths(const QMimeData* data) const;
+    // Adds each as Add does, the alias dialog asking for each in turn.
+    void addDropped(const QStringList& paths);
     // Hides the dialog without saving, the tray icon back.
     void closeWithoutSaving();
 
@@ -120,6 +125,7 @@ private:
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<quorvel::ManageSession> session_;
     bool showingList_ = false;
+    std::optional<QString> dropped_;  // for Add instead of the folder picker
     quorvel::ui::WindowRecovery recovery_;
 };
 

@@ -25,6 +25,9 @@ void withdrawDesktopNotice(DesktopNotice notice);
 // run's end, after which nothing could be withdrawn any more.
 void withdrawDesktopNotices();
 
+// True when the session has a notification server, running or started on demand.
+bool hasNotificationServer();
+
 // Asks the session's screen saver to start; `done` learns later, on the event loop,
 // whether it did. Never called once `context` is gone.
 void askSessionScreenSaver(QObject* context, std::function<void(bool started)> done);

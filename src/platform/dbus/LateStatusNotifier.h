@@ -53,6 +53,8 @@ public:
     // The tray icon switch: puts the icon into whichever tray it is shown in, or
     // takes it out.
     void setVisible(bool on);
+    // A StatusNotifierItem host that shows items has appeared since.
+    bool hostPresent() const { return hostPresent_; }
 
     // For the D-Bus side of the item.
     QSystemTrayIcon* icon() const { return icon_; }

@@ -302,6 +302,12 @@ std::string autostartEntry(const std::string& executable) {
         size_t end = installed.find('\n', start);
         if (end == std::string_view::npos) end = installed.size();
         const std::string_view line = installed.substr(start, end - start);
+        // The menu entry's actions reach a running copy; started at login they mean nothing.
+        if (line.substr(0, 1) == "[" && line != "[Desktop Entry]") break;
+        if (line.substr(0, 8) == "Actions=") {
+            start = end + 1;
+            continue;
+        }
         if (line.substr(0, 5) == "Exec=")
             entry += "Exec=" + desktopExecArgument(executable);
         else

@@ -1,4 +1,5 @@
 #include "platform/RunLock.h"
+#include "platform/posix/RunPlaces.h"
 
 #include "common/FileSystem.h"
 
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace quorvel {
 
@@ -189,6 +191,17 @@ std::unique_ptr<RunLock> taken(Attempt& attempt) {
 }
 
 }  // namespace
+
+std::vector<std::string> runFilePlaces(const std::string& settingsPath, const std::string& suffix) {
+    const std::string real = realPath(settingsPath);
+    const auto [folder, base] = splitPath(real);
+    std::vector<std::string> places;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && runtime[0] == '/' && fs::folderOpenToOthers(runtime).empty())
+        places.push_back(joinPath(runtime, "quorvel-" + hashName(real) + suffix));
+    if (fs::folderOpenToOthers(folder).empty()) places.push_back(joinPath(folder, base + suffix));
+    return places;
+}
 
 RunLocking lockRun(const std::string& settingsPath) {
     // In the session's own runtime folder, which no one else can write; beside the

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
@@ -109,6 +111,15 @@ void sendNotification(QDBusConnection& bus, const Waiting& what, bool markup) {
 }
 
 }  // namespace
+
+bool hasNotificationServer() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()) return false;
+    QDBusConnectionInterface* names = bus.interface();
+    if (names->isServiceRegistered(kNotifications).value()) return true;
+    const QDBusReply<QStringList> activatable = names->activatableServiceNames();
+    return activatable.isValid() && activatable.value().contains(kNotifications);
+}
 
 DesktopNotice notifyDesktop(const QString& summary, const QString& body) {
     QDBusConnection bus = QDBusConnection::sessionBus();

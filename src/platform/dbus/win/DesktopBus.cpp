@@ -10,6 +10,8 @@ DesktopNotice notifyDesktop(const QString&, const QString&) { return 0; }
 void withdrawDesktopNotice(DesktopNotice) {}
 void withdrawDesktopNotices() {}
 
+bool hasNotificationServer() { return false; }
+
 void askSessionScreenSaver(QObject* context, std::function<void(bool started)> done) {
     QTimer::singleShot(0, context, [done] { done(false); });
 }
