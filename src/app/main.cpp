@@ -12,6 +12,7 @@
 #include "ui/AppContext.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
+#include "ui/Translations.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
         return tell(answer);
     quorvel::ui::letPendingEventsRun();  // before any window is created
     QApplication::setApplicationName(quorvel::ui::kAppTitle);
+    quorvel::ui::installTranslations();  // before any text is made
     // The tray icon keeps the run alive while no window is shown.
     QApplication::setQuitOnLastWindowClosed(false);
     installTooltipWindowNames();

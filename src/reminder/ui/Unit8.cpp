@@ -24,12 +24,12 @@ using namespace quorvel;
 
 TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form8"));
-    setWindowTitle(QStringLiteral("Add an event"));
+    setWindowTitle(tr("Add an event"));
     ui::applyWindowLook(this, 425, 87);
     setFont(ui::fontPx(11));
     move(220, 221);
 
-    Label1 = ui::label(this, QStringLiteral("Event to add : "), QPoint(10, 8));
+    Label1 = ui::label(this, tr("Event to add : "), QPoint(10, 8));
     Label1->setObjectName(QStringLiteral("Label1"));
 
     Edit1 = new QLineEdit(this);
@@ -43,7 +43,7 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     CheckBox1->setGeometry(8, 56, 15, 15);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm8::CheckBox1Click);
 
-    Label2 = ui::label(this, QStringLiteral("Remind me at : "), QPoint(26, 57));
+    Label2 = ui::label(this, tr("Remind me at : "), QPoint(26, 57));
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFixedSize(79, 13);
     // The caption must end before the time field; wide desktop fonts are set smaller.
@@ -60,10 +60,9 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     setTabOrder(Edit1, CheckBox1);
     setTabOrder(CheckBox1, MaskEdit1);
 
-    SpeedButton1 = ui::flatButton(this, QStringLiteral("  &Add    "), QRect(327, 10, 87, 30), pictures::ok());
+    SpeedButton1 = ui::flatButton(this, tr("  &Add    "), QRect(327, 10, 87, 30), pictures::ok());
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton2 =
-        ui::flatButton(this, QStringLiteral("  &Cancel"), QRect(327, 45, 87, 30), pictures::cancel());
+    SpeedButton2 = ui::flatButton(this, tr("  &Cancel"), QRect(327, 45, 87, 30), pictures::cancel());
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm8::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm8::SpeedButton2Click);

@@ -43,13 +43,13 @@ QString shownMessage(const QString& message) {
 
 TForm9::TForm9(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form9"));
-    setWindowTitle(QStringLiteral("Quorvel 1.0 Reminder"));
+    setWindowTitle(tr("Quorvel 1.0 Reminder"));
     ui::applyWindowLook(this, 322, 257);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setFont(ui::fontPx(11));
     move(308, 165);
 
-    Label1 = ui::label(this, QStringLiteral("Quorvel 1.0 Reminder"), QPoint(8, 8), 13);
+    Label1 = ui::label(this, tr("Quorvel 1.0 Reminder"), QPoint(8, 8), 13);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(ui::fontPx(13, true, false, true));
     Label1->setGeometry(8, 8, 305, 16);
@@ -62,7 +62,7 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent) {
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ui::setTextColour(Label2, Qt::yellow);
 
-    SpeedButton1 = ui::flatButton(this, QStringLiteral("  &OK"), QRect(112, 207, 105, 44), okPicture32(),
+    SpeedButton1 = ui::flatButton(this, tr("  &OK"), QRect(112, 207, 105, 44), okPicture32(),
                                   ui::PictureSide::Left, 16, true);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setIconSize(QSize(32, 32));

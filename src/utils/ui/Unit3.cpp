@@ -7,6 +7,7 @@
 #include "ui/RaisedPanel.h"
 #include "utils/AboutInfo.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QFontMetrics>
 #include <QLabel>
@@ -20,8 +21,11 @@ namespace {
 
 const char* const kAddressProperty = "quorvelAddress";
 
-QLabel* linkLabel(QWidget* parent, const std::string& text, const QPoint& at, const std::string& address) {
-    QLabel* link = quorvel::ui::label(parent, QString::fromStdString(text), at, 16);
+// The About texts that the logic marks (utils/AboutInfo.h), in the user's language.
+QString aboutText(const std::string& source) { return QCoreApplication::translate("About", source.c_str()); }
+
+QLabel* linkLabel(QWidget* parent, const QString& text, const QPoint& at, const std::string& address) {
+    QLabel* link = quorvel::ui::label(parent, text, at, 16);
     link->setFont(quorvel::ui::fontPx(16, true, false, true));
     link->adjustSize();
     link->setCursor(Qt::PointingHandCursor);
@@ -53,7 +57,7 @@ void fitInsideBevel(QLabel* label, const QFrame* panel) {
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     using namespace quorvel;
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("About ..."));
+    setWindowTitle(tr("About ..."));
     ui::applyWindowLook(this, 281, 194, ui::WindowBorder::None);
     setFont(ui::fontPx(11));
 
@@ -68,26 +72,27 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(13, 12, 256, 25);  // fixed size, white on teal
 
-    Label2 = ui::label(Panel1, QString::fromStdString(about::kCredit), QPoint(50, 49), 19);
+    Label2 = ui::label(Panel1, aboutText(about::kCreditLead) + QString::fromStdString(about::kAuthor),
+                       QPoint(50, 49), 19);
     Label2->setObjectName(QStringLiteral("Label2"));
     ui::setTextColour(Label2, Qt::yellow);
     fitInsideBevel(Label2, Panel1);
 
-    URLLabel1 =
-        linkLabel(Panel1, about::kContactMail, QPoint(59, 82), about::mailLinkAddress(about::kContactMail));
+    URLLabel1 = linkLabel(Panel1, QString::fromStdString(about::kContactMail), QPoint(59, 82),
+                          about::mailLinkAddress(about::kContactMail));
     URLLabel1->setObjectName(QStringLiteral("URLLabel1"));
-    URLLabel1->setToolTip(QString::fromStdString(about::kMailTooltip));
+    URLLabel1->setToolTip(aboutText(about::kMailTooltip));
 
-    URLLabel2 = linkLabel(Panel1, about::kHomePageCaption, QPoint(51, 106), about::kHomePage);
+    URLLabel2 = linkLabel(Panel1, aboutText(about::kHomePageCaption), QPoint(51, 106), about::kHomePage);
     URLLabel2->setObjectName(QStringLiteral("URLLabel2"));
 
     for (QLabel* link : {URLLabel1, URLLabel2}) link->installEventFilter(this);
 
-    SpeedButton2 = ui::flatButton(Panel1, QStringLiteral("Readme"), QRect(24, 140, 97, 33),
-                                  pictures::readme(), ui::PictureSide::Left, 16, true);
+    SpeedButton2 = ui::flatButton(Panel1, tr("Readme"), QRect(24, 140, 97, 33), pictures::readme(),
+                                  ui::PictureSide::Left, 16, true);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton1 = ui::flatButton(Panel1, QStringLiteral("&Close"), QRect(160, 140, 97, 33),
-                                  pictures::closeCheck(), ui::PictureSide::Left, 16, true);
+    SpeedButton1 = ui::flatButton(Panel1, tr("&Close"), QRect(160, 140, 97, 33), pictures::closeCheck(),
+                                  ui::PictureSide::Left, 16, true);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm3::SpeedButton2Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
