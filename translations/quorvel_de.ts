@@ -296,7 +296,7 @@
     </message>
     <message>
         <source>  &amp;Add       </source>
-        <translation>  &amp;Hinzufügen</translation>
+        <translation>  &amp;Neu</translation>
     </message>
     <message>
         <source> &amp;Remove  </source>
@@ -304,15 +304,15 @@
     </message>
     <message>
         <source>&amp;Clear List</source>
-        <translation>&amp;Liste leeren</translation>
+        <translation>&amp;Leeren</translation>
     </message>
     <message>
         <source> A&amp;bout    </source>
-        <translation> Ü&amp;ber     </translation>
+        <translation> Ü&amp;ber</translation>
     </message>
     <message>
         <source>&amp;Minimize</source>
-        <translation>&amp;Minimieren</translation>
+        <translation>&amp;Ablegen</translation>
     </message>
     <message>
         <source>Registered Directories and Files</source>

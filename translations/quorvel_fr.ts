@@ -296,19 +296,19 @@
     </message>
     <message>
         <source>  &amp;Add       </source>
-        <translation>  &amp;Ajouter   </translation>
+        <translation>  &amp;Ajouter</translation>
     </message>
     <message>
         <source> &amp;Remove  </source>
-        <translation> &amp;Supprimer</translation>
+        <translation> &amp;Enlever</translation>
     </message>
     <message>
         <source>&amp;Clear List</source>
-        <translation>&amp;Vider la liste</translation>
+        <translation>&amp;Vider</translation>
     </message>
     <message>
         <source> A&amp;bout    </source>
-        <translation> À &amp;propos  </translation>
+        <translation> À &amp;propos</translation>
     </message>
     <message>
         <source>&amp;Minimize</source>

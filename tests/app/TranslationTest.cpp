@@ -127,7 +127,7 @@ TEST(Translation, CaptionsOfEachWindow) {
         {[] { return Form2->windowTitle(); }, "Quorvel 1.0 - Manage directories",
          "Quorvel 1.0 - Gérer les dossiers", "Quorvel 1.0 - Ordner verwalten"},
         {[] { return child<QAbstractButton>(Form2, "SpeedButton4")->text(); }, "  &Add       ",
-         "  &Ajouter   ", "  &Hinzufügen"},
+         "  &Ajouter", "  &Neu"},
         {[] { return Form7->windowTitle(); }, "Quorvel's Reminder", "Rappels de Quorvel",
          "Quorvels Erinnerungen"},
         {[] { return child<QLabel>(Form8, "Label2")->text(); },
