@@ -126,8 +126,8 @@ TEST(Translation, CaptionsOfEachWindow) {
     const std::vector<Case> cases = {
         {[] { return Form2->windowTitle(); }, "Quorvel 1.0 - Manage directories",
          "Quorvel 1.0 - Gérer les dossiers", "Quorvel 1.0 - Ordner verwalten"},
-        {[] { return child<QAbstractButton>(Form2, "SpeedButton4")->text(); }, "  &Add       ",
-         "  &Ajouter", "  &Neu"},
+        {[] { return child<QAbstractButton>(Form2, "SpeedButton4")->text(); }, "  &Add       ", "  &Ajouter",
+         "  &Neu"},
         {[] { return Form7->windowTitle(); }, "Quorvel's Reminder", "Rappels de Quorvel",
          "Quorvels Erinnerungen"},
         {[] { return child<QLabel>(Form8, "Label2")->text(); },
