@@ -43,6 +43,9 @@ function(quorvel_add_translations target)
     find_path(QUORVEL_QT_TRANSLATIONS qtbase_fr.qm
       HINTS ${QT_HOST_PATH}/share/qt6/translations /usr/share/qt6/translations NO_CMAKE_FIND_ROOT_PATH REQUIRED)
     foreach(language IN LISTS languages)
+      if(NOT EXISTS ${QUORVEL_QT_TRANSLATIONS}/qtbase_${language}.qm)
+        continue()  # Qt has none for it: its dialogs stay English there
+      endif()
       set(qm ${qm_folder}/qtbase_${language}.qm)
       add_custom_command(OUTPUT ${qm}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${qm_folder}
