@@ -56,6 +56,7 @@ function(quorvel_add_translations target)
   endif()
   qt_add_resources(${target} translations PREFIX /i18n BASE ${qm_folder} FILES ${qm_files})
 
+  set_property(GLOBAL PROPERTY quorvel_lupdate ${lupdate})
   if(lupdate AND NOT TARGET update_translations)
     add_custom_target(update_translations
       COMMAND ${lupdate} -silent -locations none -no-obsolete
