@@ -21,11 +21,12 @@ namespace {
 
 const char* const kAddressProperty = "quorvelAddress";
 
-// The About texts that the logic marks (utils/AboutInfo.h), in the user's language.
+// The About texts that the logic marks (utils/AboutInfo.h), in the user's language; an
+// address has no translation and stays as it is.
 QString aboutText(const std::string& source) { return QCoreApplication::translate("About", source.c_str()); }
 
-QLabel* linkLabel(QWidget* parent, const QString& text, const QPoint& at, const std::string& address) {
-    QLabel* link = quorvel::ui::label(parent, text, at, 16);
+QLabel* linkLabel(QWidget* parent, const std::string& text, const QPoint& at, const std::string& address) {
+    QLabel* link = quorvel::ui::label(parent, aboutText(text), at, 16);
     link->setFont(quorvel::ui::fontPx(16, true, false, true));
     link->adjustSize();
     link->setCursor(Qt::PointingHandCursor);
@@ -78,12 +79,12 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     ui::setTextColour(Label2, Qt::yellow);
     fitInsideBevel(Label2, Panel1);
 
-    URLLabel1 = linkLabel(Panel1, QString::fromStdString(about::kContactMail), QPoint(59, 82),
-                          about::mailLinkAddress(about::kContactMail));
+    URLLabel1 =
+        linkLabel(Panel1, about::kContactMail, QPoint(59, 82), about::mailLinkAddress(about::kContactMail));
     URLLabel1->setObjectName(QStringLiteral("URLLabel1"));
     URLLabel1->setToolTip(aboutText(about::kMailTooltip));
 
-    URLLabel2 = linkLabel(Panel1, aboutText(about::kHomePageCaption), QPoint(51, 106), about::kHomePage);
+    URLLabel2 = linkLabel(Panel1, about::kHomePageCaption, QPoint(51, 106), about::kHomePage);
     URLLabel2->setObjectName(QStringLiteral("URLLabel2"));
 
     for (QLabel* link : {URLLabel1, URLLabel2}) link->installEventFilter(this);
