@@ -3,6 +3,8 @@
 #include "common/FailureTexts.h"
 #include "common/FileSystem.h"
 
+#include <QCoreApplication>
+
 OneCopy lockSettingsFile(const std::string& settingsPath) {
     quorvel::RunLocking locking = quorvel::lockRun(settingsPath);
     OneCopy copy;
@@ -13,7 +15,7 @@ OneCopy lockSettingsFile(const std::string& settingsPath) {
         quorvel::fs::removeLeftoverTemporaries(settingsPath);
         break;
     case quorvel::RunLocking::Outcome::AnotherCopyRuns:
-        copy.refusal = "Quorvel is already running.";
+        copy.refusal = QCoreApplication::translate("OneCopy", "Quorvel is already running.").toStdString();
         copy.anotherRuns = true;
         break;
     case quorvel::RunLocking::Outcome::NotMade:

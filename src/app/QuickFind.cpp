@@ -77,7 +77,7 @@ QuickFind::QuickFind(const quorvel::MenuModel& menu)
     layout->setContentsMargins(4, 4, 4, 4);
     edit_ = new QLineEdit(this);
     edit_->setObjectName(QStringLiteral("FindEdit"));
-    edit_->setPlaceholderText(QStringLiteral("Type words of an alias"));
+    edit_->setPlaceholderText(tr("Type words of an alias"));
     list_ = new QListView(this);
     list_->setObjectName(QStringLiteral("FindList"));
     list_->setUniformItemSizes(true);  // a million rows are laid out at once

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -36,8 +37,9 @@ public:
 
 constexpr int kWheelRows = 3;
 
-QString qText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+// The fixed block's captions, marked in the model's table, in the user's language.
+QString fixedCaption(std::string_view caption) {
+    return QCoreApplication::translate("TrayMenu", std::string(caption).c_str());
 }
 
 }  // namespace
@@ -252,7 +254,7 @@ void TrayMenuView::showArrows() {
 QAction* TrayMenuView::addItem(QMenu* menu, const MenuItem& item) {
     QAction* action = nullptr;
     if (item.kind == ItemKind::Submenu) {
-        utils_->setTitle(qText(item.caption));
+        utils_->setTitle(fixedCaption(item.caption));
         utils_->setIcon(icons_[static_cast<std::size_t>(item.picture)]);
         for (std::size_t k = 0; k < kSubmenuItems; ++k) addItem(utils_, model_.submenuAt(k));
         if (utilsExtra_) utils_->addAction(utilsExtra_);
@@ -260,7 +262,7 @@ QAction* TrayMenuView::addItem(QMenu* menu, const MenuItem& item) {
     } else if (item.isSeparatorLine()) {
         action = menu->addSeparator();
     } else {
-        action = menu->addAction(icons_[static_cast<std::size_t>(item.picture)], qText(item.caption));
+        action = menu->addAction(icons_[static_cast<std::size_t>(item.picture)], fixedCaption(item.caption));
         if (item.command != MenuCommand::None && item.command != MenuCommand::Launch)
             connect(action, &QAction::triggered, this,
                     [this, command = item.command] { emit commandChosen(command); });

@@ -49,7 +49,7 @@ TForm1::TForm1() {
     utilsMenu_ = new QMenu(PopupMenu1);
     utilsMenu_->setObjectName(QStringLiteral("Utils1"));
     // Owned by the window, so that clearing the submenu keeps it.
-    StartAtLogin1 = new QAction(QStringLiteral("Start at &login"), this);
+    StartAtLogin1 = new QAction(tr("Start at &login"), this);
     StartAtLogin1->setObjectName(QStringLiteral("StartAtLogin1"));
     StartAtLogin1->setCheckable(true);
     connect(StartAtLogin1, &QAction::triggered, this, &TForm1::StartAtLogin1Click);

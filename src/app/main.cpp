@@ -14,6 +14,7 @@
 #include "ui/AppContext.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
+#include "ui/Translations.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     // StartupWMClass names. The captions keep their own "Quorvel 1.0".
     QApplication::setApplicationName(QStringLiteral("Quorvel"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Quorvel"));
+    quorvel::ui::installTranslations();  // before any text is made
     // The tray icon keeps the run alive while no window is shown.
     QApplication::setQuitOnLastWindowClosed(false);
     installTooltipWindowNames();

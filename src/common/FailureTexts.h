@@ -2,6 +2,8 @@
 // What the system reports as failed, and the one place that turns a report into the
 // text the user reads. The French texts are the framework's own (the class library the
 // program was designed on; see README), used exactly.
+// Each is a source text of localText (common/LocalText.h): the windows show it in the
+// user's language, and everywhere else it reads as it stands here.
 
 #include "common/FileSystem.h"
 

@@ -4,6 +4,7 @@
 #include "common/FileSystem.h"
 #include "common/IniLines.h"
 #include "common/Integer.h"
+#include "common/LocalText.h"
 #include "launch/NextKey.h"
 
 #include <algorithm>
@@ -24,18 +25,21 @@ struct FixedItem {
 
 constexpr std::array<FixedItem, kFixedItems> kFixedBlock = {{
     {"N1", "-", ItemKind::Separator, MenuCommand::None},
-    {"Utils1", "Utils", ItemKind::Submenu, MenuCommand::None},
-    {"ManageDirectories1", "&Manage Directories and Applications", ItemKind::Command,
-     MenuCommand::ManageDirectories},
-    {"About1", "&About Quorvel", ItemKind::Command, MenuCommand::About},
+    {"Utils1", QUORVEL_TEXT_NOOP("TrayMenu", "Utils"), ItemKind::Submenu, MenuCommand::None},
+    {"ManageDirectories1", QUORVEL_TEXT_NOOP("TrayMenu", "&Manage Directories and Applications"),
+     ItemKind::Command, MenuCommand::ManageDirectories},
+    {"About1", QUORVEL_TEXT_NOOP("TrayMenu", "&About Quorvel"), ItemKind::Command, MenuCommand::About},
     {"N2", "-", ItemKind::Separator, MenuCommand::None},
-    {"Exit1", "&Exit", ItemKind::Command, MenuCommand::Exit},
+    {"Exit1", QUORVEL_TEXT_NOOP("TrayMenu", "&Exit"), ItemKind::Command, MenuCommand::Exit},
 }};
 
 constexpr std::array<FixedItem, kSubmenuItems> kUtilsItems = {{
-    {"ClearDocumentsmenu1", "&Clear \"Documents\" menu", ItemKind::Command, MenuCommand::ClearDocuments},
-    {"ScreenSaver1", "Start &Screen Saver", ItemKind::Command, MenuCommand::ScreenSaver},
-    {"NoteBook1", "Quorvel's Event &Reminder", ItemKind::Command, MenuCommand::NoteBook},
+    {"ClearDocumentsmenu1", QUORVEL_TEXT_NOOP("TrayMenu", "&Clear \"Documents\" menu"), ItemKind::Command,
+     MenuCommand::ClearDocuments},
+    {"ScreenSaver1", QUORVEL_TEXT_NOOP("TrayMenu", "Start &Screen Saver"), ItemKind::Command,
+     MenuCommand::ScreenSaver},
+    {"NoteBook1", QUORVEL_TEXT_NOOP("TrayMenu", "Quorvel's Event &Reminder"), ItemKind::Command,
+     MenuCommand::NoteBook},
 }};
 
 MenuItem fixedItem(const FixedItem& item, Picture picture, bool checked) {

@@ -1,12 +1,14 @@
 #include "manage/ManageSession.h"
 
 #include "common/Failure.h"
+#include "common/LocalText.h"
 #include "launch/LaunchList.h"
 
 namespace quorvel {
 
 std::string alreadyListedMessage(const std::string& alias) {
-    return "Directory is already listed !\n\r\n\rALIAS : " + alias;
+    return localText("ManageDialog", "Directory is already listed !") + "\n\r\n\r" +
+           localText("ManageDialog", "ALIAS : ") + alias;
 }
 
 void ManageSession::load(const IniDocument& doc) {

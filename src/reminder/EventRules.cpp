@@ -1,16 +1,33 @@
 #include "reminder/EventRules.h"
 
+#include "common/LocalText.h"
+
 namespace quorvel {
 
-EventRequest addEventRequest() { return {"Add an event", "Event to add : ", "&Add", "", false, "", "", ""}; }
+EventRequest addEventRequest() {
+    return {localText("EventEditor", "Add an event"),
+            localText("EventEditor", "Event to add : "),
+            localText("EventEditor", "&Add"),
+            "",
+            false,
+            "",
+            "",
+            ""};
+}
 
 EventRequest editEventRequest(const ReminderRow& row) {
-    return {"Edit an event",    "Event : ", "&Save",  row.event,
-            !row.event.empty(), row.time,   row.date, row.days};
+    return {localText("EventEditor", "Edit an event"),
+            localText("EventEditor", "Event : "),
+            localText("EventEditor", "&Save"),
+            row.event,
+            !row.event.empty(),
+            row.time,
+            row.date,
+            row.days};
 }
 
 std::optional<std::string> noteRefusal(const std::string& note) {
-    if (note.empty()) return "You must specify a note to add !";
+    if (note.empty()) return localText("EventEditor", "You must specify a note to add !");
     return std::nullopt;
 }
 

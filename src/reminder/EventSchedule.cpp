@@ -1,12 +1,18 @@
 #include "reminder/EventSchedule.h"
 
+#include "common/LocalText.h"
+
 #include <array>
 
 namespace quorvel {
 
 namespace {
 
-constexpr std::array<const char*, 7> kDayNames{"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+constexpr std::array<const char*, 7> kDayNames{
+    QUORVEL_TEXT_NOOP("EventEditor", "Mon"), QUORVEL_TEXT_NOOP("EventEditor", "Tue"),
+    QUORVEL_TEXT_NOOP("EventEditor", "Wed"), QUORVEL_TEXT_NOOP("EventEditor", "Thu"),
+    QUORVEL_TEXT_NOOP("EventEditor", "Fri"), QUORVEL_TEXT_NOOP("EventEditor", "Sat"),
+    QUORVEL_TEXT_NOOP("EventEditor", "Sun")};
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -126,17 +132,22 @@ std::string daysText(WeekdaySet days) {
     return text;
 }
 
+std::string weekdayName(int day) {
+    if (day < 1 || day > 7) return {};
+    return localText("EventEditor", kDayNames[static_cast<std::size_t>(day - 1)]);
+}
+
 std::string daysShown(WeekdaySet days) {
     std::string text;
     forEachRun(days, [&](int first, int last) {
         auto day = [&](int d) {
             if (!text.empty()) text += ',';
-            text += kDayNames[static_cast<std::size_t>(d - 1)];
+            text += weekdayName(d);
         };
         if (last - first >= 2) {
             day(first);
             text += "\u2013";
-            text += kDayNames[static_cast<std::size_t>(last - 1)];
+            text += weekdayName(last);
         } else {
             for (int d = first; d <= last; ++d) day(d);
         }

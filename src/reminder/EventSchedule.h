@@ -38,8 +38,10 @@ inline constexpr WeekdaySet kEveryWeekday = 0x7F;
 std::optional<WeekdaySet> readDays(std::string_view text);
 // The form with every run of three or more days as a range.
 std::string daysText(WeekdaySet days);
-// "Mon–Fri", "Mon,Wed", "Sat,Sun".
+// "Mon–Fri", "Mon,Wed", "Sat,Sun" (the day names in the user's language).
 std::string daysShown(WeekdaySet days);
+// A weekday's short name, 1 (Monday) to 7, in the user's language.
+std::string weekdayName(int day);
 
 // What a row's texts mean. A date and days both set (by hand): the date.
 struct EventSchedule {

@@ -39,7 +39,7 @@ void showPlainMessage(const QString& text) {
     }
     QMessageBox box(QMessageBox::NoIcon, kAppTitle, text, QMessageBox::NoButton);
     box.setTextFormat(Qt::PlainText);  // messages hold aliases
-    box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.addButton(QCoreApplication::translate("Messages", "OK"), QMessageBox::AcceptRole);
     box.exec();
 }
 

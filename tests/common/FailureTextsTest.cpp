@@ -1,4 +1,5 @@
 #include "common/FailureTexts.h"
+#include "common/LocalText.h"
 #include "common/Paths.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,28 @@ TEST(FailureTexts, EveryReportReadsAsTheUserSeesIt) {
     EXPECT_EQ(invalidInputText(),
               "Valeur d'entrée incorrecte. Utiliser Echap pour abandonner les modifications");
     EXPECT_EQ(unexpectedFailureText(), "An unexpected failure occurred");
+}
+
+// The windows' translator sees each text's source whole, a sentence with its placeholders,
+// and may move them; a placeholder inside a path or a reason is the user's, kept as it is.
+TEST(FailureTexts, ATranslatorGetsWholeSentencesAndMovesTheirPlaceholders) {
+    setTextTranslator([](const char* context, const char* source) -> std::string {
+        const std::string text = source;
+        EXPECT_EQ(std::string(context), "FailureTexts") << text;
+        if (text == "The settings file %1 cannot be read (%2); the lists start empty and cannot be saved")
+            return "(%2) %1 %3";
+        if (text == "it is a folder") return "a folder %1";
+        if (text == "Ne peut écrire dans %s") return "Kann nicht in %s schreiben";
+        if (text == "Quorvel cannot make its lock file %1: %2.") return "%2 <- %1";
+        if (text == "error %s") return "Fehler %s";
+        return "?" + text;
+    });
+    EXPECT_EQ(unreadableText("/tmp/%2%s%1", fs::Unreadable::Folder), "(a folder %1) /tmp/%2%s%1 %3");
+    EXPECT_EQ(cannotWriteText("/tmp/%s"), "Kann nicht in /tmp/%s schreiben");
+    EXPECT_EQ(cannotLockText({LockProblem::System, "/run/q%1.lock", "", 5}), "Fehler 5 <- /run/q%1.lock");
+    EXPECT_EQ(failureText({FailureCode::FileNotFound}), "?Fichier introuvable");
+    setTextTranslator(nullptr);
+    EXPECT_EQ(failureText({FailureCode::FileNotFound}), "Fichier introuvable");
 }
 
 TEST(Paths, FolderOfAPathByItsSeparators) {

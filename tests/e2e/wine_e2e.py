@@ -23,6 +23,7 @@ PICKED = "C:\\windows\\system32"    # typed into the native folder picker
 SAVER = "C:\\Savers\\standin.scr"   # the registered screen saver of the second saver test
 RECENT_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"
 FIRST_CHECK = 58                    # seconds from the start to the first due check
+MAKE_LOCALES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "make-test-locales")
 LAUNCH_SECTION = "[TASKDIR]\r\nNombre=1\r\nmenu0=&Work Folder\r\nPath0=%s\r\n" % WORK_FOLDER
 OPTIONS_SECTION = "[Options]\r\nHotkey=Ctrl+Alt+F12\r\n"  # kept as it is by every save
 
@@ -284,6 +285,33 @@ class WineTest(unittest.TestCase):
         s = self.s
         self.assertEqual(s.exit_from_menu(), 0)
         s.wait_for(lambda: s.tray_icon() is None, what="the icon to leave the tray")
+
+    # -- another language -----------------------------------------------------------------------------
+
+    def test_12_a_german_desktop_gets_the_german_windows(self):
+        """A run of its own, under LANG=de_DE.UTF-8 (compiled into a folder of the test's own):
+        Wine gives the program a German user locale, and quorvel.exe finds its translation
+        among its resources."""
+        locales = os.path.join(harness.output_dir("wine-german"), "locales")
+        subprocess.run([MAKE_LOCALES, locales, "de_DE"], check=True)
+        with wine.Session("wine-german", os.environ["QUORVEL_WINE_PREFIX"]) as g:
+            g.start_display()
+            g.start_quorvel(LAUNCH_SECTION, env={"LANG": "de_DE.UTF-8", "LOCPATH": locales})
+            g.wait_for_tray_icon(60)
+            g.popup_tray_menu()
+            g.choose_menu_item([3])  # "Ordner und Programme &verwalten"
+            dialog = g.wait_for(lambda: g.windows_named("Quorvel 1.0 - Ordner verwalten"), 20,
+                                what="the German manage dialog")[0]
+            time.sleep(0.5)
+            g.screenshot("manage-dialog-german", dialog)
+            x, y, w, h = g.geometry(dialog)
+            border = (w - 392) // 2
+            g.press(x + border + 14 + 38, y + h - 216 - border + 175 + 13)  # "&Ablegen"
+            g.wait_for(lambda: dialog not in g.mapped_windows(), what="the manage dialog to close")
+            g.wait_for_tray_icon()
+            g.popup_tray_menu()
+            g.choose_menu_item(["&Beenden"])
+            self.assertEqual(g.quorvel.wait(10), 0)
 
 
 if __name__ == "__main__":

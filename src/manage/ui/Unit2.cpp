@@ -75,7 +75,7 @@ TForm2::TForm2(MenuModel& menu, QWidget* parent)
       dialogs_(std::make_unique<Dialogs>(*this)),
       recovery_(kManageRecovery, "the manage dialog") {
     setObjectName("Form2");
-    setWindowTitle("Quorvel 1.0 - Manage directories");
+    setWindowTitle(tr("Quorvel 1.0 - Manage directories"));
     ui::applyWindowLook(this, 392, 216);
 
     auto button = [this](const char* name, const QString& caption, QRect place, const QIcon& picture) {
@@ -83,11 +83,11 @@ TForm2::TForm2(MenuModel& menu, QWidget* parent)
         b->setObjectName(name);
         return b;
     };
-    SpeedButton4 = button("SpeedButton4", "  &Add       ", {14, 9, 77, 27}, pictures::add());
-    SpeedButton3 = button("SpeedButton3", " &Remove  ", {14, 40, 77, 27}, pictures::remove());
-    SpeedButton1 = button("SpeedButton1", "&Clear List", {14, 71, 77, 28}, pictures::clear());
-    SpeedButton5 = button("SpeedButton5", " A&bout    ", {14, 147, 77, 27}, pictures::about());
-    SpeedButton2 = button("SpeedButton2", "&Minimize", {14, 175, 77, 27}, pictures::minimize());
+    SpeedButton4 = button("SpeedButton4", tr("  &Add       "), {14, 9, 77, 27}, pictures::add());
+    SpeedButton3 = button("SpeedButton3", tr(" &Remove  "), {14, 40, 77, 27}, pictures::remove());
+    SpeedButton1 = button("SpeedButton1", tr("&Clear List"), {14, 71, 77, 28}, pictures::clear());
+    SpeedButton5 = button("SpeedButton5", tr(" A&bout    "), {14, 147, 77, 27}, pictures::about());
+    SpeedButton2 = button("SpeedButton2", tr("&Minimize"), {14, 175, 77, 27}, pictures::minimize());
     SpeedButton7 = button("SpeedButton7", QString(), {341, 38, 42, 52}, pictures::arrowUp());
     SpeedButton8 = button("SpeedButton8", QString(), {341, 105, 42, 52}, pictures::arrowDown());
     // The arrows are the only content of their tall buttons: drawn twice as large.
@@ -101,7 +101,7 @@ TForm2::TForm2(MenuModel& menu, QWidget* parent)
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setGeometry(14, 101, 76, 7);
 
-    Label2 = new QLabel("Registered Directories and Files", this);
+    Label2 = new QLabel(tr("Registered Directories and Files"), this);
     Label2->setObjectName("Label2");
     Label2->setTextFormat(Qt::PlainText);
     Label2->setGeometry(94, 7, 235, 19);
@@ -120,7 +120,7 @@ TForm2::TForm2(MenuModel& menu, QWidget* parent)
     lb1->setModel(model_);
     lb1->setGeometry(93, 21, 236, 180);
     lb1->setFont(ui::fontPx(13, true));
-    lb1->setToolTip("Double-click an item to modify it's alias.");
+    lb1->setToolTip(tr("Double-click an item to modify it's alias."));
     lb1->setSelectionMode(QAbstractItemView::SingleSelection);
     lb1->setUniformItemSizes(true);
     // Rows hold long aliases cut without being measured; each is fitted as it is painted.
@@ -197,13 +197,13 @@ int TForm2::confirmClear() {
 }
 
 void TForm2::makeChildDialogs() {
-    MsgBox1 = new QMessageBox(QMessageBox::Information, "Clear Directories List ?",
-                              "Are tyou sure you want to clear all listes directories ?",
+    MsgBox1 = new QMessageBox(QMessageBox::Information, tr("Clear Directories List ?"),
+                              tr("Are tyou sure you want to clear all listes directories ?"),
                               QMessageBox::Yes | QMessageBox::No, this);
     MsgBox1->setObjectName("MsgBox1");
     MsgBox1->setTextFormat(Qt::PlainText);
-    MsgBox1->button(QMessageBox::Yes)->setText("&Yes");
-    MsgBox1->button(QMessageBox::No)->setText("&No");
+    MsgBox1->button(QMessageBox::Yes)->setText(tr("&Yes"));
+    MsgBox1->button(QMessageBox::No)->setText(tr("&No"));
 
     // Qt's file dialog keeps its history and view in QSettings' user scope
     // ("QtProject"), which would put a file of Qt's own beside the user's settings.
@@ -213,7 +213,7 @@ void TForm2::makeChildDialogs() {
     const QString nowhere = QCoreApplication::applicationFilePath() + "/nowhere";
     for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
         QSettings::setPath(format, QSettings::UserScope, nowhere);
-    bddlg1 = new QFileDialog(this, "Choose a directory to add");
+    bddlg1 = new QFileDialog(this, tr("Choose a directory to add"));
     bddlg1->setObjectName("bddlg1");
     bddlg1->setFileMode(QFileDialog::Directory);
     bddlg1->setOption(QFileDialog::ShowDirsOnly);

@@ -18,11 +18,11 @@ using namespace quorvel;
 
 TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     setObjectName("Form6");
-    setWindowTitle("Directory alias");
+    setWindowTitle(tr("Directory alias"));
     ui::applyWindowLook(this, 353, 61);
     move(235, 207);
 
-    Label1 = ui::label(this, "Type an alias for this directory : ", QPoint(8, 8), 11);
+    Label1 = ui::label(this, tr("Type an alias for this directory : "), QPoint(8, 8), 11);
     Label1->setObjectName("Label1");
 
     Edit1 = new QLineEdit(this);
@@ -32,7 +32,7 @@ TForm6::TForm6(QWidget* parent) : QDialog(parent) {
     ui::paintWhiteField(Edit1);
     Edit1->setAccessibleName(tr("Alias"));
 
-    Button1 = ui::flatButton(this, "&Add", QRect(272, 27, 73, 25));
+    Button1 = ui::flatButton(this, tr("&Add"), QRect(272, 27, 73, 25));
     Button1->setObjectName("Button1");
     connect(Button1, &QToolButton::clicked, this, &TForm6::SpeedButton1Click);
     // Only the button ends the dialog: neither Escape nor Enter does.

@@ -57,7 +57,7 @@ int screenWidth(const QWidget* widget) {
 TForm7::TForm7(EventList& liveEvents, QWidget* parent)
     : QDialog(parent), events_(liveEvents), recovery_(kReminderRecovery, "the reminder list") {
     setObjectName(QStringLiteral("Form7"));
-    setWindowTitle(QStringLiteral("Quorvel's Reminder"));
+    setWindowTitle(tr("Quorvel's Reminder"));
     ui::applyWindowLook(this, 398, 213);
     setFont(ui::fontPx(11));
 
@@ -92,13 +92,12 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent)
     // Anywhere in the grid, the empty area below the last row included.
     StringGrid1->viewport()->installEventFilter(this);
 
-    SpeedButton1 = ui::flatButton(this, QStringLiteral("    &Add  "), QRect(304, 8, 89, 33), pictures::add());
+    SpeedButton1 = ui::flatButton(this, tr("    &Add  "), QRect(304, 8, 89, 33), pictures::add());
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton2 =
-        ui::flatButton(this, QStringLiteral("  &Delete"), QRect(304, 48, 89, 33), pictures::deleteItem());
+    SpeedButton2 = ui::flatButton(this, tr("  &Delete"), QRect(304, 48, 89, 33), pictures::deleteItem());
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton3 = ui::flatButton(this, QStringLiteral("&Close"), QRect(304, 168, 89, 33),
-                                  pictures::closeCheck(), ui::PictureSide::Left);
+    SpeedButton3 = ui::flatButton(this, tr("&Close"), QRect(304, 168, 89, 33), pictures::closeCheck(),
+                                  ui::PictureSide::Left);
     SpeedButton3->setObjectName(QStringLiteral("SpeedButton3"));
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm7::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm7::SpeedButton2Click);

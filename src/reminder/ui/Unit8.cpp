@@ -27,13 +27,13 @@ using namespace quorvel;
 
 TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form8"));
-    setWindowTitle(QStringLiteral("Add an event"));
+    setWindowTitle(tr("Add an event"));
     // The designed 87 pixels, and below them the date and weekday rows.
     ui::applyWindowLook(this, 425, 142);
     setFont(ui::fontPx(11));
     move(220, 221);
 
-    Label1 = ui::label(this, QStringLiteral("Event to add : "), QPoint(10, 8));
+    Label1 = ui::label(this, tr("Event to add : "), QPoint(10, 8));
     Label1->setObjectName(QStringLiteral("Label1"));
 
     Edit1 = new QLineEdit(this);
@@ -47,7 +47,7 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     CheckBox1->setGeometry(8, 56, 15, 15);
     connect(CheckBox1, &QCheckBox::toggled, this, &TForm8::CheckBox1Click);
 
-    Label2 = ui::label(this, QStringLiteral("Remind me at : "), QPoint(26, 57));
+    Label2 = ui::label(this, tr("Remind me at : "), QPoint(26, 57));
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setFixedSize(79, 13);
     // The caption must end before the time field; wide desktop fonts are set smaller.
@@ -67,7 +67,7 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     MaskEdit1->setAccessibleName(tr("Time"));
 
     // Once on a date, or on some weekdays, or (neither) every day.
-    CheckBox2 = new QCheckBox(QStringLiteral("&Once on"), this);
+    CheckBox2 = new QCheckBox(tr("&Once on"), this);
     CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     CheckBox2->setGeometry(8, 91, 80, 19);
     ui::setTextColour(CheckBox2, Qt::white);
@@ -84,9 +84,8 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     DateEdit1->setEnabled(false);
     connect(CheckBox2, &QCheckBox::toggled, this, &TForm8::CheckBox2Click);
     DateEdit1->setAccessibleName(tr("Date"));
-    static const char* const dayNames[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
     for (int d = 0; d < 7; ++d) {
-        auto* box = new QCheckBox(QString::fromLatin1(dayNames[d]), this);
+        auto* box = new QCheckBox(QString::fromStdString(weekdayName(d + 1)), this);
         box->setObjectName(QStringLiteral("DayBox%1").arg(d + 1));
         box->setGeometry(8 + d * 58, 117, 56, 19);
         ui::setTextColour(box, Qt::white);
@@ -94,10 +93,9 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
         DayBoxes[d] = box;
     }
 
-    SpeedButton1 = ui::flatButton(this, QStringLiteral("  &Add    "), QRect(327, 10, 87, 30), pictures::ok());
+    SpeedButton1 = ui::flatButton(this, tr("  &Add    "), QRect(327, 10, 87, 30), pictures::ok());
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton2 =
-        ui::flatButton(this, QStringLiteral("  &Cancel"), QRect(327, 45, 87, 30), pictures::cancel());
+    SpeedButton2 = ui::flatButton(this, tr("  &Cancel"), QRect(327, 45, 87, 30), pictures::cancel());
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     ui::setTabOrder({Edit1, CheckBox1, MaskEdit1, CheckBox2, DateEdit1, DayBoxes[0], DayBoxes[1], DayBoxes[2],
                      DayBoxes[3], DayBoxes[4], DayBoxes[5], DayBoxes[6], SpeedButton1, SpeedButton2});

@@ -65,13 +65,13 @@ protected:
 
 TForm9::TForm9(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Form9"));
-    setWindowTitle(QStringLiteral("Quorvel 1.0 Reminder"));
+    setWindowTitle(tr("Quorvel 1.0 Reminder"));
     ui::applyWindowLook(this, 322, 257);
     setWindowFlags(windowFlags() | Qt::WindowStaysOnTopHint);
     setFont(ui::fontPx(11));
     move(308, 165);
 
-    Label1 = ui::label(this, QStringLiteral("Quorvel 1.0 Reminder"), QPoint(8, 8), 13);
+    Label1 = ui::label(this, tr("Quorvel 1.0 Reminder"), QPoint(8, 8), 13);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(ui::fontPx(13, true, false, true));
     Label1->setGeometry(8, 8, 305, 16);
@@ -86,20 +86,20 @@ TForm9::TForm9(QWidget* parent) : QDialog(parent) {
     Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     ui::setTextColour(Label2, Qt::yellow);
 
-    SpeedButton1 = ui::flatButton(this, QStringLiteral("  &OK"), QRect(112, 207, 105, 44), okPicture32(),
+    SpeedButton1 = ui::flatButton(this, tr("  &OK"), QRect(112, 207, 105, 44), okPicture32(),
                                   ui::PictureSide::Left, 16, true);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setIconSize(QSize(32, 32));
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm9::SpeedButton1Click);
 
     // Beside OK, in the space to its right: the snooze and its span.
-    SpeedButton2 = ui::flatButton(this, QStringLiteral("&Snooze"), QRect(225, 207, 89, 22), QIcon());
+    SpeedButton2 = ui::flatButton(this, tr("&Snooze"), QRect(225, 207, 89, 22), QIcon());
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm9::SpeedButton2Click);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setGeometry(225, 231, 89, 20);
-    for (int minutes : kSnoozeMinutes) ComboBox1->addItem(QStringLiteral("%1 minutes").arg(minutes), minutes);
+    for (int minutes : kSnoozeMinutes) ComboBox1->addItem(tr("%1 minutes").arg(minutes), minutes);
     ComboBox1->setCurrentIndex(ComboBox1->findData(kDefaultSnooze));
     ComboBox1->setAccessibleName(tr("Snooze for"));
     ComboBox1->view()->setAccessibleName(tr("Snooze for"));  // its list of spans

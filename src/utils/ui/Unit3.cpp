@@ -9,6 +9,7 @@
 
 #include <QAccessibleWidget>
 #include <QFocusEvent>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QShortcut>
@@ -26,6 +27,10 @@ quorvel::ui::FormSlot<TForm3> Form3;
 namespace {
 
 const char* const kAddressProperty = "quorvelAddress";
+
+// The About texts that the logic marks (utils/AboutInfo.h), in the user's language; an
+// address has no translation and stays as it is.
+QString aboutText(const std::string& source) { return QCoreApplication::translate("About", source.c_str()); }
 
 // A link the keyboard reaches too: Tab gives it the focus (a frame shows it while the
 // keyboard put it there), Space or Return opens it.
@@ -91,7 +96,7 @@ QAccessibleInterface* linkAccessible(const QString&, QObject* object) {
 LinkLabel* linkLabel(QWidget* parent, const std::string& text, const QPoint& at, const std::string& address) {
     auto* link = new LinkLabel(parent);
     link->setTextFormat(Qt::PlainText);
-    link->setText(QString::fromStdString(text));
+    link->setText(aboutText(text));
     quorvel::ui::setTextColour(link, Qt::white);
     link->move(at);
     link->setFont(quorvel::ui::fontPx(16, true, false, true));
@@ -126,7 +131,7 @@ void fitInsideBevel(QLabel* label, const QFrame* panel) {
 TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     using namespace quorvel;
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("About ..."));
+    setWindowTitle(tr("About ..."));
     ui::applyWindowLook(this, 281, 194, ui::WindowBorder::None);
     setFont(ui::fontPx(11));
 
@@ -141,7 +146,8 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(13, 12, 256, 25);  // fixed size, white on teal
 
-    Label2 = ui::label(Panel1, QString::fromStdString(about::kCredit), QPoint(50, 49), 19);
+    Label2 = ui::label(Panel1, aboutText(about::kCreditLead) + QString::fromStdString(about::kAuthor),
+                       QPoint(50, 49), 19);
     Label2->setObjectName(QStringLiteral("Label2"));
     ui::setTextColour(Label2, Qt::yellow);
     fitInsideBevel(Label2, Panel1);
@@ -152,14 +158,14 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     URLLabel1 =
         linkLabel(Panel1, about::kContactMail, QPoint(59, 82), about::mailLinkAddress(about::kContactMail));
     URLLabel1->setObjectName(QStringLiteral("URLLabel1"));
-    URLLabel1->setToolTip(QString::fromStdString(about::kMailTooltip));
+    URLLabel1->setToolTip(aboutText(about::kMailTooltip));
 
     URLLabel2 = linkLabel(Panel1, about::kHomePageCaption, QPoint(51, 106), about::kHomePage);
     URLLabel2->setObjectName(QStringLiteral("URLLabel2"));
 
     // Qt's licence asks that its use be told: a small link in the strip under the
     // buttons, above the bevel, where it moves nothing of the window's design.
-    AboutQtLabel = linkLabel(Panel1, "About Qt", QPoint(0, 0), std::string());
+    AboutQtLabel = linkLabel(Panel1, QT_TRANSLATE_NOOP("About", "About Qt"), QPoint(0, 0), std::string());
     AboutQtLabel->setObjectName(QStringLiteral("AboutQtLabel"));
     AboutQtLabel->setFont(ui::fontPx(10, true, false, true));
     AboutQtLabel->adjustSize();
@@ -168,11 +174,11 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
 
     for (QLabel* link : {URLLabel1, URLLabel2, AboutQtLabel}) link->installEventFilter(this);
 
-    SpeedButton2 = ui::flatButton(Panel1, QStringLiteral("Readme"), QRect(24, 140, 97, 33),
-                                  pictures::readme(), ui::PictureSide::Left, 16, true);
+    SpeedButton2 = ui::flatButton(Panel1, tr("Readme"), QRect(24, 140, 97, 33), pictures::readme(),
+                                  ui::PictureSide::Left, 16, true);
     SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
-    SpeedButton1 = ui::flatButton(Panel1, QStringLiteral("&Close"), QRect(160, 140, 97, 33),
-                                  pictures::closeCheck(), ui::PictureSide::Left, 16, true);
+    SpeedButton1 = ui::flatButton(Panel1, tr("&Close"), QRect(160, 140, 97, 33), pictures::closeCheck(),
+                                  ui::PictureSide::Left, 16, true);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     connect(SpeedButton2, &QToolButton::clicked, this, &TForm3::SpeedButton2Click);
     connect(SpeedButton1, &QToolButton::clicked, this, &TForm3::SpeedButton1Click);
