@@ -1,11 +1,14 @@
-// What the [Options] key gives where the session lets no program take keys (the
-// tests' offscreen screen, as a Wayland session does); the X11 grab and the report of
-// a key held by another program are tested end to end (tests/e2e/hotkey_e2e.py).
+// What the [Options] key gives in the tests' offscreen session: on Linux a session that
+// lets no program take keys (as Wayland does), while Windows registers the key whatever
+// the screen. The X11 grab and the report of a key held by another program are tested
+// end to end (tests/e2e/hotkey_e2e.py, and under Wine tests/e2e/wine_e2e.py).
 #include "app/MenuHotkey.h"
 #include "common/IniFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <QSysInfo>
 
 #include <fstream>
 
@@ -21,8 +24,10 @@ TEST(MenuHotkey, NoKeyIsTakenSilentlyAndEveryOtherAnswerSaysWhy) {
         {"[Options]\nHotkey=\n", ""},
         {"[Options]\nHotkey=   \n", ""},
         {"[options]\nhotkey=ctrl+alt+space\n",
-         "This desktop lets no program take the key Ctrl+Alt+Space for itself. Bind the command "
-         "\"quorvel --menu\" to it in the desktop's keyboard settings."},
+         QSysInfo::productType() == QLatin1String("windows")
+             ? ""
+             : "This desktop lets no program take the key Ctrl+Alt+Space for itself. Bind the command "
+               "\"quorvel --menu\" to it in the desktop's keyboard settings."},
         {"[Options]\nHotkey=Ctrl+Alt+Nowhere\n",
          "\"Ctrl+Alt+Nowhere\" (Hotkey= in the [Options] section of the settings file) is no key combination "
          "that Quorvel can take, such as Ctrl+Alt+Space."},
