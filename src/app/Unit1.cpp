@@ -44,6 +44,8 @@ TForm1::TForm1() {
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    // Named as the program's windows are where the menu is a window of its own (Wayland).
+    PopupMenu1->setWindowTitle(ui::kAppTitle);
     PopupMenu1->setSeparatorsCollapsible(false);  // an alias "-" is a line of its own
     connect(PopupMenu1, &QMenu::aboutToShow, this, &TForm1::PopupMenu1Popup);
     utilsMenu_ = new QMenu(PopupMenu1);
@@ -138,7 +140,6 @@ QListView* TForm1::workingPaths() {
 void TForm1::showWorkingPaths(QAbstractItemModel* model) {
     QListView* list = workingPaths();
     if (list->model() != model) list->setModel(model);
-    list->setModelColumn(1);
 }
 
 void TForm1::refreshPopupMenu() { menuView_->refresh(); }

@@ -41,7 +41,7 @@ public slots:
     void setTrayIconActive(bool on);
     // Makes PopupMenu1 show the menu model as it is now.
     void refreshPopupMenu();
-    // LBDirs shows the paths of the manage dialog's working list: column 1 of its model.
+    // LBDirs shows the paths of the manage dialog's working list, a view of its model.
     void showWorkingPaths(QAbstractItemModel* model);
 
     void FormCreate();

@@ -63,8 +63,8 @@ class HotkeyTest(unittest.TestCase):
             try:
                 # The splash has the same name: the report comes after it.
                 box = s.wait_for(lambda: [w for w in visible_named(s, second.pid, "Quorvel 1.0")
-                                          if s.geometry(w) and s.geometry(w)[2:] != (328, 136)], timeout=30,
-                                 what="the report")[0]
+                                          if (s.geometry(w) or (0, 0, 328, 136))[2:] != (328, 136)],
+                                 timeout=30, what="the report")[0]
                 time.sleep(0.3)
                 s.screenshot("hotkey-held", box)
                 s.x("xdotool", "windowactivate", "--sync", str(box))

@@ -110,11 +110,12 @@ class KeyboardTest(unittest.TestCase):
             self.assertRegex(harness.read_text(ini),
                              r"\[Reminder\]\nTime0=\"  :  \"\nEvent0=Call back soon\nnombre=1\n$")
 
-            # About: Tab to the mail link and Return; Alt+H and Alt+R; "&Close" by Alt+C.
+            # About: Tab past "About Qt" to the mail link and Return; Alt+H and Alt+R;
+            # "&Close" by Alt+C.
             host.wait_for_item()
             host.click(["_About Quorvel"])
             about = self.window(s, "About ...")
-            s.keys("Tab", "Return")
+            s.keys("Tab", "Tab", "Return")
             s.wait_for(lambda: ["mailto:quorvel@example.org"] in s.opened(), what="the mail link")
             s.keys("alt+h")
             s.wait_for(lambda: ["https://example.org/quorvel"] in s.opened(), what="the home page")

@@ -267,8 +267,8 @@ class WineTest(unittest.TestCase):
         try:
             # The splash bears the same name: the report is the other window of that name.
             box = s.wait_for(lambda: [w for w in s.x_windows_named("Quorvel 1.0")
-                                      if s.geometry(w) and s.geometry(w)[2:] != (328, 136)], timeout=60,
-                             what="the report of the held key")[0]
+                                      if (s.geometry(w) or (0, 0, 328, 136))[2:] != (328, 136)],
+                             timeout=60, what="the report of the held key")[0]
             time.sleep(0.5)
             s.screenshot("hotkey-held", box)
             x, y, w, h = s.geometry(box)

@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractProxyModel>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
@@ -331,8 +332,9 @@ TEST_F(ManageWindows, TheAliasesAndThePathsAreViewsOfOneModel) {
     manage("looks at both lists", [&] {
         const QListView* lb1 = child<QListView>(Form2, "lb1");
         const QListView* paths = child<QListView>(Form1, "LBDirs");
-        EXPECT_EQ(paths->model(), lb1->model());
-        EXPECT_NE(paths->modelColumn(), lb1->modelColumn());
+        const auto* proxy = qobject_cast<const QAbstractProxyModel*>(paths->model());
+        ASSERT_NE(proxy, nullptr);
+        EXPECT_EQ(proxy->sourceModel(), lb1->model());
         child<QToolButton>(Form2, "SpeedButton2")->click();
     });
 }

@@ -115,6 +115,8 @@ TForm2::TForm2(MenuModel& menu, QWidget* parent)
 
     // Made after Label2, so the list lies over the label's lower edge.
     model_ = new WorkingListModel(this);
+    pathsModel_ = new WorkingPathsModel(this);
+    pathsModel_->setSourceModel(model_);
     lb1 = new QListView(this);
     lb1->setObjectName("lb1");
     lb1->setModel(model_);
@@ -274,7 +276,7 @@ void TForm2::showList() {
     showingList_ = true;
     model_->setWidestCaption(widestCaption(this));
     model_->showList(&session_->list());
-    emit workingPathsShown(model_);
+    emit workingPathsShown(pathsModel_);
     showCurrent();
     showingList_ = false;
 }

@@ -20,6 +20,7 @@ class QLabel;
 class QListView;
 class QMimeData;
 class WorkingListModel;
+class WorkingPathsModel;
 class QMessageBox;
 class QToolButton;
 
@@ -114,10 +115,11 @@ private:
     QToolButton* SpeedButton5 = nullptr;  // " A&bout    "
     QToolButton* SpeedButton2 = nullptr;  // "&Minimize"
     QLabel* Label2 = nullptr;
-    QListView* lb1 = nullptr;             // the aliases; the paths go to the main window's LBDirs
-    WorkingListModel* model_ = nullptr;   // the working list, for lb1 and LBDirs
-    QToolButton* SpeedButton7 = nullptr;  // up
-    QToolButton* SpeedButton8 = nullptr;  // down
+    QListView* lb1 = nullptr;                  // the aliases; the paths go to the main window's LBDirs
+    WorkingListModel* model_ = nullptr;        // the working list, for lb1
+    WorkingPathsModel* pathsModel_ = nullptr;  // its paths, for LBDirs
+    QToolButton* SpeedButton7 = nullptr;       // up
+    QToolButton* SpeedButton8 = nullptr;       // down
     QMessageBox* MsgBox1 = nullptr;
     QFileDialog* bddlg1 = nullptr;
 

@@ -17,7 +17,7 @@ void WorkingListModel::showList(const quorvel::WorkingList* list) {
 
 void WorkingListModel::spliceRows(int first, int removed, int inserted) {
     const int common = std::min(removed, inserted);
-    if (common > 0) emit dataChanged(index(first, 0), index(first + common - 1, 1));
+    if (common > 0) emit dataChanged(index(first, 0), index(first + common - 1, 0));
     if (removed > common) {
         beginRemoveRows(QModelIndex(), first + common, first + removed - 1);
         rows_ -= removed - common;
@@ -31,8 +31,6 @@ void WorkingListModel::spliceRows(int first, int removed, int inserted) {
 
 int WorkingListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
-int WorkingListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
-
 QVariant WorkingListModel::data(const QModelIndex& index, int role) const {
     if (!list_ || !index.isValid()) return {};
     const auto row = static_cast<std::size_t>(index.row());
@@ -40,12 +38,18 @@ QVariant WorkingListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         // An alias wider than the screen is shown shortened; the list keeps it whole.
-        return index.column() == 0 ? quorvel::ui::listedCaption(list_->aliases()[row], widest_)
-                                   : quorvel::ui::shownText(list_->paths()[row]);
+        return quorvel::ui::listedCaption(list_->aliases()[row], widest_);
+    case kPathRole:
+        return quorvel::ui::shownText(list_->paths()[row]);
     case Qt::SizeHintRole:
         // Rows of one height, measured once.
         return QSize(0, 16);
     default:
         return {};
     }
+}
+
+QVariant WorkingPathsModel::data(const QModelIndex& index, int role) const {
+    if (role == Qt::DisplayRole) return QIdentityProxyModel::data(index, WorkingListModel::kPathRole);
+    return QIdentityProxyModel::data(index, role);
 }

@@ -1,18 +1,21 @@
 #pragma once
-// The working list as an item model: column 0 the aliases (lb1), column 1 the paths
-// (the main window's LBDirs). Rows are turned into text only when a view asks for
-// them, so a long list costs no more to show than the rows on the screen.
+// The working list as an item model: the aliases (lb1), each row's path under kPathRole;
+// WorkingPathsModel shows the paths of the same rows (the main window's LBDirs). Rows
+// are turned into text only when a view asks for them, so a long list costs no more to
+// show than the rows on the screen. One column: a screen reader reads the aliases alone.
 
-#include <QAbstractTableModel>
+#include <QAbstractListModel>
+#include <QIdentityProxyModel>
 
 namespace quorvel {
 class WorkingList;
 }
 
-class WorkingListModel : public QAbstractTableModel {
+class WorkingListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    using QAbstractListModel::QAbstractListModel;
+    static constexpr int kPathRole = Qt::UserRole + 1;
 
     // Shows this list anew (nothing: no rows); it must outlive its showing.
     void showList(const quorvel::WorkingList* list);
@@ -21,7 +24,6 @@ public:
     void spliceRows(int first, int removed, int inserted);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     // How wide an alias is shown at most before it is cut (the screen's width).
@@ -31,4 +33,12 @@ private:
     const quorvel::WorkingList* list_ = nullptr;
     int rows_ = 0;  // what the views were told; the list may have moved on already
     int widest_ = 1024;
+};
+
+// The same rows, their paths shown: no rows of its own.
+class WorkingPathsModel : public QIdentityProxyModel {
+    Q_OBJECT
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 };
