@@ -139,8 +139,9 @@ Command commandOf(const Parser& p) {
             command.error = QStringLiteral("No such file or folder: %1").arg(path);
             return command;
         }
-        // The running copy may have another working folder.
-        command.request << QDir::cleanPath(file.absoluteFilePath());
+        // The running copy may have another working folder. Saved as the system writes
+        // paths, as the folder picker's and dropped ones are.
+        command.request << QDir::toNativeSeparators(QDir::cleanPath(file.absoluteFilePath()));
         if (p.parser.isSet(p.alias)) command.request << p.parser.value(p.alias);
     }
     return command;

@@ -313,6 +313,45 @@ class WineTest(unittest.TestCase):
             g.choose_menu_item(["&Beenden"])
             self.assertEqual(g.quorvel.wait(10), 0)
 
+    # -- commands to the running copy ----------------------------------------------------------
+
+    def test_13_commands_from_another_process_reach_the_running_copy(self):
+        """A run of its own: a second quorvel.exe with a command hands it to the first over
+        the named pipe, and ends with the first one's answer."""
+        with wine.Session("wine-commands", os.environ["QUORVEL_WINE_PREFIX"]) as c:
+            c.start_display()
+            c.start_quorvel(LAUNCH_SECTION)
+            c.wait_for_tray_icon(60)
+            added = "C:\\Commands Folder"
+            os.makedirs(c.unix_path(added), exist_ok=True)
+            ini = os.path.join(c.app_dir, "quorvel.ini")
+
+            def command(*args):
+                # To files, never pipes: Wine's background processes keep what they inherit.
+                out, err = os.path.join(c.out, "command.out"), os.path.join(c.out, "command.err")
+                with open(out, "wb") as o, open(err, "wb") as e:
+                    rc = subprocess.run(["wine", c.exe] + list(args), cwd=c.app_dir, env=c._env(),
+                                        stdin=subprocess.DEVNULL, stdout=o, stderr=e, timeout=60).returncode
+                return rc, harness.read_text(out) + harness.read_text(err)
+
+            rc, said = command("--add", added, "--alias", "Commands")
+            self.assertEqual(rc, 0, said)
+            saved = harness.read_text(ini, newline="")
+            self.assertIn("menu1=Commands\r\n", saved)
+            self.assertIn("Path1=%s\r\n" % added, saved)
+            self.assertIsNone(c.quorvel.poll())
+            # The same path again is refused by the running copy, which says why.
+            rc, said = command("--add", added, "--alias", "Again")
+            self.assertEqual(rc, 1)
+            self.assertIn("Directory is already listed !", said)
+
+            rc, said = command("--quit")
+            self.assertEqual(rc, 0, said)
+            self.assertEqual(c.quorvel.wait(30), 0)
+            rc, said = command("--quit")
+            self.assertEqual(rc, 3)
+            self.assertIn("Quorvel is not running.", said)
+
 
 if __name__ == "__main__":
     unittest.main()
