@@ -30,7 +30,8 @@ struct RawClient {
     HANDLE pipe = INVALID_HANDLE_VALUE;
     explicit RawClient(const std::wstring& name) {
         for (int i = 0; i < 50 && pipe == INVALID_HANDLE_VALUE; ++i) {
-            pipe = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            pipe = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
             if (pipe == INVALID_HANDLE_VALUE) WaitNamedPipeW(name.c_str(), 100);
         }
     }
@@ -105,7 +106,8 @@ TEST(PipeCommandChannel, AnswersTheSameSettingsFileOnlyAndLetsBadClientsGo) {
 
     // The same file in other letters is the same settings file.
     std::string upper = ini;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     auto sent = std::async(std::launch::async, [&] { return sendCommand(upper, {"add", "C:\\a b", "x"}); });
     const CommandSending sending = pumpUntil(app, sent);
     ASSERT_EQ(sending.outcome, CommandSending::Outcome::Answered);

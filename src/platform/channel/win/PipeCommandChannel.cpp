@@ -42,8 +42,9 @@ std::wstring wide(const std::string& text) {
 
 std::string systemText(DWORD code) {
     char* text = nullptr;
-    FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                   nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
     std::string out = text ? text : "system error " + std::to_string(code);
     LocalFree(text);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ')) out.pop_back();
@@ -249,7 +250,8 @@ private:
         };
         // Out of this thread: the command may show a window with a loop of its own.
         QMetaObject::invokeMethod(
-            this, [this, request = decoding.fields, reply] { handler_(request, reply); }, Qt::QueuedConnection);
+            this, [this, request = decoding.fields, reply] { handler_(request, reply); },
+            Qt::QueuedConnection);
 
         // A read stays pending while the reply is made: it ends when the client goes.
         char spare = 0;
