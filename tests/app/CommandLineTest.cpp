@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 using namespace quorvel;
 
@@ -95,7 +96,12 @@ TEST(CommandLine, TheFullHelpAddsQtsOptionsToTheHelp) {
 }
 
 TEST(CommandLine, TakesOneCommandForTheRunningCopyWithItsArguments) {
-    const QString here = QDir::currentPath();
+    // As the system writes the path made absolute (under Wine /tmp is Z:\tmp).
+    const auto absolute = [](const char* path) {
+        return QDir::toNativeSeparators(
+            QDir::cleanPath(QFileInfo(QString::fromUtf8(path)).absoluteFilePath()));
+    };
+    const QString here = absolute("."), tmp = absolute("/tmp");
     const struct {
         QStringList arguments;
         QStringList command;  // empty: refused, with this error
@@ -107,8 +113,8 @@ TEST(CommandLine, TakesOneCommandForTheRunningCopyWithItsArguments) {
         {{"--quit"}, {"quit"}},
         {{"--find"}, {"find"}},
         {{"-platform", "xcb", "--quit"}, {"quit"}},
-        {{"--add", "/tmp"}, {"add", "/tmp"}},
-        {{"--add=/tmp/", "--alias", ""}, {"add", "/tmp", ""}},
+        {{"--add", "/tmp"}, {"add", tmp}},
+        {{"--add=/tmp/", "--alias", ""}, {"add", tmp, ""}},
         {{"--alias", "Temp", "--add", "."}, {"add", here, "Temp"}},
         {{"--menu", "--quit"}, {}, "Give one command at a time."},
         {{"--add", "/tmp", "--add", "/"}, {}, "Give --add and --alias once each."},

@@ -854,7 +854,8 @@ TEST_F(ManageWindows, TheSaveAtTheEndAndADiscardForgetTheRecovery) {
 
 TEST_F(ManageWindows, DroppedFoldersAndProgramsAreAddedOneAfterTheOtherByTheAddRules) {
     const std::string music = folder.file("Music"), films = folder.file("Films");
-    const std::string tool = folder.file("tool.sh"), notes = folder.file("notes.txt");
+    // ".cmd": a program by its mode on Linux, by its name on Windows.
+    const std::string tool = folder.file("tool.cmd"), notes = folder.file("notes.txt");
     std::filesystem::create_directory(music);
     std::filesystem::create_directory(films);
     writeBytes(tool, "#!/bin/sh\n");
