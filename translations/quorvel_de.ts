@@ -288,6 +288,18 @@
         <source>No system tray is there to show Quorvel&apos;s icon. Its menu comes up with the command &quot;quorvel --menu&quot; (bind it to a key in the desktop&apos;s keyboard settings); &quot;quorvel --manage&quot; opens the manage dialog. A tray (on GNOME, the AppIndicator extension) shows the icon as soon as it starts.</source>
         <translation>Es gibt keinen Infobereich, der Quorvels Symbol zeigt. Sein Menü öffnet der Befehl „quorvel --menu“ (weisen Sie ihn in den Tastatureinstellungen des Desktops einer Taste zu); „quorvel --manage“ öffnet das Verwaltungsfenster. Ein Infobereich (unter GNOME die Erweiterung AppIndicator) zeigt das Symbol, sobald er startet.</translation>
     </message>
+    <message>
+        <source>Another program holds the key %s, so it does not open Quorvel&apos;s quick find. Choose another one for FindHotkey= in the [Options] section of the settings file.</source>
+        <translation>Ein anderes Programm belegt die Taste %s, daher öffnet sie Quorvels Schnellsuche nicht. Wählen Sie eine andere für FindHotkey= im Abschnitt [Options] der Einstellungsdatei.</translation>
+    </message>
+    <message>
+        <source>This desktop lets no program take the key %s for itself. Bind the command &quot;quorvel --find&quot; to it in the desktop&apos;s keyboard settings.</source>
+        <translation>Dieser Desktop lässt kein Programm die Taste %s für sich belegen. Weisen Sie ihr in den Tastatureinstellungen des Desktops den Befehl „quorvel --find“ zu.</translation>
+    </message>
+    <message>
+        <source>&quot;%s&quot; (FindHotkey= in the [Options] section of the settings file) is no key combination that Quorvel can take, such as Ctrl+Alt+F.</source>
+        <translation>„%s“ (FindHotkey= im Abschnitt [Options] der Einstellungsdatei) ist keine Tastenkombination, die Quorvel belegen kann, wie etwa Ctrl+Alt+F.</translation>
+    </message>
 </context>
 <context>
     <name>ManageDialog</name>

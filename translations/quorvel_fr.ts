@@ -288,6 +288,18 @@
         <source>No system tray is there to show Quorvel&apos;s icon. Its menu comes up with the command &quot;quorvel --menu&quot; (bind it to a key in the desktop&apos;s keyboard settings); &quot;quorvel --manage&quot; opens the manage dialog. A tray (on GNOME, the AppIndicator extension) shows the icon as soon as it starts.</source>
         <translation>Aucune zone de notification n&apos;est là pour montrer l&apos;icône de Quorvel. Son menu s&apos;ouvre avec la commande « quorvel --menu » (associez-la à une touche dans les réglages du clavier du bureau) ; « quorvel --manage » ouvre la fenêtre de gestion. Une zone de notification (sous GNOME, l&apos;extension AppIndicator) montre l&apos;icône dès qu&apos;elle démarre.</translation>
     </message>
+    <message>
+        <source>Another program holds the key %s, so it does not open Quorvel&apos;s quick find. Choose another one for FindHotkey= in the [Options] section of the settings file.</source>
+        <translation>Un autre programme tient la touche %s : elle n&apos;ouvre donc pas la recherche rapide de Quorvel. Choisissez-en une autre pour FindHotkey= dans la section [Options] du fichier de paramètres.</translation>
+    </message>
+    <message>
+        <source>This desktop lets no program take the key %s for itself. Bind the command &quot;quorvel --find&quot; to it in the desktop&apos;s keyboard settings.</source>
+        <translation>Ce bureau ne laisse aucun programme prendre la touche %s pour lui. Associez-lui la commande « quorvel --find » dans les réglages du clavier du bureau.</translation>
+    </message>
+    <message>
+        <source>&quot;%s&quot; (FindHotkey= in the [Options] section of the settings file) is no key combination that Quorvel can take, such as Ctrl+Alt+F.</source>
+        <translation>« %s » (FindHotkey= dans la section [Options] du fichier de paramètres) n&apos;est pas une combinaison de touches que Quorvel puisse prendre, comme Ctrl+Alt+F.</translation>
+    </message>
 </context>
 <context>
     <name>ManageDialog</name>

@@ -11,14 +11,14 @@
 
 namespace quorvel {
 
-MenuHotkey::MenuHotkey(QObject* parent) : QObject(parent) {}
+MenuHotkey::MenuHotkey(QObject* parent, HotkeyUse use) : QObject(parent), use_(use) {}
 
 MenuHotkey::~MenuHotkey() = default;
 
 QString MenuHotkey::take(const SettingsFile& settings) {
     std::optional<std::string> named;
     try {
-        named = settings.read().scanValue("Options", "Hotkey");
+        named = settings.read().scanValue("Options", use_ == HotkeyUse::Menu ? "Hotkey" : "FindHotkey");
     } catch (const std::exception&) {
         return {};  // a file that cannot be read is reported by the menu's reading
     }
@@ -28,7 +28,7 @@ QString MenuHotkey::take(const SettingsFile& settings) {
     const std::string shown =
         (keys.isEmpty() ? text : keys.toString(QKeySequence::PortableText)).toStdString();
     if (keys.count() != 1 || keys[0].key() == Qt::Key_unknown)
-        return QString::fromStdString(hotkeyProblemText(text.toStdString(), HotkeyProblem::Unknown));
+        return QString::fromStdString(hotkeyProblemText(text.toStdString(), HotkeyProblem::Unknown, use_));
     if (!hotkey_) {
         hotkey_ = GlobalHotkey::make();
         connect(hotkey_.get(), &GlobalHotkey::pressed, this, &MenuHotkey::pressed);
@@ -37,13 +37,13 @@ QString MenuHotkey::take(const SettingsFile& settings) {
     case GlobalHotkey::Outcome::Taken:
         return {};
     case GlobalHotkey::Outcome::HeldByOther:
-        return QString::fromStdString(hotkeyProblemText(shown, HotkeyProblem::HeldByOther));
+        return QString::fromStdString(hotkeyProblemText(shown, HotkeyProblem::HeldByOther, use_));
     case GlobalHotkey::Outcome::NotHere:
-        return QString::fromStdString(hotkeyProblemText(shown, HotkeyProblem::NotHere));
+        return QString::fromStdString(hotkeyProblemText(shown, HotkeyProblem::NotHere, use_));
     case GlobalHotkey::Outcome::Unknown:
         break;
     }
-    return QString::fromStdString(hotkeyProblemText(text.toStdString(), HotkeyProblem::Unknown));
+    return QString::fromStdString(hotkeyProblemText(text.toStdString(), HotkeyProblem::Unknown, use_));
 }
 
 }  // namespace quorvel

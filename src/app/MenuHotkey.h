@@ -1,9 +1,12 @@
 #pragma once
-// The key combination that pops the tray menu up at the pointer from anywhere:
-// Hotkey= in the [Options] section of the settings file, none when it is missing.
+// A key combination that works from anywhere: Hotkey= in the [Options] section of the
+// settings file pops the tray menu up at the pointer, FindHotkey= opens the quick find;
+// none when the key is missing.
 
 #include <QObject>
 #include <QString>
+
+#include "common/FailureTexts.h"
 
 #include <memory>
 
@@ -15,7 +18,7 @@ class SettingsFile;
 class MenuHotkey : public QObject {
     Q_OBJECT
 public:
-    explicit MenuHotkey(QObject* parent);
+    explicit MenuHotkey(QObject* parent, quorvel::HotkeyUse use = quorvel::HotkeyUse::Menu);
     ~MenuHotkey() override;
 
     // Takes the key the settings file names; the text that says why it could not,
@@ -26,6 +29,7 @@ signals:
     void pressed();
 
 private:
+    HotkeyUse use_;
     std::unique_ptr<GlobalHotkey> hotkey_;
 };
 

@@ -88,6 +88,11 @@ TForm1::TForm1() {
     lateTray_->attach(TrayIcon1, PopupMenu1, menuView_);
     menuHotkey_ = new MenuHotkey(this);
     connect(menuHotkey_, &MenuHotkey::pressed, this, &TForm1::popUpMenuAtPointer);
+    findHotkey_ = new MenuHotkey(this, HotkeyUse::QuickFind);
+    connect(findHotkey_, &MenuHotkey::pressed, this, [this] {
+        // As the menu: not while the icon is out of the tray or a window waits for an answer.
+        if (trayIconOn_ && !ending_ && !QApplication::activeModalWidget()) openQuickFind();
+    });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -184,7 +189,8 @@ void TForm1::FormCreate() {
         if (e.what() != unreadable) ui::showErrorBox(e.what());
     }
     refreshPopupMenu();
-    hotkeyReport_ = menuHotkey_->take(settingsFile());
+    const QString menuKey = menuHotkey_->take(settingsFile()), findKey = findHotkey_->take(settingsFile());
+    hotkeyReport_ = menuKey.isEmpty() || findKey.isEmpty() ? menuKey + findKey : menuKey + "\n\n" + findKey;
 }
 
 void TForm1::FormShow() { ui::letPendingEventsRun(); }

@@ -84,6 +84,7 @@ private:
     QMenu* utilsMenu_ = nullptr;                       // the Utils1 submenu, kept across rebuilds
     TrayMenuView* menuView_ = nullptr;                 // shows menuModel_ in PopupMenu1
     quorvel::MenuHotkey* menuHotkey_ = nullptr;        // pops PopupMenu1 up from anywhere
+    quorvel::MenuHotkey* findHotkey_ = nullptr;        // opens the quick find from anywhere
     QString hotkeyReport_;                             // why it could not, told after the splash
     QuickFind* quickFind_ = nullptr;                   // made at its first opening
     bool trayIconOn_ = false;

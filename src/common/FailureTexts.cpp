@@ -129,7 +129,31 @@ std::string cannotLockText(const LockFailure& failure) {
                           {failure.lockPath, why});
 }
 
-std::string hotkeyProblemText(const std::string& keys, HotkeyProblem why) {
+std::string hotkeyProblemText(const std::string& keys, HotkeyProblem why, HotkeyUse use) {
+    if (use == HotkeyUse::QuickFind) {
+        switch (why) {
+        case HotkeyProblem::HeldByOther:
+            return formatText(
+                localText("FailureTexts",
+                          "Another program holds the key %s, so it does not open Quorvel's quick "
+                          "find. Choose another one for FindHotkey= in the [Options] section of the "
+                          "settings file."),
+                keys);
+        case HotkeyProblem::NotHere:
+            return formatText(
+                localText("FailureTexts",
+                          "This desktop lets no program take the key %s for itself. Bind the command "
+                          "\"quorvel --find\" to it in the desktop's keyboard settings."),
+                keys);
+        case HotkeyProblem::Unknown:
+            break;
+        }
+        return formatText(
+            localText("FailureTexts",
+                      "\"%s\" (FindHotkey= in the [Options] section of the settings file) is no "
+                      "key combination that Quorvel can take, such as Ctrl+Alt+F."),
+            keys);
+    }
     switch (why) {
     case HotkeyProblem::HeldByOther:
         return formatText(localText("FailureTexts",

@@ -79,7 +79,9 @@ enum class HotkeyProblem {
     NotHere,      // the session lets no program take keys (Wayland)
     Unknown,      // no key combination that can be taken
 };
-std::string hotkeyProblemText(const std::string& keys, HotkeyProblem why);
+// What the key was to open: the tray menu (Hotkey=) or the quick find (FindHotkey=).
+enum class HotkeyUse { Menu, QuickFind };
+std::string hotkeyProblemText(const std::string& keys, HotkeyProblem why, HotkeyUse use = HotkeyUse::Menu);
 
 // A settings file whose text's encoding cannot be read: read as empty, never replaced.
 std::string unreadableEncodingText(const std::string& path, EncodingFault fault);

@@ -42,5 +42,20 @@ TEST(MenuHotkey, NoKeyIsTakenSilentlyAndEveryOtherAnswerSaysWhy) {
         std::ofstream(path, std::ios::binary) << c.file;
         MenuHotkey hotkey(nullptr);
         EXPECT_EQ(hotkey.take(SettingsFile(path)).toStdString(), c.report);
+        // The quick find's key is another: this one leaves it alone.
+        MenuHotkey find(nullptr, HotkeyUse::QuickFind);
+        EXPECT_EQ(find.take(SettingsFile(path)).toStdString(), "");
     }
+}
+
+TEST(MenuHotkey, TheQuickFindsKeyIsReadAndReportedForItself) {
+    quorvel::test::TempFolder folder;
+    const std::string path = folder.file("quorvel.ini");
+    std::ofstream(path, std::ios::binary) << "[Options]\nHotkey=\nFindHotkey=Ctrl+Alt+Nowhere\n";
+    MenuHotkey find(nullptr, HotkeyUse::QuickFind);
+    EXPECT_EQ(find.take(SettingsFile(path)).toStdString(),
+              "\"Ctrl+Alt+Nowhere\" (FindHotkey= in the [Options] section of the settings file) is no key "
+              "combination that Quorvel can take, such as Ctrl+Alt+F.");
+    MenuHotkey menu(nullptr);
+    EXPECT_EQ(menu.take(SettingsFile(path)).toStdString(), "");
 }

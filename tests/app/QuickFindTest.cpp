@@ -39,7 +39,7 @@ class QuickFindWindow : public AppFixture {};
 TEST_F(QuickFindWindow, TypedWordsChooseAnEntryThatReturnLaunchesAndEscapeCloses) {
     start(
         "[taskdir]\nnombre=4\nmenu0=Holiday pictures\npath0=/p/holiday\nmenu1=Work pictures\npath1=/p/work\n"
-        "menu2=Music\npath2=/p/music\nmenu3=Holiday pictures\npath3=/p/second\n");
+        "menu2=&Music && more\npath2=/p/music\nmenu3=Holiday pictures\npath3=/p/second\n");
     Form1->openQuickFind();
     QWidget* find = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -48,6 +48,8 @@ TEST_F(QuickFindWindow, TypedWordsChooseAnEntryThatReturnLaunchesAndEscapeCloses
     auto* edit = find->findChild<QLineEdit*>(QStringLiteral("FindEdit"));
     auto* list = find->findChild<QListView*>(QStringLiteral("FindList"));
     QTRY_COMPARE(list->model()->rowCount(), 4);
+    // An alias reads as its menu item does: no access-key mark, "&&" as "&".
+    EXPECT_EQ(list->model()->index(2, 0).data().toString(), QStringLiteral("Music & more"));
     QTest::keyClicks(edit, QStringLiteral("PICT work"));
     QTRY_COMPARE(list->model()->rowCount(), 1);
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("Work pictures"));

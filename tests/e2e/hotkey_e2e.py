@@ -1,6 +1,7 @@
-"""The key of [Options] Hotkey= under an X window manager (openbox) with an X tray:
-pressed anywhere, it pops the tray menu up at the pointer, and a launch from that menu
-opens the entry; a key that another program holds is reported once."""
+"""The keys of [Options] Hotkey= and FindHotkey= under an X window manager (openbox)
+with an X tray: pressed anywhere, the first pops the tray menu up at the pointer, the
+second opens the quick find, and a launch from either opens the entry; a key that
+another program holds is reported once."""
 
 import os
 import shutil
@@ -14,7 +15,7 @@ import harness  # noqa: E402
 
 def ini_text(folder):
     return ("[taskdir]\nnombre=1\nmenu0=&Tunes\npath0=%s\n"
-            "[Options]\nHotkey=Ctrl+Alt+Space\n" % folder)
+            "[Options]\nHotkey=Ctrl+Alt+Space\nFindHotkey=Ctrl+Alt+F\n" % folder)
 
 
 def visible_named(s, pid, name):
@@ -52,6 +53,16 @@ class HotkeyTest(unittest.TestCase):
                     s.keys("t")  # "&Tunes"
             s.wait_for(lambda: s.opened() == [[music]], what="the launch through the hotkey's menu")
 
+            # FindHotkey= opens the quick find; the words typed find the entry, Return opens it.
+            s.keys("ctrl+alt+f")
+            find = s.wait_for(lambda: s.windows_named("Quorvel 1.0 - Find"), what="the quick find by its key")[0]
+            time.sleep(0.5)
+            s.x("xdotool", "type", "--delay", "30", "tun")
+            time.sleep(1)
+            s.screenshot("find-by-hotkey", find)
+            s.keys("Return")
+            s.wait_for(lambda: s.opened() == [[music], [music]], what="the launch through the quick find")
+
             # Another copy with its own settings file asks for the same key: it is told
             # that another program holds it.
             other = os.path.join(s.work, "other")
@@ -61,10 +72,12 @@ class HotkeyTest(unittest.TestCase):
             shutil.copy2(s.exe, other)  # the settings file lies beside the executable
             second = s.popen([os.path.join(other, "quorvel")], cwd=other, env=s._env())
             try:
-                # The splash has the same name: the report comes after it.
-                box = s.wait_for(lambda: [w for w in visible_named(s, second.pid, "Quorvel 1.0")
-                                          if (s.geometry(w) or (0, 0, 328, 136))[2:] != (328, 136)],
-                                 timeout=30, what="the report")[0]
+                # The splash and the tray icon have the same name: the report is the other one.
+                def reports():
+                    sizes = {w: (s.geometry(w) or (0, 0, 0, 0))[2:] for w in visible_named(s, second.pid, "Quorvel 1.0")}
+                    return [w for w, (width, height) in sizes.items() if (width, height) != (328, 136) and width > 100]
+
+                box = s.wait_for(reports, timeout=30, what="the report")[0]
                 time.sleep(0.3)
                 s.screenshot("hotkey-held", box)
                 s.x("xdotool", "windowactivate", "--sync", str(box))
