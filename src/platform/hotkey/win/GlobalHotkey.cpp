@@ -10,7 +10,11 @@ namespace quorvel {
 
 namespace {
 
-constexpr int kHotkeyId = 1;
+// Each hotkey of the thread has a number of its own: WM_HOTKEY tells which was pressed.
+int nextHotkeyId() {
+    static int last = 0;
+    return ++last;
+}
 
 // The virtual-key code of a Qt key; 0 for one without.
 UINT virtualKeyOf(int key) {
@@ -80,7 +84,7 @@ public:
         const QKeyCombination combination = keys[0];
         const UINT key = virtualKeyOf(combination.key());
         if (!key) return Outcome::Unknown;
-        if (!RegisterHotKey(nullptr, kHotkeyId, modifierBitsOf(combination.keyboardModifiers()), key))
+        if (!RegisterHotKey(nullptr, id_, modifierBitsOf(combination.keyboardModifiers()), key))
             return GetLastError() == ERROR_HOTKEY_ALREADY_REGISTERED ? Outcome::HeldByOther
                                                                      : Outcome::Unknown;
         registered_ = true;
@@ -89,19 +93,20 @@ public:
 
     void release() override {
         if (!registered_) return;
-        UnregisterHotKey(nullptr, kHotkeyId);
+        UnregisterHotKey(nullptr, id_);
         registered_ = false;
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (!registered_ || type != "windows_generic_MSG") return false;
         const auto* msg = static_cast<const MSG*>(message);
-        if (msg->message != WM_HOTKEY || msg->wParam != kHotkeyId) return false;
+        if (msg->message != WM_HOTKEY || msg->wParam != static_cast<WPARAM>(id_)) return false;
         QTimer::singleShot(0, this, &GlobalHotkey::pressed);
         return true;
     }
 
 private:
+    const int id_ = nextHotkeyId();
     bool registered_ = false;
 };
 
