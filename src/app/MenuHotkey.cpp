@@ -2,6 +2,7 @@
 
 #include "common/FailureTexts.h"
 #include "common/IniFile.h"
+#include "common/IniLines.h"
 #include "platform/hotkey/GlobalHotkey.h"
 
 #include <QKeySequence>
@@ -15,12 +16,30 @@ MenuHotkey::MenuHotkey(QObject* parent, HotkeyUse use) : QObject(parent), use_(u
 
 MenuHotkey::~MenuHotkey() = default;
 
-QString MenuHotkey::take(const SettingsFile& settings) {
+QString MenuHotkey::take(const SettingsFile& settings, std::optional<std::string_view> fileText) {
+    const std::string_view key = use_ == HotkeyUse::Menu ? "Hotkey" : "FindHotkey";
     std::optional<std::string> named;
-    try {
-        named = settings.read().scanValue("Options", use_ == HotkeyUse::Menu ? "Hotkey" : "FindHotkey");
-    } catch (const std::exception&) {
-        return {};  // a file that cannot be read is reported by the menu's reading
+    const auto visit = [&](const IniDocument::KeyValue& kv) {
+        if (!equalsIgnoreCase(kv.key, key)) return true;
+        named = std::string(kv.value);
+        return false;
+    };
+    // Walked over the text in hand, or the file block by block: a long launch list is
+    // neither read again whole nor held twice for one key.
+    if (fileText) {
+        ini_lines::forEachKeyIn(*fileText, "Options", visit);
+    } else {
+        std::string buffer;
+        const fs::ReadStatus status = ini_lines::forEachKeyInFile(settings.path(), buffer, "Options", visit);
+        if (status == fs::ReadStatus::OtherEncoding) {
+            try {
+                named = settings.read().scanValue("Options", key);
+            } catch (const std::exception&) {
+                return {};  // a file that cannot be read is reported by the menu's reading
+            }
+        } else if (status != fs::ReadStatus::Ok) {
+            named.reset();  // what was visited before the failure is void
+        }
     }
     const QString text = named ? QString::fromStdString(*named).trimmed() : QString();
     if (text.isEmpty()) return {};

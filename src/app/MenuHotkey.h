@@ -9,6 +9,8 @@
 #include "common/FailureTexts.h"
 
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace quorvel {
 
@@ -22,8 +24,9 @@ public:
     ~MenuHotkey() override;
 
     // Takes the key the settings file names; the text that says why it could not,
-    // empty when it was taken or none is named.
-    QString take(const SettingsFile& settings);
+    // empty when it was taken or none is named. fileText: the file's single-byte text
+    // when the start-up has read it already (the file is not read again).
+    QString take(const SettingsFile& settings, std::optional<std::string_view> fileText = std::nullopt);
 
 signals:
     void pressed();

@@ -189,7 +189,10 @@ void TForm1::FormCreate() {
         if (e.what() != unreadable) ui::showErrorBox(e.what());
     }
     refreshPopupMenu();
-    const QString menuKey = menuHotkey_->take(settingsFile()), findKey = findHotkey_->take(settingsFile());
+    // Over the text the menu's build has just read: the file is not read again.
+    const std::optional<std::string_view> text = menuModel_.startupFileText();
+    const QString menuKey = menuHotkey_->take(settingsFile(), text),
+                  findKey = findHotkey_->take(settingsFile(), text);
     hotkeyReport_ = menuKey.isEmpty() || findKey.isEmpty() ? menuKey + findKey : menuKey + "\n\n" + findKey;
 }
 

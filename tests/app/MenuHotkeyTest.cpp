@@ -40,8 +40,16 @@ TEST(MenuHotkey, NoKeyIsTakenSilentlyAndEveryOtherAnswerSaysWhy) {
         quorvel::test::TempFolder folder;
         const std::string path = folder.file("quorvel.ini");
         std::ofstream(path, std::ios::binary) << c.file;
-        MenuHotkey hotkey(nullptr);
-        EXPECT_EQ(hotkey.take(SettingsFile(path)).toStdString(), c.report);
+        {
+            MenuHotkey hotkey(nullptr);
+            EXPECT_EQ(hotkey.take(SettingsFile(path)).toStdString(), c.report);
+        }
+        {
+            // The same over the text the start-up has read already (the key given back
+            // above: under Windows the thread could not register it twice).
+            MenuHotkey fromText(nullptr);
+            EXPECT_EQ(fromText.take(SettingsFile(path), std::string_view(c.file)).toStdString(), c.report);
+        }
         // The quick find's key is another: this one leaves it alone.
         MenuHotkey find(nullptr, HotkeyUse::QuickFind);
         EXPECT_EQ(find.take(SettingsFile(path)).toStdString(), "");
