@@ -122,13 +122,24 @@ def choose_last_entry(session, menu, items, point, click, shoot):
         if items[-1]["children-display"] != "submenu":
             break
         parent = menu
-        menu = wait_for_menu(session, lambda: shoot("block-%d" % len(path)), new_one(shown), "a block's submenu")
+        wanted = path + [items[-1]["id"]]
+
+        def children():
+            node = session.sni.layout()  # as the host has it: its opening fetched the rows
+            for step in wanted:
+                node = next(c for c in node["children"] if c["id"] == step)
+            return node["children"]
+
+        def last_block(found):
+            # A host may keep the submenu of a row passed on the way open for a while
+            # (GTK follows a pointer heading for it): the one wanted shows its block's rows.
+            new = new_one(shown)(found)
+            return new if new is not None and len(new["rows"]) == len(children()) else None
+
+        menu = wait_for_menu(session, lambda: shoot("block-%d" % len(path)), last_block, "a block's submenu")
         shown.append(menu)
-        path.append(items[-1]["id"])
-        node = session.sni.layout()  # as the host has it: its opening fetched the rows
-        for step in path:
-            node = next(c for c in node["children"] if c["id"] == step)
-        items = node["children"]
+        path = wanted
+        items = children()
         if len(menu["rows"]) != len(items):
             raise AssertionError("the submenu shows %d rows of %d: %r" % (len(menu["rows"]), len(items), menu))
         # Across the row into the submenu, then in it to its last row.
