@@ -1,6 +1,7 @@
 #include "app/QuickFind.h"
 
 #include "launch/MenuModel.h"
+#include "ui/Look.h"
 #include "ui/StoredText.h"
 
 #include <QAbstractListModel>
@@ -39,25 +40,6 @@ std::vector<int> quickFindMatches(const std::vector<std::string>& keys, const QS
     return rows;
 }
 
-namespace {
-
-// The alias as its menu item reads it: "&" marks the access key, "&&" is an "&".
-QString asMenuReads(const QString& text) {
-    QString shown;
-    shown.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != QLatin1Char('&')) {
-            shown += text[i];
-        } else if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
-            shown += QLatin1Char('&');
-            ++i;
-        }
-    }
-    return shown;
-}
-
-}  // namespace
-
 // The matching rows, each shown by its alias.
 class QuickFind::Matches : public QAbstractListModel {
 public:
@@ -72,7 +54,7 @@ public:
             return {};
         const auto position = static_cast<std::size_t>(rows_[static_cast<std::size_t>(index.row())]);
         if (position >= menu_.launchCount()) return {};
-        return asMenuReads(quorvel::ui::shownText(menu_.caption(position)));
+        return quorvel::ui::withoutAccessKeys(quorvel::ui::shownText(menu_.caption(position)));
     }
     void show(std::vector<int> rows) {
         beginResetModel();

@@ -31,6 +31,15 @@
 
 namespace quorvel::ui {
 
+QString withoutAccessKeys(const QString& caption) {
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&') && ++i == caption.size()) break;
+        shown += caption[i];
+    }
+    return shown;
+}
+
 QColor teal() { return QColor(0, 128, 128); }
 
 QFont fontPx(int pixelHeight, bool bold, bool italic, bool underline) {
@@ -133,14 +142,7 @@ private:
 };
 
 // The caption as a screen reader says it: no access-key marks, no padding blanks.
-QString spokenCaption(const QString& caption) {
-    QString spoken;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && ++i == caption.size()) break;
-        spoken += caption[i];
-    }
-    return spoken.trimmed();
-}
+QString spokenCaption(const QString& caption) { return withoutAccessKeys(caption).trimmed(); }
 
 // A flat button on the accessibility bus. Its press clicks once the call has been
 // answered: a click that opens a modal window would hold the answer until that window

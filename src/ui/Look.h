@@ -42,6 +42,8 @@ QToolButton* flatButton(QWidget* parent, const QString& caption, const QRect& pl
 
 // Draws the focus frame of a flat control that the keyboard has reached.
 void paintFocusFrame(QWidget* control);
+// A caption as its control shows it: "&" marks the access key, "&&" stands for "&".
+QString withoutAccessKeys(const QString& caption);
 // Whether a focus change came from the keyboard (Tab, Backtab, an access key), which
 // shows the frame; a window losing and getting the activation back keeps the frame as
 // it was (nothing when neither).
