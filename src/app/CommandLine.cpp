@@ -56,7 +56,7 @@ struct Parser {
     QCommandLineOption find{QStringLiteral("find"),
                             QStringLiteral("Open the quick find: type words of an alias, Return opens it.")};
     QCommandLineOption quit{QStringLiteral("quit"),
-                            QStringLiteral("End the running copy, as \"&Exit\" does.")};
+                            QStringLiteral("End the running copy, as the menu's \"Exit\" does.")};
 
     // withQtOptions: Qt's options are shown in the help (--help-all), not only taken.
     explicit Parser(bool withQtOptions = false) {
