@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
         closeText = argv[2];
         return EnumWindows(closeWindow, 0) ? 0 : 1;
     }
-    std::fprintf(stderr,
-                 "usage: windowfacts windows | foreground | version EXE | icons EXE | manifest EXE | close TEXT\n");
+    std::fprintf(
+        stderr,
+        "usage: windowfacts windows | foreground | version EXE | icons EXE | manifest EXE | close TEXT\n");
     return 2;
 }
