@@ -316,7 +316,7 @@ class WineTest(unittest.TestCase):
                 self.assertLess(abs(mx - nx - at[0]) + abs(my - ny - at[1]), 40, "the menu is not at the pointer")
                 time.sleep(0.3)
                 s.screenshot("menu-by-hotkey-%d" % at[0])
-                s.keys(then)  # "&Work Folder" by its access key
+                s.keys(then)  # Escape, or "&Work Folder" by its access key
                 s.wait_for(lambda: menu not in s.mapped_windows(), what="the menu to close")
             launched_work_folder()
 
@@ -334,10 +334,13 @@ class WineTest(unittest.TestCase):
             s.inspect("close", NOTEPAD)
             try:
                 notepad.wait(30)
+                asked = False
             except subprocess.TimeoutExpired:
+                asked = True
                 notepad.kill()
                 notepad.wait()
-        self.assertEqual(s.x_windows_named(NOTEPAD), [], "Notepad, left unchanged, closes")
+        # Closed at once, it holds no text: none of the keys went to it.
+        self.assertFalse(asked, "Notepad asked about changes made to its text")
 
     # -- the end -----------------------------------------------------------------------------------
 
