@@ -28,6 +28,11 @@ TEST(MenuHotkey, NoKeyIsTakenSilentlyAndEveryOtherAnswerSaysWhy) {
              ? ""
              : "This desktop lets no program take the key Ctrl+Alt+Space for itself. Bind the command "
                "\"quorvel --menu\" to it in the desktop's keyboard settings."},
+        {"[Options]\nHotkey=Ctrl+Alt+,\n",  // punctuation: on Windows the layout's key for it
+         QSysInfo::productType() == QLatin1String("windows")
+             ? ""
+             : "This desktop lets no program take the key Ctrl+Alt+, for itself. Bind the command "
+               "\"quorvel --menu\" to it in the desktop's keyboard settings."},
         {"[Options]\nHotkey=Ctrl+Alt+Nowhere\n",
          "\"Ctrl+Alt+Nowhere\" (Hotkey= in the [Options] section of the settings file) is no key combination "
          "that Quorvel can take, such as Ctrl+Alt+Space."},

@@ -10,7 +10,7 @@
 Wine docks the icon as a window of its Explorer inside the tray, so the icon is found
 as the window under trayer's panel. Qt's windows carry the process id of quorvel.exe.
 inspect() lists the visible Windows windows (tooltips with the tip they show, topmost
-flags) through windowfacts.exe, which QUORVEL_WINDOWFACTS names.
+flags) and the foreground one through windowfacts.exe, which QUORVEL_WINDOWFACTS names.
 """
 
 import os
@@ -127,6 +127,14 @@ class Session(harness.Session):
             pid, topmost, cls, text = line.split("\t", 3)
             rows.append((int(pid), topmost == "1", cls, text))
         return rows
+
+    def foreground_window(self):
+        """(pid, topmost, class, text) of the window that Windows gives the keys to, or None."""
+        line = self.inspect("foreground").strip("\n")
+        if not line:
+            return None
+        pid, topmost, cls, text = line.split("\t", 3)
+        return int(pid), topmost == "1", cls, text
 
     def registry_value(self, key, name):
         out = self.run_windows_program("reg", "query", key, "/v", name)

@@ -25,7 +25,10 @@ RECENT_KEY = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shel
 FIRST_CHECK = 58                    # seconds from the start to the first due check
 MAKE_LOCALES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "make-test-locales")
 LAUNCH_SECTION = "[TASKDIR]\r\nNombre=1\r\nmenu0=&Work Folder\r\nPath0=%s\r\n" % WORK_FOLDER
-OPTIONS_SECTION = "[Options]\r\nHotkey=Ctrl+Alt+F12\r\n"  # kept as it is by every save
+# Kept as it is by every save. Not Ctrl+Alt with F1-F12: X keeps those presses for itself
+# (they switch consoles), so no program would ever see them.
+OPTIONS_SECTION = "[Options]\r\nHotkey=Ctrl+Alt+Space\r\nFindHotkey=Ctrl+Alt+F\r\n"
+NOTEPAD = "Untitled - Notepad"
 
 
 class WineTest(unittest.TestCase):
@@ -278,6 +281,66 @@ class WineTest(unittest.TestCase):
             second.terminate()
             second.wait(30)
         self.assertIn(OPTIONS_SECTION, harness.read_text(os.path.join(s.app_dir, "quorvel.ini"), newline=""))
+
+    def test_10b_the_keys_pop_the_menu_and_open_the_find_over_another_program(self):
+        """Wine finds its hotkeys among the key events that come to its own windows: the keys
+        are pressed as on Windows, while another program's window (Notepad's) is active."""
+        s = self.s
+        notepad = subprocess.Popen(["wine", "notepad"], env=s._env(), stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            editor = s.wait_for(lambda: s.x_windows_named(NOTEPAD), 60, what="Notepad")[0]
+            time.sleep(1)
+            nx, ny, _, _ = s.geometry(editor)
+
+            def press_over_notepad(keys, at):
+                """The pointer at that place of Notepad's text, clicked, so that Notepad is
+                the active window; then the keys."""
+                s.press(nx + at[0], ny + at[1])
+                s.wait_for(lambda: (s.foreground_window() or (0, False, "", ""))[3] == NOTEPAD,
+                           what="Notepad to be the active window")
+                s.keys(keys)
+
+            def launched_work_folder():
+                s.wait_for(lambda: s.x_windows_named("Work Folder"), what="Explorer on the entry")
+                s.inspect("close", "Work Folder")
+                s.wait_for(lambda: not s.x_windows_named("Work Folder"), what="the Explorer window to close")
+
+            # The menu at the pointer, at two places: closed with Escape, then an entry chosen.
+            for at, then in (((120, 100), "Escape"), ((420, 300), "w")):
+                shown = set(s.mapped_windows())
+                press_over_notepad("ctrl+alt+space", at)
+                menu = s.wait_for(lambda: [w for w in s.mapped_windows() if w not in shown],
+                                  what="the menu after its key")[0]
+                mx, my, _, _ = s.geometry(menu)
+                self.assertLess(abs(mx - nx - at[0]) + abs(my - ny - at[1]), 40, "the menu is not at the pointer")
+                time.sleep(0.3)
+                s.screenshot("menu-by-hotkey-%d" % at[0])
+                s.keys(then)  # Escape, or "&Work Folder" by its access key
+                s.wait_for(lambda: menu not in s.mapped_windows(), what="the menu to close")
+            launched_work_folder()
+
+            # FindHotkey= opens the quick find; the word typed finds the entry, Return opens it.
+            press_over_notepad("ctrl+alt+f", (200, 200))
+            find = self.quorvel_window("Quorvel 1.0 - Find")
+            time.sleep(0.5)
+            s.x("xdotool", "type", "--delay", "30", "work")
+            time.sleep(1)
+            s.screenshot("find-by-hotkey", find)
+            s.keys("Return")
+            launched_work_folder()
+            s.wait_for(lambda: find not in s.mapped_windows(), what="the quick find to close")
+        finally:
+            s.inspect("close", NOTEPAD)
+            try:
+                notepad.wait(30)
+                asked = False
+            except subprocess.TimeoutExpired:
+                asked = True
+                notepad.kill()
+                notepad.wait()
+        # Closed at once, it holds no text: none of the keys went to it.
+        self.assertFalse(asked, "Notepad asked about changes made to its text")
 
     # -- the end -----------------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 // What the end-to-end tests under Wine ask of the system and cannot see from X:
 //   windowfacts windows        every visible top-level window: pid, topmost, class, text
+//   windowfacts foreground     the foreground window (the one keys go to), as windows has it
 //   windowfacts version EXE    the product name and version of EXE's version resource
 //   windowfacts icons EXE      the sides of the images of EXE's icon group MAINICON
 //   windowfacts manifest EXE   EXE's manifest (resource 1 of type RT_MANIFEST)
@@ -19,8 +20,7 @@
 
 namespace {
 
-BOOL CALLBACK printWindow(HWND window, LPARAM) {
-    if (!IsWindowVisible(window)) return TRUE;
+void printFacts(HWND window) {
     char cls[256] = {};
     GetClassNameA(window, cls, sizeof cls);
     char text[1024] = {};
@@ -31,7 +31,18 @@ BOOL CALLBACK printWindow(HWND window, LPARAM) {
     GetWindowThreadProcessId(window, &pid);
     const bool topmost = (GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     std::printf("%lu\t%d\t%s\t%s\n", pid, topmost ? 1 : 0, cls, text);
+}
+
+BOOL CALLBACK printWindow(HWND window, LPARAM) {
+    if (IsWindowVisible(window)) printFacts(window);
     return TRUE;
+}
+
+int foreground() {
+    HWND window = GetForegroundWindow();
+    if (!window) return 1;
+    printFacts(window);
+    return 0;
 }
 
 const char* closeText = nullptr;
@@ -109,6 +120,7 @@ int recordCall() {
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "/s") == 0) return recordCall();
     if (argc == 2 && std::strcmp(argv[1], "windows") == 0) return EnumWindows(printWindow, 0) ? 0 : 1;
+    if (argc == 2 && std::strcmp(argv[1], "foreground") == 0) return foreground();
     if (argc == 3 && std::strcmp(argv[1], "version") == 0) return version(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "icons") == 0) return icons(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "manifest") == 0) return manifest(argv[2]);
@@ -116,7 +128,8 @@ int main(int argc, char** argv) {
         closeText = argv[2];
         return EnumWindows(closeWindow, 0) ? 0 : 1;
     }
-    std::fprintf(stderr,
-                 "usage: windowfacts windows | version EXE | icons EXE | manifest EXE | close TEXT\n");
+    std::fprintf(
+        stderr,
+        "usage: windowfacts windows | foreground | version EXE | icons EXE | manifest EXE | close TEXT\n");
     return 2;
 }

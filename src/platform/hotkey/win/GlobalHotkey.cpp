@@ -20,6 +20,11 @@ int nextHotkeyId() {
 UINT virtualKeyOf(int key) {
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
         return static_cast<UINT>(key);  // the same codes
+    // Punctuation lies on other keys in each layout (as on X11, the key that types it).
+    if (key > Qt::Key_Space && key <= Qt::Key_AsciiTilde) {
+        const SHORT found = VkKeyScanW(static_cast<WCHAR>(key));
+        return found == -1 ? 0 : LOBYTE(found);
+    }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
     switch (key) {
     case Qt::Key_Space:
