@@ -6,7 +6,8 @@ message; a drag ended with Escape adds nothing. The list and the settings file a
 "&Minimize" show what was added.
 
 The drag source (drag_source.cpp) offers its URIs as a file manager does: a
-text/uri-list with every action, a move proposed. The windows' texts are read on the
+text/uri-list with every action, a move proposed; it tells what the list answered
+and how the drop was finished. The windows' texts are read on the
 accessibility bus; every input is the pointer's and the keyboard's."""
 
 import os
@@ -49,9 +50,15 @@ class Drag:
     def lines(self):
         return harness.read_text(self.log).splitlines()
 
+    def said(self, word, what):
+        return self.s.wait_for(lambda: [l for l in self.lines() if l.startswith(word + " ")], what=what)[0]
+
     def ended(self):
-        return self.s.wait_for(lambda: [l for l in self.lines() if l.startswith("ended ")],
-                               what="the end of the drag")[0]
+        return self.said("ended", "the end of the drag")
+
+    def finished(self):
+        """The target's last word on the drop."""
+        return self.said("finished", "the target to finish the drop")
 
     def hover(self, to):
         """Presses in the source and moves over to the point in steps, then a little about it."""
@@ -119,8 +126,10 @@ class DragTest(unittest.TestCase):
             with Drag(s, [music, notes, photos, remote, tool], "addable") as drag:
                 drag.hover(on_list)
                 s.wait_for(lambda: "action copy" in drag.lines(), what="the list to take the drag as a copy")
-                # A file manager told "move" would take the folders away.
                 self.assertEqual(drag.release(), "ended copy")
+                # Before the alias dialogs: a file manager is not kept waiting. Told
+                # "move", it would take the folders away.
+                self.assertEqual(drag.finished(), "finished copy")
                 for path, alias in ((music, "Tunes"), (photos, "Summer"), (tool, "Tool")):
                     wid = s.wait_for(lambda: s.windows_named(ALIAS), what="the alias dialog for " + path)[0]
                     prompt = "Enter an alias for the directory " + path
@@ -145,13 +154,14 @@ class DragTest(unittest.TestCase):
                 with Drag(s, [uri], name) as drag:
                     drag.hover(on_list)
                     self.assertEqual(drag.release(), "ended ignore", name)
-                    self.assertNotIn("action copy", drag.lines(), name)
+                    self.assertEqual([l for l in drag.lines() if l.startswith(("action copy", "finished"))], [], name)
 
             # A listed folder: taken, then refused by the Add rule.
             with Drag(s, [films], "listed") as drag:
                 drag.hover(on_list)
                 s.wait_for(lambda: "action copy" in drag.lines(), what="the list to take the listed folder")
                 self.assertEqual(drag.release(), "ended copy")
+                self.assertEqual(drag.finished(), "finished copy")
                 box = tree.window("Quorvel 1.0", what="the message about the listed folder")
                 self.assertEqual(tree.find(box, "label", matches="listed").name,
                                  "Directory is already listed !\n\r\n\rALIAS : Films")

@@ -4,15 +4,24 @@
 //
 // What the drop does is told on standard output, one line each: "action A" whenever
 // the window under the pointer answers with another action, "ended A" when the drag
-// is over (A: copy, move, link or ignore).
+// is over here, and "finished A" when the program that took the drop says it is done
+// with it, which is when a file manager would remove what was moved (A: copy, move,
+// link or ignore).
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDrag>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
 
+#include <xcb/xcb.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -33,6 +42,42 @@ void say(const char* what, Qt::DropAction action) {
     std::printf("%s %s\n", what, actionName(action));
     std::fflush(stdout);
 }
+
+xcb_atom_t atom(xcb_connection_t* connection, const std::string& name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, false, static_cast<uint16_t>(name.size()), name.c_str()),
+        nullptr);
+    const xcb_atom_t found = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return found;
+}
+
+// The target's end of the drop, which Qt's drag keeps to itself.
+class FinishedWatch : public QAbstractNativeEventFilter {
+public:
+    explicit FinishedWatch(xcb_connection_t* connection) : finished_(atom(connection, "XdndFinished")) {
+        for (auto [name, action] : {std::pair{"XdndActionCopy", Qt::CopyAction},
+                                    {"XdndActionMove", Qt::MoveAction},
+                                    {"XdndActionLink", Qt::LinkAction}})
+            actions_[atom(connection, name)] = action;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+        const auto* client = reinterpret_cast<const xcb_client_message_event_t*>(event);
+        if (client->type != finished_) return false;
+        const bool accepted = client->data.data32[1] & 1;
+        const auto action = actions_.find(client->data.data32[2]);
+        say("finished", accepted && action != actions_.end() ? action->second : Qt::IgnoreAction);
+        return false;  // Qt's drag ends its part too
+    }
+
+private:
+    xcb_atom_t finished_;
+    std::map<xcb_atom_t, Qt::DropAction> actions_;
+};
 
 class Source : public QLabel {
 public:
@@ -65,6 +110,13 @@ private:
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    auto* x11 = app.nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11) {
+        std::fprintf(stderr, "drag_source: needs an X display\n");
+        return 2;
+    }
+    FinishedWatch finished(x11->connection());
+    app.installNativeEventFilter(&finished);
     QByteArray uris;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
