@@ -120,6 +120,7 @@ class DragTest(unittest.TestCase):
             rows = lambda: [launch_list.getChildAtIndex(i).name for i in range(launch_list.childCount)]  # noqa: E731
             x, y, _, _ = s.geometry(dialog)
             on_list = (x + 93 + 118, y + 21 + 120)  # lb1's place in the dialog, below its rows
+            on_first_row = (x + 93 + 118, y + 21 + 10)
 
             # Folders and a program file among a text file and a remote address: each
             # addable one through its own alias dialog, in the order dropped.
@@ -156,9 +157,9 @@ class DragTest(unittest.TestCase):
                     self.assertEqual(drag.release(), "ended ignore", name)
                     self.assertEqual([l for l in drag.lines() if l.startswith(("action copy", "finished"))], [], name)
 
-            # A listed folder: taken, then refused by the Add rule.
+            # A listed folder, dropped on its own row: taken, then refused by the Add rule.
             with Drag(s, [films], "listed") as drag:
-                drag.hover(on_list)
+                drag.hover(on_first_row)
                 s.wait_for(lambda: "action copy" in drag.lines(), what="the list to take the listed folder")
                 self.assertEqual(drag.release(), "ended copy")
                 self.assertEqual(drag.finished(), "finished copy")
