@@ -11,10 +11,12 @@ and how the drop was finished. The windows' texts are read on the
 accessibility bus; every input is the pointer's and the keyboard's."""
 
 import os
+import socket
 import subprocess
 import sys
 import time
 import unittest
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import accessibility_e2e  # noqa: E402  (runs this file under the system's Python when needed)
@@ -97,7 +99,7 @@ class DragTest(unittest.TestCase):
             s.start_window_manager()
             s.start_session_bus()
             tree = accessibility_e2e.Tree(accessibility_e2e.start_accessibility(s), s)
-            music, photos, films = (os.path.join(s.work, n) for n in ("Music", "Photos d'été", "Films"))
+            music, photos, films = (os.path.join(s.work, n) for n in ("Music", "Photos d'été #2 50%", "Films"))
             cancelled = os.path.join(s.work, "Cancelled")
             for folder in (music, photos, films, cancelled):
                 os.makedirs(folder)
@@ -124,7 +126,9 @@ class DragTest(unittest.TestCase):
 
             # Folders and a program file among a text file and a remote address: each
             # addable one through its own alias dialog, in the order dropped.
-            with Drag(s, [music, notes, photos, remote, tool], "addable") as drag:
+            # The program's address names this machine, as some file managers write it.
+            tool_address = "file://%s%s" % (socket.gethostname(), urllib.parse.quote(tool))
+            with Drag(s, [music, notes, photos, remote, tool_address], "addable") as drag:
                 drag.hover(on_list)
                 s.wait_for(lambda: "action copy" in drag.lines(), what="the list to take the drag as a copy")
                 self.assertEqual(drag.release(), "ended copy")
