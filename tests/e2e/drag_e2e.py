@@ -148,7 +148,8 @@ class DragTest(unittest.TestCase):
                     s.keys("ctrl+a", "BackSpace")
                     s.x("xdotool", "type", "--delay", "20", alias)
                     time.sleep(0.2)
-                    s.keys("alt+a")  # "&add"; Return does not end the dialog
+                    # Return ends nothing here (a later key would go elsewhere): "&add" does.
+                    s.keys("Return", "alt+a")
                 s.wait_for(lambda: tree.gone(ALIAS), what="the last alias dialog to close")
                 s.wait_for(lambda: focused(s) == dialog, what="the manage dialog to have the keyboard back")
             s.wait_for(lambda: rows() == ["Films", "Tunes", "Summer", "Tool"], what="the dropped rows")
@@ -159,7 +160,8 @@ class DragTest(unittest.TestCase):
                 with Drag(s, [uri], name) as drag:
                     drag.hover(on_list)
                     self.assertEqual(drag.release(), "ended ignore", name)
-                    self.assertEqual([l for l in drag.lines() if l.startswith(("action copy", "finished"))], [], name)
+                    taken = [l for l in drag.lines() if l.startswith(("action copy", "finished"))]
+                    self.assertEqual(taken, [], name)
 
             # A listed folder, dropped on its own row: taken, then refused by the Add rule.
             with Drag(s, [films], "listed") as drag:
