@@ -437,12 +437,16 @@ namespace {
 
 // The file an address names on this machine. A file manager may put the machine's name
 // in it (file://localhost/…, or its host name, as the drag-and-drop protocol suggests):
-// that is a file here all the same, where Qt would make a network path of it.
-QString localFile(QUrl url) {
+// that is a file here all the same, where Qt would make a network path of it. On
+// Windows such an address may name a share of this machine instead, which Qt's path is.
+QString localFile(const QUrl& url) {
     const QString host = url.host();
     if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
-        (!host.isEmpty() && host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0))
-        url.setHost(QString());
+        (!host.isEmpty() && host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0)) {
+        QUrl here = url;
+        here.setHost(QString());
+        if (QString path = here.toLocalFile(); QFileInfo::exists(path)) return path;
+    }
     return url.toLocalFile();
 }
 
