@@ -10,7 +10,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDrag>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
