@@ -155,10 +155,12 @@ class DragTest(unittest.TestCase):
             s.wait_for(lambda: rows() == ["Films", "Tunes", "Summer", "Tool"], what="the dropped rows")
             s.screenshot("dropped", dialog)
 
-            # Nothing of these can be added: the list refuses the drag.
-            for name, uri in (("text-file", notes), ("remote", remote)):
+            # Nothing of these can be added, and only the list takes a drop: refused.
+            beside_list = (x + 50, y + 120)  # between the buttons on the left
+            for name, uri, to in (("text-file", notes, on_list), ("remote", remote, on_list),
+                                  ("beside-list", cancelled, beside_list)):
                 with Drag(s, [uri], name) as drag:
-                    drag.hover(on_list)
+                    drag.hover(to)
                     self.assertEqual(drag.release(), "ended ignore", name)
                     taken = [l for l in drag.lines() if l.startswith(("action copy", "finished"))]
                     self.assertEqual(taken, [], name)
