@@ -27,6 +27,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QSysInfo>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -851,6 +852,53 @@ TEST_F(ManageWindows, TheSaveAtTheEndAndADiscardForgetTheRecovery) {
 }
 
 }  // namespace
+
+// A file manager may name the machine in a file's address, as the drag-and-drop
+// protocol suggests: the file is a local one all the same.
+TEST_F(ManageWindows, DroppedAddressesNamingThisMachineAreLocalFiles) {
+    const std::string music = folder.file("Music"), films = folder.file("Films");
+    std::filesystem::create_directory(music);
+    std::filesystem::create_directory(films);
+    start("");
+    const QString here = QSysInfo::machineHostName();
+    ASSERT_FALSE(here.isEmpty());
+    const struct {
+        QString host;
+        std::string path;
+    } cases[] = {{"localhost", music}, {"LocalHost", music}, {here, films}};
+    manage("drops addresses with a host", [&] {
+        QWidget* viewport = child<QListView>(Form2, "lb1")->viewport();
+        const QPoint at = viewport->rect().center();
+        for (const auto& c : cases) {
+            QUrl url = QUrl::fromLocalFile(QString::fromStdString(c.path));
+            url.setHost(c.host);
+            QMimeData data;
+            data.setUrls({url});
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &enter);
+            EXPECT_TRUE(enter.isAccepted()) << url.toString().toStdString();
+        }
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& path : {music, films}) {
+            urls << QUrl::fromLocalFile(QString::fromStdString(path));
+            urls.back().setHost(here);
+        }
+        data.setUrls(urls);
+        inModal(Form6, "names the first dropped folder", [&] {
+            child<QLineEdit>(Form6, "Edit1")->setText("Tunes");
+            answerAlias("Cinema");
+            child<QToolButton>(Form6, "Button1")->click();
+        });
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &drop);
+        EXPECT_TRUE(drop.isAccepted());
+        QTRY_COMPARE(rows(child<QListView>(Form2, "lb1")).size(), 2);
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"Tunes", "Cinema"}));
+        EXPECT_EQ(paths(), QStringList({QDir::toNativeSeparators(QString::fromStdString(music)),
+                                        QDir::toNativeSeparators(QString::fromStdString(films))}));
+    });
+}
 
 TEST_F(ManageWindows, DroppedFoldersAndProgramsAreAddedOneAfterTheOtherByTheAddRules) {
     const std::string music = folder.file("Music"), films = folder.file("Films");

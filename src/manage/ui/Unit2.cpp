@@ -36,6 +36,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QSysInfo>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -432,12 +433,31 @@ void TForm2::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+namespace {
+
+// The file an address names on this machine. A file manager may put the machine's name
+// in it (file://localhost/…, or its host name, as the drag-and-drop protocol suggests):
+// that is a file here all the same, where Qt would make a network path of it. On
+// Windows such an address may name a share of this machine instead, which Qt's path is.
+QString localFile(const QUrl& url) {
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+        (!host.isEmpty() && host.compare(QSysInfo::machineHostName(), Qt::CaseInsensitive) == 0)) {
+        QUrl here = url;
+        here.setHost(QString());
+        if (QString path = here.toLocalFile(); QFileInfo::exists(path)) return path;
+    }
+    return url.toLocalFile();
+}
+
+}  // namespace
+
 QStringList TForm2::addablePaths(const QMimeData* data) const {
     QStringList paths;
     if (!session_ || !data || !data->hasUrls()) return paths;
     for (const QUrl& url : data->urls()) {
         if (!url.isLocalFile()) continue;
-        const QFileInfo file(url.toLocalFile());
+        const QFileInfo file(localFile(url));
         if (file.isDir() || (file.isFile() && file.isExecutable()))
             paths << QDir::toNativeSeparators(QDir::cleanPath(file.absoluteFilePath()));
     }
