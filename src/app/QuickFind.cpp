@@ -202,10 +202,31 @@ std::vector<std::string> foldedWords(const QString& query) {
         if (i > begin) words.push_back(quickFindFolded(query.mid(begin, i - begin)));
         begin = i + 1;
     }
-    // The longest first: the fewest places to look at the others.
-    std::stable_sort(words.begin(), words.end(),
-                     [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     return words;
+}
+
+std::size_t occurrences(std::string_view text, std::string_view word) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(word); at != std::string_view::npos;
+         at = text.find(word, at + word.size()))
+        ++count;
+    return count;
+}
+
+// Puts first the word that the fewest keys hold at the start of the text (the longest of
+// those): the fewest places to look at the others.
+void rarestFirst(std::vector<std::string>& words, std::string_view text) {
+    const std::string_view sample = text.substr(0, std::min<std::size_t>(text.size(), 64 * 1024));
+    auto rarest = words.begin();
+    std::size_t fewest = occurrences(sample, *rarest);
+    for (auto word = words.begin() + 1; word != words.end(); ++word) {
+        const std::size_t count = occurrences(sample, *word);
+        if (count < fewest || (count == fewest && word->size() > rarest->size())) {
+            rarest = word;
+            fewest = count;
+        }
+    }
+    std::iter_swap(words.begin(), rarest);
 }
 
 }  // namespace
@@ -221,7 +242,7 @@ QuickFindKeys::QuickFindKeys(const QuickFindAliases& aliases) {
 }
 
 std::vector<int> QuickFindKeys::matches(const QString& query) const {
-    const std::vector<std::string> words = foldedWords(query);
+    std::vector<std::string> words = foldedWords(query);
     std::vector<int> rows;
     if (words.empty()) {
         rows.resize(ends_.size());
@@ -229,6 +250,7 @@ std::vector<int> QuickFindKeys::matches(const QString& query) const {
         return rows;
     }
     const std::string_view text = text_;
+    rarestFirst(words, text);
     std::size_t row = 0;
     std::size_t from = 0;
     while (row < ends_.size()) {
