@@ -388,7 +388,10 @@ void QuickFind::launchCurrent() {
 }
 
 void QuickFind::hideEvent(QHideEvent* event) {
-    // Nothing typed waits any more, and the copies go until the next opening.
+    // Closed by us (a launch, Escape): nothing typed waits any more, and the copies go
+    // until the next opening. A hide the system makes (a minimized window) keeps them:
+    // the window comes back as it was.
+    if (event->spontaneous()) return QWidget::hideEvent(event);
     ++opening_;
     ++generation_;
     steps_.clear();
