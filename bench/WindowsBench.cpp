@@ -14,12 +14,16 @@
 
 #include <QApplication>
 #include <QAbstractItemModel>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -127,31 +131,112 @@ void ManageDialogOpenLongAliases(benchmark::State& state) {
     openManageDialog(state, std::move(file));
 }
 
-// One key typed into the quick find: the filter over that many aliases, as the search
-// off the event loop runs it (the event loop itself only starts it and shows the rows).
-void QuickFindKey(benchmark::State& state) {
-    std::vector<std::string> folded;
-    folded.reserve(static_cast<std::size_t>(state.range(0)));
+// The search that one key starts, in the thread pool: the aliases' keys searched for the
+// words typed (off the event loop).
+void QuickFindFilter(benchmark::State& state) {
+    QuickFindAliases aliases;
     for (std::int64_t i = 0; i < state.range(0); ++i)
-        folded.push_back(quickFindKey(QStringLiteral("Folder number %1 of the Holiday Pictures").arg(i)));
+        aliases.add(QStringLiteral("Folder number %1 of the Holiday Pictures").arg(i).toStdString());
+    const QuickFindKeys keys(aliases);
     const QString query = QStringLiteral("pictures 4242");
-    for (auto _ : state) benchmark::DoNotOptimize(quickFindMatches(folded, query));
+    for (auto _ : state) benchmark::DoNotOptimize(keys.matches(query));
 }
 
-// What the event loop does at the quick find's opening: the aliases copied for the
-// folding elsewhere and every entry listed, the window shown.
+using Clock = std::chrono::steady_clock;
+
+// The event loop's turns until the quick find has nothing left to do: the results posted
+// from the pool taken, the list laid out (in batches, a turn each) and painted. Says how
+// long they took in all and the longest turn.
+struct LoopWork {
+    Clock::duration total{};
+    Clock::duration longest{};
+};
+LoopWork loopWork(const QListView* list) {
+    LoopWork work;
+    auto laidOut = [list] {
+        const int rows = list->model()->rowCount();
+        return rows == 0 || !list->visualRect(list->model()->index(rows - 1, 0)).isEmpty();
+    };
+    for (int turn = 0; turn < 2 || !laidOut(); ++turn) {
+        const Clock::time_point start = Clock::now();
+        QApplication::processEvents();
+        const Clock::duration took = Clock::now() - start;
+        work.total += took;
+        work.longest = std::max(work.longest, took);
+        if (turn > 100000) throw std::logic_error("the list is never laid out");
+    }
+    return work;
+}
+
+QWidget* quickFindWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QStringLiteral("QuickFind")) return w;
+    throw std::logic_error("no quick find");
+}
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// What the event loop does for one key typed into the quick find: the key's handling (the
+// search only started) and, once the pool has the rows, their listing and painting. The
+// keys type "project 4242" and then take it back with Backspace, the rows from all to
+// one and back. longest_ms is the longest turn of the loop among them.
+void QuickFindKey(benchmark::State& state) {
+    MainWindow window(size(state));
+    window.form().openQuickFind();
+    QWidget* find = quickFindWindow();
+    QWidget* edit = find->findChild<QLineEdit*>(QStringLiteral("FindEdit"));
+    const QListView* list = find->findChild<QListView*>(QStringLiteral("FindList"));
+    QThreadPool::globalInstance()->waitForDone();
+    loopWork(list);
+    const QString typed = QStringLiteral("project 4242");
+    qsizetype next = 0;
+    Clock::duration longest{};
+    for (auto _ : state) {
+        const bool back = next >= typed.size();
+        const QString text = back ? QString() : typed.mid(next, 1);
+        const int key = back ? Qt::Key_Backspace : (text == QStringLiteral(" ") ? Qt::Key_Space : Qt::Key_A);
+        next = (next + 1) % (2 * typed.size());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        const Clock::time_point start = Clock::now();
+        QCoreApplication::sendEvent(edit, &press);
+        QCoreApplication::sendEvent(edit, &release);
+        const Clock::duration handled = Clock::now() - start;
+        QThreadPool::globalInstance()->waitForDone();  // the search, off the loop
+        const LoopWork shown = loopWork(list);
+        longest = std::max({longest, handled, shown.longest});
+        state.SetIterationTime(std::chrono::duration<double>(handled + shown.total).count());
+    }
+    state.counters["longest_ms"] = ms(longest);
+}
+
+// What the event loop does at the quick find's opening: the aliases copied, the window
+// shown with every entry, laid out and painted, and later the folded keys taken.
+// longest_ms is the longest turn of the loop; fold_ms how long after the opening the
+// pool has the keys, when the rows of a word typed meanwhile can come.
 void QuickFindOpen(benchmark::State& state) {
     MainWindow window(size(state));
+    Clock::duration longest{};
+    double folding = 0;
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         window.form().openQuickFind();
-        QApplication::processEvents();
+        const Clock::duration opened = Clock::now() - start;
+        const QListView* list = quickFindWindow()->findChild<QListView*>(QStringLiteral("FindList"));
+        const LoopWork shown = loopWork(list);
+        QThreadPool::globalInstance()->waitForDone();
+        folding += ms(Clock::now() - start);
+        const LoopWork taken = loopWork(list);
+        longest = std::max({longest, opened, shown.longest, taken.longest});
+        state.SetIterationTime(std::chrono::duration<double>(opened + shown.total + taken.total).count());
         state.PauseTiming();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QStringLiteral("QuickFind")) w->hide();
+        quickFindWindow()->hide();
         QThreadPool::globalInstance()->waitForDone();
         QApplication::processEvents();
         state.ResumeTiming();
     }
+    state.counters["longest_ms"] = ms(longest);
+    state.counters["fold_ms"] = folding / static_cast<double>(state.iterations());
 }
 
 void sizes(benchmark::internal::Benchmark* b) {
@@ -163,8 +248,20 @@ BENCHMARK(DueCheckTick)->Apply(sizes);
 BENCHMARK(TrayMenuBuildAndShow)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TrayMenuShow)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ManageDialogOpen)->Apply(sizes);
-BENCHMARK(QuickFindKey)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
-BENCHMARK(QuickFindOpen)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(QuickFindFilter)->Arg(1000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+// Two rounds of the 24 keys.
+BENCHMARK(QuickFindKey)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(48);
+BENCHMARK(QuickFindOpen)
+    ->Arg(1000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 BENCHMARK(ManageDialogOpenLongAliases)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -231,9 +231,7 @@ void TForm1::openQuickFind() {
         quickFind_ = new QuickFind(menuModel_);
         connect(this, &QObject::destroyed, quickFind_, &QObject::deleteLater);
         // The caption's bytes, as the menu item has them.
-        connect(quickFind_, &QuickFind::launchChosen, this, [this](std::size_t position) {
-            if (position < menuModel_.launchCount()) Button4Click(std::string(menuModel_.caption(position)));
-        });
+        connect(quickFind_, &QuickFind::launchChosen, this, &TForm1::Button4Click);
     }
     quickFind_->open();
 }

@@ -178,6 +178,15 @@ class CommandsTest(unittest.TestCase):
             s.wait_for(lambda: s.windows_named("Quorvel 1.0 - Find"), what="the quick find again")
             s.keys("Escape")
             s.wait_for(lambda: not s.windows_named("Quorvel 1.0 - Find"), what="the quick find to close")
+            # Typed and chosen as soon as the window is there, before its list is ready:
+            # the words find the entry, Down goes to the second match, Return opens it.
+            self.assertEqual(command(s, "--find"), (0, "", ""))
+            find = s.wait_for(lambda: s.windows_named("Quorvel 1.0 - Find"), what="the quick find a third time")[0]
+            s.wait_for(lambda: s.x("xdotool", "getwindowfocus", check=False).strip() == str(find),
+                       what="the quick find to hold the focus")
+            s.x("xdotool", "type", "--delay", "0", "folder 99999")
+            s.keys("Down", "Return")
+            s.wait_for(lambda: s.opened() == [["/f/777777"], ["/f/199999"]], what="the second match to open")
             self.assertEqual(command(s, "--quit"), (0, "", ""))
             self.assertEqual(s.quorvel.wait(20), 0)
 
