@@ -179,11 +179,11 @@ TEST_F(QuickFindWindow, TypedWordsChooseAnEntryThatReturnLaunchesAndEscapeCloses
     ASSERT_TRUE(find);
     auto* edit = find->findChild<QLineEdit*>(QStringLiteral("FindEdit"));
     auto* list = find->findChild<QListView*>(QStringLiteral("FindList"));
-    QTRY_COMPARE(list->model()->rowCount(), 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 4; }));
     // An alias reads as its menu item does: no access-key mark, "&&" as "&".
     EXPECT_EQ(list->model()->index(2, 0).data().toString(), QStringLiteral("Music & more"));
     QTest::keyClicks(edit, QStringLiteral("PICT work"));
-    QTRY_COMPARE(list->model()->rowCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 1; }));
     EXPECT_EQ(list->model()->index(0, 0).data().toString(), QStringLiteral("Work pictures"));
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_FALSE(find->isVisible());
@@ -192,9 +192,9 @@ TEST_F(QuickFindWindow, TypedWordsChooseAnEntryThatReturnLaunchesAndEscapeCloses
     // Down to the second match: the launch goes as its menu item's does (the highest
     // index of its alias wins).
     Form1->openQuickFind();
-    QTRY_COMPARE(list->model()->rowCount(), 4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 4; }));
     QTest::keyClicks(edit, QStringLiteral("holiday"));
-    QTRY_COMPARE(list->model()->rowCount(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount() == 2; }));
     QTest::keyClick(edit, Qt::Key_Down);
     QTest::keyClick(edit, Qt::Key_Down);  // stays on the last
     EXPECT_EQ(list->currentIndex().row(), 1);

@@ -893,7 +893,7 @@ TEST_F(ManageWindows, DroppedAddressesNamingThisMachineAreLocalFiles) {
         QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(viewport, &drop);
         EXPECT_TRUE(drop.isAccepted());
-        QTRY_COMPARE(rows(child<QListView>(Form2, "lb1")).size(), 2);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rows(child<QListView>(Form2, "lb1")).size() == 2; }));
         EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"Tunes", "Cinema"}));
         EXPECT_EQ(paths(), QStringList({QDir::toNativeSeparators(QString::fromStdString(music)),
                                         QDir::toNativeSeparators(QString::fromStdString(films))}));
@@ -943,7 +943,7 @@ TEST_F(ManageWindows, DroppedFoldersAndProgramsAreAddedOneAfterTheOtherByTheAddR
         QCoreApplication::sendEvent(viewport, &drop);
         EXPECT_TRUE(drop.isAccepted());
         EXPECT_TRUE(aliasPrompts.isEmpty()) << "the dialogs come after the drop's answer";
-        QTRY_COMPARE(rows(child<QListView>(Form2, "lb1")).size(), 3);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rows(child<QListView>(Form2, "lb1")).size() == 3; }));
         EXPECT_EQ(rows(child<QListView>(Form2, "lb1")),
                   QStringList({"Films", "Tunes", QString::fromStdString(tool)}));
         EXPECT_EQ(paths(), QStringList({QString::fromStdString(films), QString::fromStdString(music),
