@@ -11,11 +11,230 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace quorvel {
 
 namespace {
+
+// Indexes met so far, for the first-of-equal-keys rule in any order: a bit per index up
+// to a bound, a set above it (an index has up to 11 digits).
+class IndexSet {
+public:
+    // False when the index was there already.
+    bool insert(std::int64_t i) {
+        if (i >= kBits) return far_.insert(i).second;
+        const auto word = static_cast<std::size_t>(i >> 6);
+        if (word >= bits_.size()) bits_.resize(std::max(word + 1, 2 * bits_.size()), 0);
+        const std::uint64_t bit = std::uint64_t{1} << (i & 63);
+        if (bits_[word] & bit) return false;
+        bits_[word] |= bit;
+        return true;
+    }
+    bool contains(std::int64_t i) const {
+        if (i >= kBits) return far_.count(i) != 0;
+        const auto word = static_cast<std::size_t>(i >> 6);
+        return word < bits_.size() && (bits_[word] >> (i & 63) & 1) != 0;
+    }
+
+private:
+    static constexpr std::int64_t kBits = std::int64_t{1} << 24;
+    std::vector<std::uint64_t> bits_;
+    std::unordered_set<std::int64_t> far_;
+};
+
+// The lookup in one pass over the section's lines in any order, which only looks at the
+// lines that can matter: a line whose first character starts no launch key is passed
+// by, and "menu<i>=" and "path<i>=" as a save writes them are told without the line
+// reader; any other line goes through it. Only the caption's matches are kept, and the
+// path of the best one. Its path standing before it is found by a second walk.
+class PathScan {
+public:
+    PathScan(const std::string& caption, std::size_t launchItemCount)
+        : caption_(caption), items_(static_cast<std::int64_t>(launchItemCount)) {}
+
+    // False once the section has ended.
+    bool line(std::string_view text) {
+        if (!inside_) {
+            // Before the section only a header counts: "[" is its first character past the blanks.
+            if (text.empty() || (!ini_lines::isBlank(text[0]) && text[0] != '[')) return true;
+            return anyLine(text);
+        }
+        if (text.empty()) return true;
+        const char first = text[0];
+        const char lower = static_cast<char>(first | 0x20);
+        if (lower == 'm' || lower == 'p') {
+            const bool alias = lower == 'm';
+            const std::size_t eq =
+                plainKeyEnd(text, alias ? std::string_view("menu") : std::string_view("path"));
+            if (eq != 0) {
+                const std::string_view value = text.substr(eq + 1);
+                if (value.empty() || plainValue(value)) {
+                    const std::string_view key = text.substr(0, eq);
+                    const std::int64_t i = alias ? nextAlias_.indexOf(key) : nextPath_.indexOf(key);
+                    if (i != NextKey::kNone) alias ? onAlias(i, value) : onPath(i, value);
+                    return true;
+                }
+            }
+            return anyLine(text);
+        }
+        // Blanks before a key or a header, or the count: the line reader's.
+        if (lower == 'n' || first == '[' || ini_lines::isBlank(first)) return anyLine(text);
+        return true;  // a key of another name, a comment, no key at all
+    }
+
+    // The answer once every line is walked; nothing when the path stood before its alias
+    // (then pathIndex() says whose).
+    std::optional<std::string> answer() {
+        bound(countSeen_ ? bound_ : std::max<std::int64_t>(items_, kNoListCount));
+        if (caption_ == kAbsent) {
+            // The alias default matches every index without an alias key.
+            std::int64_t absent = bound_;
+            while (absent >= 0 && aliases_.contains(absent)) --absent;
+            if (absent > best_.index) best_ = {absent, {}, paths_.contains(absent)};
+        }
+        if (best_.index < 0) return std::string();
+        if (best_.path) return std::move(best_.path);
+        if (best_.pathBefore) return std::nullopt;
+        return std::string(kAbsent);
+    }
+    std::int64_t pathIndex() const { return best_.index; }
+
+private:
+    struct Match {
+        std::int64_t index = -1;
+        std::optional<std::string> path;
+        bool pathBefore = false;  // its first path key came before it: not kept
+    };
+
+    // The end of "<word><digits>" when "=" follows at once, else 0.
+    static std::size_t plainKeyEnd(std::string_view line, std::string_view word) {
+        if (line.size() <= word.size()) return 0;
+        for (std::size_t k = 1; k < word.size(); ++k)
+            if ((line[k] | 0x20) != word[k]) return 0;
+        std::size_t k = word.size();
+        while (k < line.size() && line[k] >= '0' && line[k] <= '9') ++k;
+        return k > word.size() && k < line.size() && line[k] == '=' ? k : 0;
+    }
+    // A value that the line reader would give as it stands: no blank at either end, no quote.
+    static bool plainValue(std::string_view value) {
+        const char first = value.front();
+        return !ini_lines::isBlank(first) && first != '"' && first != '\'' &&
+               !ini_lines::isBlank(value.back());
+    }
+
+    // Any line, as ini_lines::walkKeys reads it.
+    bool anyLine(std::string_view line) {
+        IniDocument::KeyValue kv;
+        if (ini_lines::plainKeyLine(line, kv)) {
+            if (inside_) onKey(kv.key, kv.value);
+            return true;
+        }
+        if (auto name = ini_lines::headerName(line)) {
+            if (inside_) return false;  // later sections of a name are not read
+            inside_ = equalsIgnoreCase(*name, kLaunchSection);
+            return true;
+        }
+        if (!inside_) return true;
+        if (auto key = ini_lines::keyLine(line)) onKey(key->key, key->value);
+        return true;
+    }
+    void onKey(std::string_view key, std::string_view value) {
+        if (const std::int64_t i = nextAlias_.indexOf(key); i != NextKey::kNone)
+            onAlias(i, value);
+        else if (const std::int64_t j = nextPath_.indexOf(key); j != NextKey::kNone)
+            onPath(j, value);
+        else if (!countSeen_ && equalsIgnoreCase(key, "nombre"))
+            onCount(value);
+    }
+    void onAlias(std::int64_t i, std::string_view value) {
+        if (!aliases_.insert(i) || value != caption_) return;  // of equal keys the first counts
+        Match match{i, {}, paths_.contains(i)};
+        if (i <= items_ || (countSeen_ && i <= bound_)) {
+            if (i > best_.index) best_ = std::move(match);
+        } else if (!countSeen_) {
+            above_.push_back(std::move(match));  // in range if the count, still to come, says so
+        }
+    }
+    void onPath(std::int64_t j, std::string_view value) {
+        if (!paths_.insert(j)) return;
+        if (j == best_.index) {
+            best_.path.emplace(value);
+            return;
+        }
+        for (Match& m : above_)
+            if (m.index == j) m.path.emplace(value);
+    }
+    void onCount(std::string_view value) {
+        countSeen_ = true;
+        std::int64_t highest = items_;
+        try {
+            highest = std::max<std::int64_t>(highest, toInteger(std::string(value)));
+        } catch (const Failure&) {
+            // an unreadable count leaves the scan to the launch items
+        }
+        bound(highest);
+    }
+    // The highest index known: the matches above the launch items are in range or out.
+    void bound(std::int64_t highest) {
+        bound_ = highest;
+        for (Match& m : above_)
+            if (m.index <= bound_ && m.index > best_.index) best_ = std::move(m);
+        above_.clear();
+    }
+
+    const std::string& caption_;
+    const std::int64_t items_;
+    bool inside_ = false;
+    bool countSeen_ = false;
+    std::int64_t bound_ = -1;
+    NextKey nextAlias_{"menu"}, nextPath_{"path"};
+    IndexSet aliases_, paths_;
+    Match best_;
+    std::vector<Match> above_;
+};
+
+// The scan's lines of a file's single-byte text as walkKeysInBlocks cuts them, block by
+// block; nothing when the file is in no single-byte text.
+template <class Line>
+fs::ReadStatus walkLinesInFile(const std::string& path, std::string& block, Line&& line) {
+    bool started = false;
+    bool otherEncoding = false;
+    const fs::ReadStatus status = fs::readInBlocks(path, block, [&](std::string_view text, bool last) {
+        std::size_t start = 0;
+        if (!started) {
+            if (text.size() < 4 && !last)
+                return std::size_t{0};  // the encoding is told by the first four bytes
+            started = true;
+            if (!encodingOf(text).singleByte()) {
+                otherEncoding = true;
+                return fs::kStopReading;
+            }
+            start = ini_lines::bomLength(text);
+        }
+        const std::size_t rest = ini_lines::splitLines(
+            text, start,
+            [&](std::size_t offset, std::size_t length, IniDocument::LineEnd, bool) {
+                return line(text.substr(offset, length));
+            },
+            last);
+        return rest == std::string_view::npos ? fs::kStopReading : rest;
+    });
+    return status == fs::ReadStatus::Ok && otherEncoding ? fs::ReadStatus::OtherEncoding : status;
+}
+
+// The first path<index> of the section, by a walk; nothing when the walk fails.
+template <class Walk>
+std::optional<std::string> pathOf(const Walk& walk, std::int64_t index) {
+    std::optional<std::string> path;
+    if (!walk([&](const IniDocument::KeyValue& kv) {
+            if (indexOfKey(kv.key, "path") == index) path = std::string(kv.value);
+            return !path;
+        }))
+        return std::nullopt;
+    return path.value_or(std::string(kAbsent));
+}
 
 std::int64_t highestIndex(const std::optional<std::string>& countText, std::size_t launchItemCount) {
     std::int64_t highest = static_cast<std::int64_t>(launchItemCount);
@@ -104,13 +323,14 @@ std::string launchPath(std::string_view fileBytes, const std::string& caption, s
     // UTF-16 is read by the document, which decodes it.
     if (!encodingOf(fileBytes).singleByte())
         return launchPath(IniDocument::parse(fileBytes), caption, launchItemCount);
-    // The walk and its visit inlined into one loop over the bytes.
+    PathScan scan(caption, launchItemCount);
+    ini_lines::walkLines(fileBytes, [&](std::string_view line) { return scan.line(line); });
+    if (auto path = scan.answer()) return *path;
     auto walk = [&](const auto& visit) {
         ini_lines::forEachKeyIn(fileBytes, kLaunchSection, visit);
         return true;
     };
-    if (auto path = onePassPath(walk, caption, launchItemCount)) return *path;
-    return tablePath(IniDocument::parse(fileBytes), caption, launchItemCount);
+    return *pathOf(walk, scan.pathIndex());
 }
 
 std::string launchPath(const SettingsFile& file, const std::string& caption, std::size_t launchItemCount) {
@@ -119,11 +339,16 @@ std::string launchPath(const SettingsFile& file, const std::string& caption, std
     // line is given back by the read).
     static std::string block;
     const std::string& path = file.path();
-    auto walk = [&](const auto& visit) {
-        return ini_lines::forEachKeyInFile(path, block, kLaunchSection, visit) == fs::ReadStatus::Ok;
-    };
-    if (auto found = onePassPath(walk, caption, launchItemCount)) return *found;
-    // Out of order, or not read: the whole file, which also reports a file too large.
+    PathScan scan(caption, launchItemCount);
+    if (walkLinesInFile(path, block, [&](std::string_view line) { return scan.line(line); }) ==
+        fs::ReadStatus::Ok) {
+        if (auto found = scan.answer()) return *found;
+        auto walk = [&](const auto& visit) {
+            return ini_lines::forEachKeyInFile(path, block, kLaunchSection, visit) == fs::ReadStatus::Ok;
+        };
+        if (auto found = pathOf(walk, scan.pathIndex())) return *found;
+    }
+    // Not read: the whole file, which also reports a file too large.
     // Held for this click only: a long file's bytes are not kept for the run.
     std::string bytes;
     switch (fs::readWholeFile(path, bytes)) {
