@@ -8,6 +8,7 @@
 #include "launch/NextKey.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -44,6 +45,58 @@ private:
     std::unordered_set<std::int64_t> far_;
 };
 
+// "<word><i>=" for the index after the last one met, which in the order a save writes is
+// the next line's key: most lines are told by comparing their start with it.
+class ExpectedKey {
+public:
+    explicit ExpectedKey(std::string_view word) : word_(word.size()) {
+        std::memcpy(text_, word.data(), word_);
+        set(0);
+    }
+    // The key's length when the line starts with it and "=", else 0. A few bytes:
+    // compared here, a call to memcmp cost more than the comparison.
+    std::size_t at(std::string_view line) const {
+        if (line.size() < length_) return 0;
+        for (std::size_t k = 0; k < word_; ++k)
+            if ((line[k] | 0x20) != text_[k]) return 0;
+        for (std::size_t k = word_; k < length_; ++k)
+            if (line[k] != text_[k]) return 0;
+        return length_ - 1;
+    }
+    std::int64_t index() const { return next_; }
+    // The index i was met: i + 1 is expected next.
+    void follow(std::int64_t i) {
+        if (i != next_) {
+            set(i + 1);
+            return;
+        }
+        // The digits counted on in place.
+        ++next_;
+        std::size_t d = length_ - 1;
+        while (d > word_ && text_[d - 1] == '9') text_[--d] = '0';
+        if (d > word_) {
+            ++text_[d - 1];
+            return;
+        }
+        std::memmove(text_ + word_ + 1, text_ + word_, length_ - word_);
+        text_[word_] = '1';
+        ++length_;
+    }
+
+private:
+    void set(std::int64_t next) {
+        next_ = next;
+        char* end = std::to_chars(text_ + word_, text_ + sizeof text_ - 1, next_).ptr;
+        *end = '=';
+        length_ = static_cast<std::size_t>(end + 1 - text_);
+    }
+
+    std::size_t word_;
+    std::size_t length_ = 0;
+    std::int64_t next_ = 0;
+    char text_[32] = {};
+};
+
 // The lookup in one pass over the section's lines in any order, which only looks at the
 // lines that can matter: a line whose first character starts no launch key is passed
 // by, and "menu<i>=" and "path<i>=" as a save writes them are told without the line
@@ -66,14 +119,22 @@ public:
         const char lower = static_cast<char>(first | 0x20);
         if (lower == 'm' || lower == 'p') {
             const bool alias = lower == 'm';
-            const std::size_t eq =
-                plainKeyEnd(text, alias ? std::string_view("menu") : std::string_view("path"));
+            const std::string_view word = alias ? std::string_view("menu") : std::string_view("path");
+            ExpectedKey& expected = alias ? aliasKey_ : pathKey_;
+            std::int64_t i = NextKey::kNone;
+            std::size_t eq = expected.at(text);
+            if (eq != 0) {
+                i = expected.index();
+            } else if ((eq = plainKeyEnd(text, word)) != 0) {
+                i = indexOfKey(text.substr(0, eq), word).value_or(NextKey::kNone);
+            }
             if (eq != 0) {
                 const std::string_view value = text.substr(eq + 1);
                 if (value.empty() || plainValue(value)) {
-                    const std::string_view key = text.substr(0, eq);
-                    const std::int64_t i = alias ? nextAlias_.indexOf(key) : nextPath_.indexOf(key);
-                    if (i != NextKey::kNone) alias ? onAlias(i, value) : onPath(i, value);
+                    if (i != NextKey::kNone) {
+                        expected.follow(i);
+                        alias ? onAlias(i, value) : onPath(i, value);
+                    }
                     return true;
                 }
             }
@@ -190,6 +251,7 @@ private:
     bool countSeen_ = false;
     std::int64_t bound_ = -1;
     NextKey nextAlias_{"menu"}, nextPath_{"path"};
+    ExpectedKey aliasKey_{"menu"}, pathKey_{"path"};
     IndexSet aliases_, paths_;
     Match best_;
     std::vector<Match> above_;
