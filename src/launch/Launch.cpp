@@ -8,6 +8,7 @@
 #include "launch/NextKey.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <functional>
@@ -46,52 +47,81 @@ private:
 };
 
 // "<word><i>=" for the index after the last one met, which in the order a save writes is
-// the next line's key: most lines are told by comparing their start with it.
+// the next line's key: most lines are told by comparing their start with it, in two
+// loads when the index has up to seven digits.
 class ExpectedKey {
 public:
-    explicit ExpectedKey(std::string_view word) : word_(word.size()) {
-        std::memcpy(text_, word.data(), word_);
+    explicit ExpectedKey(const char (&word)[5]) {
+        std::memcpy(text_, word, 4);
+        std::memcpy(&word_, word, 4);
         set(0);
     }
-    // The key's length when the line starts with it and "=", else 0. A few bytes:
-    // compared here, a call to memcmp cost more than the comparison.
+    // The key's length when the line starts with it and "=", else 0.
     std::size_t at(std::string_view line) const {
         if (line.size() < length_) return 0;
-        for (std::size_t k = 0; k < word_; ++k)
-            if ((line[k] | 0x20) != text_[k]) return 0;
-        for (std::size_t k = word_; k < length_; ++k)
+        std::uint32_t word;
+        std::memcpy(&word, line.data(), 4);
+        if ((word | 0x20202020u) != word_) return 0;  // the word's letters in either case
+        if (line.size() >= 12 && length_ <= 12) {
+            std::uint64_t tail;
+            std::memcpy(&tail, line.data() + 4, 8);
+            return ((tail ^ tail_) & mask_) == 0 ? length_ - 1 : 0;
+        }
+        for (std::size_t k = 4; k < length_; ++k)
             if (line[k] != text_[k]) return 0;
         return length_ - 1;
     }
     std::int64_t index() const { return next_; }
     // The index i was met: i + 1 is expected next.
-    void follow(std::int64_t i) {
+    [[gnu::always_inline]] void follow(std::int64_t i) {
         if (i != next_) {
             set(i + 1);
             return;
         }
-        // The digits counted on in place.
+        // The digits counted on in place, in the text and in the loaded tail alike: loading
+        // the tail again right after a byte of it was written stalled every line.
         ++next_;
         std::size_t d = length_ - 1;
-        while (d > word_ && text_[d - 1] == '9') text_[--d] = '0';
-        if (d > word_) {
+        while (d > 4 && text_[d - 1] == '9') {
+            text_[--d] = '0';
+            tail_ -= std::uint64_t{9} << tailShift(d);
+        }
+        if (d > 4) {
             ++text_[d - 1];
+            tail_ += std::uint64_t{1} << tailShift(d - 1);
             return;
         }
-        std::memmove(text_ + word_ + 1, text_ + word_, length_ - word_);
-        text_[word_] = '1';
+        std::memmove(text_ + 5, text_ + 4, length_ - 4);
+        text_[4] = '1';
         ++length_;
+        loadTail();
     }
 
 private:
     void set(std::int64_t next) {
         next_ = next;
-        char* end = std::to_chars(text_ + word_, text_ + sizeof text_ - 1, next_).ptr;
+        std::memset(text_ + 4, 0, sizeof text_ - 4);
+        char* end = std::to_chars(text_ + 4, text_ + sizeof text_ - 1, next_).ptr;
         *end = '=';
         length_ = static_cast<std::size_t>(end + 1 - text_);
+        loadTail();
+    }
+    // Where the byte of text_ at position k (4 to 11) lies in the loaded tail.
+    static unsigned tailShift(std::size_t k) {
+        const auto byte = static_cast<unsigned>(k - 4);
+        return 8 * (std::endian::native == std::endian::little ? byte : 7 - byte);
+    }
+    // The tail and the mask of its bytes, loaded as at() loads the line's.
+    void loadTail() {
+        std::memcpy(&tail_, text_ + 4, 8);
+        unsigned char mask[8] = {};
+        std::memset(mask, 0xFF, std::min<std::size_t>(8, length_ - 4));
+        std::memcpy(&mask_, mask, 8);
     }
 
-    std::size_t word_;
+    std::uint32_t word_ = 0;
+    std::uint64_t tail_ = 0;
+    std::uint64_t mask_ = 0;
     std::size_t length_ = 0;
     std::int64_t next_ = 0;
     char text_[32] = {};
@@ -108,41 +138,13 @@ public:
         : caption_(caption), items_(static_cast<std::int64_t>(launchItemCount)) {}
 
     // False once the section has ended.
-    bool line(std::string_view text) {
-        if (!inside_) {
-            // Before the section only a header counts: "[" is its first character past the blanks.
-            if (text.empty() || (!ini_lines::isBlank(text[0]) && text[0] != '[')) return true;
-            return anyLine(text);
+    [[gnu::always_inline]] bool line(std::string_view text) {
+        if (inside_ && text.size() > 4) {
+            const char lower = static_cast<char>(text[0] | 0x20);
+            if (lower == 'm' && savedKey(text, aliasKey_, true)) return true;
+            if (lower == 'p' && savedKey(text, pathKey_, false)) return true;
         }
-        if (text.empty()) return true;
-        const char first = text[0];
-        const char lower = static_cast<char>(first | 0x20);
-        if (lower == 'm' || lower == 'p') {
-            const bool alias = lower == 'm';
-            const std::string_view word = alias ? std::string_view("menu") : std::string_view("path");
-            ExpectedKey& expected = alias ? aliasKey_ : pathKey_;
-            std::int64_t i = NextKey::kNone;
-            std::size_t eq = expected.at(text);
-            if (eq != 0) {
-                i = expected.index();
-            } else if ((eq = plainKeyEnd(text, word)) != 0) {
-                i = indexOfKey(text.substr(0, eq), word).value_or(NextKey::kNone);
-            }
-            if (eq != 0) {
-                const std::string_view value = text.substr(eq + 1);
-                if (value.empty() || plainValue(value)) {
-                    if (i != NextKey::kNone) {
-                        expected.follow(i);
-                        alias ? onAlias(i, value) : onPath(i, value);
-                    }
-                    return true;
-                }
-            }
-            return anyLine(text);
-        }
-        // Blanks before a key or a header, or the count: the line reader's.
-        if (lower == 'n' || first == '[' || ini_lines::isBlank(first)) return anyLine(text);
-        return true;  // a key of another name, a comment, no key at all
+        return otherLine(text);
     }
 
     // The answer once every line is walked; nothing when the path stood before its alias
@@ -168,6 +170,48 @@ private:
         std::optional<std::string> path;
         bool pathBefore = false;  // its first path key came before it: not kept
     };
+
+    // A line of the key expected next, as a save writes it.
+    [[gnu::always_inline]] bool savedKey(std::string_view text, ExpectedKey& expected, bool alias) {
+        const std::size_t eq = expected.at(text);
+        if (eq == 0) return false;
+        const std::string_view value = text.substr(eq + 1);
+        if (!value.empty() && !plainValue(value)) return false;
+        const std::int64_t i = expected.index();
+        expected.follow(i);
+        alias ? onAlias(i, value) : onPath(i, value);
+        return true;
+    }
+
+    [[gnu::noinline]] bool otherLine(std::string_view text) {
+        if (!inside_) {
+            // Before the section only a header counts: "[" is its first character past the blanks.
+            if (text.empty() || (!ini_lines::isBlank(text[0]) && text[0] != '[')) return true;
+            return anyLine(text);
+        }
+        if (text.empty()) return true;
+        const char first = text[0];
+        const char lower = static_cast<char>(first | 0x20);
+        if (lower == 'm' || lower == 'p') {
+            // Another index than the one expected, or a key that a save does not write.
+            const bool alias = lower == 'm';
+            const std::string_view word = alias ? std::string_view("menu") : std::string_view("path");
+            if (const std::size_t eq = plainKeyEnd(text, word); eq != 0) {
+                const std::string_view value = text.substr(eq + 1);
+                if (value.empty() || plainValue(value)) {
+                    if (const auto i = indexOfKey(text.substr(0, eq), word)) {
+                        (alias ? aliasKey_ : pathKey_).follow(*i);
+                        alias ? onAlias(*i, value) : onPath(*i, value);
+                    }
+                    return true;
+                }
+            }
+            return anyLine(text);
+        }
+        // Blanks before a key or a header, or the count: the line reader's.
+        if (lower == 'n' || first == '[' || ini_lines::isBlank(first)) return anyLine(text);
+        return true;  // a key of another name, a comment, no key at all
+    }
 
     // The end of "<word><digits>" when "=" follows at once, else 0.
     static std::size_t plainKeyEnd(std::string_view line, std::string_view word) {
@@ -209,8 +253,12 @@ private:
         else if (!countSeen_ && equalsIgnoreCase(key, "nombre"))
             onCount(value);
     }
-    void onAlias(std::int64_t i, std::string_view value) {
-        if (!aliases_.insert(i) || value != caption_) return;  // of equal keys the first counts
+    [[gnu::always_inline]] void onAlias(std::int64_t i, std::string_view value) {
+        if (!aliases_.insert(i)) return;  // of equal keys the first counts
+        // Most aliases differ from the caption in length or in their last character.
+        if (value.size() != caption_.size() || (!value.empty() && value.back() != caption_.back()) ||
+            value != caption_)
+            return;
         Match match{i, {}, paths_.contains(i)};
         if (i <= items_ || (countSeen_ && i <= bound_)) {
             if (i > best_.index) best_ = std::move(match);
@@ -218,7 +266,7 @@ private:
             above_.push_back(std::move(match));  // in range if the count, still to come, says so
         }
     }
-    void onPath(std::int64_t j, std::string_view value) {
+    [[gnu::always_inline]] void onPath(std::int64_t j, std::string_view value) {
         if (!paths_.insert(j)) return;
         if (j == best_.index) {
             best_.path.emplace(value);
