@@ -16,6 +16,10 @@
 #include <unordered_set>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace quorvel {
 
 namespace {
@@ -305,6 +309,53 @@ private:
     std::vector<Match> above_;
 };
 
+// The lines of text from start as ini_lines::splitLines cuts them. While every CR is
+// part of a CRLF (a save writes CRLF, most editors on Linux LF) each line ends at an LF,
+// found 16 bytes at a time where the processor compares that many at once: a search per
+// line cost more than the line's reading. From a lone CR on, splitLines cuts the rest.
+template <class Line>
+std::size_t scanLines(std::string_view text, std::size_t start, Line&& line, bool last) {
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    std::size_t pos = start;  // where the next line starts
+    auto rest = [&] {
+        return ini_lines::splitLines(
+            text, pos,
+            [&](std::size_t offset, std::size_t length, IniDocument::LineEnd, bool) {
+                return line(text.substr(offset, length));
+            },
+            last);
+    };
+    // The line ended by the LF at end, without the CR of a CRLF.
+    auto ended = [&](std::size_t end) {
+        const std::size_t stop = end > pos && data[end - 1] == '\r' ? end - 1 : end;
+        const bool more = line(text.substr(pos, stop - pos));
+        pos = end + 1;
+        return more;
+    };
+    std::size_t at = start;  // where the search goes on
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; at + 16 <= size; at += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+        auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)));
+        if (const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, cr)))) {
+            // Each CR's next byte an LF, the last one's in the next 16.
+            const unsigned next = lfs | (at + 16 < size && data[at + 16] == '\n' ? 0x10000u : 0u);
+            if ((crs << 1) & ~next) return rest();
+        }
+        for (; lfs != 0; lfs &= lfs - 1)
+            if (!ended(at + static_cast<std::size_t>(std::countr_zero(lfs)))) return std::string_view::npos;
+    }
+#endif
+    for (; at < size; ++at) {
+        if (data[at] == '\r' && (at + 1 == size || data[at + 1] != '\n')) return rest();
+        if (data[at] == '\n' && !ended(at)) return std::string_view::npos;
+    }
+    if (pos == size || !last) return pos;
+    return line(text.substr(pos)) ? size : std::string_view::npos;
+}
+
 // The scan's lines of a file's single-byte text as walkKeysInBlocks cuts them, block by
 // block; nothing when the file is in no single-byte text.
 template <class Line>
@@ -323,12 +374,7 @@ fs::ReadStatus walkLinesInFile(const std::string& path, std::string& block, Line
             }
             start = ini_lines::bomLength(text);
         }
-        const std::size_t rest = ini_lines::splitLines(
-            text, start,
-            [&](std::size_t offset, std::size_t length, IniDocument::LineEnd, bool) {
-                return line(text.substr(offset, length));
-            },
-            last);
+        const std::size_t rest = scanLines(text, start, line, last);
         return rest == std::string_view::npos ? fs::kStopReading : rest;
     });
     return status == fs::ReadStatus::Ok && otherEncoding ? fs::ReadStatus::OtherEncoding : status;
@@ -434,7 +480,9 @@ std::string launchPath(std::string_view fileBytes, const std::string& caption, s
     if (!encodingOf(fileBytes).singleByte())
         return launchPath(IniDocument::parse(fileBytes), caption, launchItemCount);
     PathScan scan(caption, launchItemCount);
-    ini_lines::walkLines(fileBytes, [&](std::string_view line) { return scan.line(line); });
+    scanLines(
+        fileBytes, ini_lines::bomLength(fileBytes), [&](std::string_view line) { return scan.line(line); },
+        true);
     if (auto path = scan.answer()) return *path;
     auto walk = [&](const auto& visit) {
         ini_lines::forEachKeyIn(fileBytes, kLaunchSection, visit);

@@ -136,7 +136,7 @@ std::string shuffledFile(std::mt19937& random) {
             file += "; " + std::string(65400 + random() % 200, 'x');
             break;
         }
-        file += end;
+        file += chance(5) ? pick("\n", "\r\n", "\r") : end;  // now and then another line end
     }
     return file;
 }
