@@ -146,9 +146,9 @@ public:
         if (inside_ && text.size() > 4) {
             const char lower = static_cast<char>(text[0] | 0x20);
             if (lower == 'm' && savedKey(text, aliasKey_, true)) return true;
-            if (lower == 'p' && savedKey(text, pathKey_, false)) return true;
+            if (lower == 'p' && savedKey(text, pathKey_, false)) return !found_;
         }
-        return otherLine(text);
+        return otherLine(text) && !found_;
     }
 
     // The answer once every line is walked; nothing when the path stood before its alias
@@ -166,7 +166,18 @@ public:
         if (best_.pathBefore) return std::nullopt;
         return std::string(kAbsent);
     }
+    // Then a second walk for the first path key of that index alone, which the scan's
+    // lines then find; its path once walked.
+    void seekPathOf(std::int64_t index) {
+        inside_ = false;
+        wanted_ = index;
+        aliasKey_ = ExpectedKey("menu");
+        pathKey_ = ExpectedKey("path");
+        nextAlias_ = NextKey("menu");
+        nextPath_ = NextKey("path");
+    }
     std::int64_t pathIndex() const { return best_.index; }
+    std::string pathSought() { return found_ ? std::move(*found_) : std::string(kAbsent); }
 
 private:
     struct Match {
@@ -258,6 +269,7 @@ private:
             onCount(value);
     }
     [[gnu::always_inline]] void onAlias(std::int64_t i, std::string_view value) {
+        if (wanted_ >= 0) return;
         if (!aliases_.insert(i)) return;  // of equal keys the first counts
         // Most aliases differ from the caption in length or in their last character.
         if (value.size() != caption_.size() || (!value.empty() && value.back() != caption_.back()) ||
@@ -271,6 +283,10 @@ private:
         }
     }
     [[gnu::always_inline]] void onPath(std::int64_t j, std::string_view value) {
+        if (wanted_ >= 0) {
+            if (j == wanted_) found_.emplace(value);  // the first of the section: the walk stops
+            return;
+        }
         if (!paths_.insert(j)) return;
         if (j == best_.index) {
             best_.path.emplace(value);
@@ -306,6 +322,8 @@ private:
     ExpectedKey aliasKey_{"menu"}, pathKey_{"path"};
     IndexSet aliases_, paths_;
     Match best_;
+    std::int64_t wanted_ = -1;          // the second walk's index
+    std::optional<std::string> found_;  // and its path
     std::vector<Match> above_;
 };
 
@@ -378,18 +396,6 @@ fs::ReadStatus walkLinesInFile(const std::string& path, std::string& block, Line
         return rest == std::string_view::npos ? fs::kStopReading : rest;
     });
     return status == fs::ReadStatus::Ok && otherEncoding ? fs::ReadStatus::OtherEncoding : status;
-}
-
-// The first path<index> of the section, by a walk; nothing when the walk fails.
-template <class Walk>
-std::optional<std::string> pathOf(const Walk& walk, std::int64_t index) {
-    std::optional<std::string> path;
-    if (!walk([&](const IniDocument::KeyValue& kv) {
-            if (indexOfKey(kv.key, "path") == index) path = std::string(kv.value);
-            return !path;
-        }))
-        return std::nullopt;
-    return path.value_or(std::string(kAbsent));
 }
 
 std::int64_t highestIndex(const std::optional<std::string>& countText, std::size_t launchItemCount) {
@@ -480,15 +486,16 @@ std::string launchPath(std::string_view fileBytes, const std::string& caption, s
     if (!encodingOf(fileBytes).singleByte())
         return launchPath(IniDocument::parse(fileBytes), caption, launchItemCount);
     PathScan scan(caption, launchItemCount);
-    scanLines(
-        fileBytes, ini_lines::bomLength(fileBytes), [&](std::string_view line) { return scan.line(line); },
-        true);
-    if (auto path = scan.answer()) return *path;
-    auto walk = [&](const auto& visit) {
-        ini_lines::forEachKeyIn(fileBytes, kLaunchSection, visit);
-        return true;
+    auto walk = [&] {
+        scanLines(
+            fileBytes, ini_lines::bomLength(fileBytes),
+            [&](std::string_view line) { return scan.line(line); }, true);
     };
-    return *pathOf(walk, scan.pathIndex());
+    walk();
+    if (auto path = scan.answer()) return *path;
+    scan.seekPathOf(scan.pathIndex());
+    walk();
+    return scan.pathSought();
 }
 
 std::string launchPath(const SettingsFile& file, const std::string& caption, std::size_t launchItemCount) {
@@ -498,13 +505,14 @@ std::string launchPath(const SettingsFile& file, const std::string& caption, std
     static std::string block;
     const std::string& path = file.path();
     PathScan scan(caption, launchItemCount);
-    if (walkLinesInFile(path, block, [&](std::string_view line) { return scan.line(line); }) ==
-        fs::ReadStatus::Ok) {
+    auto walk = [&] {
+        return walkLinesInFile(path, block, [&](std::string_view line) { return scan.line(line); }) ==
+               fs::ReadStatus::Ok;
+    };
+    if (walk()) {
         if (auto found = scan.answer()) return *found;
-        auto walk = [&](const auto& visit) {
-            return ini_lines::forEachKeyInFile(path, block, kLaunchSection, visit) == fs::ReadStatus::Ok;
-        };
-        if (auto found = pathOf(walk, scan.pathIndex())) return *found;
+        scan.seekPathOf(scan.pathIndex());
+        if (walk()) return scan.pathSought();
     }
     // Not read: the whole file, which also reports a file too large.
     // Held for this click only: a long file's bytes are not kept for the run.
