@@ -4,10 +4,14 @@
 #include "LaunchOperations.h"
 #include "PerKeyBaseline.h"
 
+#include "launch/Launch.h"
+
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace quorvel::bench {
 namespace {
@@ -29,6 +33,23 @@ void PerKeyLaunchLookup(benchmark::State& state) {
     for (auto _ : state) {
         auto path = perKeyLaunchLookup(file.path(), caption, static_cast<std::int64_t>(size(state)));
         if (!path) throw std::logic_error("not found");
+        benchmark::DoNotOptimize(path);
+    }
+}
+
+// A click on a section edited by hand: the entries in descending order, each path before
+// its alias, as no save writes them. The caption is the last entry's.
+void LaunchLookupHandEdited(benchmark::State& state) {
+    const SettingsFile file = makeSettingsFile(0, 10);
+    const std::vector<LaunchEntry> entries = sampleEntries(size(state));
+    std::string text = "[TASKDIR]\r\nNombre=" + std::to_string(entries.size()) + "\r\n";
+    for (std::size_t i = entries.size(); i-- > 0;)
+        text += "Path" + std::to_string(i) + "=" + entries[i].path + "\r\nmenu" + std::to_string(i) + "=" +
+                entries[i].alias + "\r\n";
+    std::ofstream(file.path(), std::ios::binary | std::ios::trunc) << text;
+    for (auto _ : state) {
+        std::string path = launchPath(file, entries.back().alias, entries.size());
+        if (path != entries.back().path) throw std::logic_error("not found");
         benchmark::DoNotOptimize(path);
     }
 }
@@ -56,6 +77,7 @@ const bool registered = [] {
         })->Apply(allSizes);
     return true;
 }();
+BENCHMARK(LaunchLookupHandEdited)->Apply(allSizes);
 BENCHMARK(PerKeyReadLaunchList)->Apply(baselineSizes);
 BENCHMARK(PerKeyLaunchLookup)->Apply(baselineSizes);
 

@@ -37,6 +37,15 @@ class Display:
                         HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"),
                         XDG_DATA_HOME=os.path.join(work, "data"))
         self.env.pop("WAYLAND_DISPLAY", None)
+        # A stand-in for the desktop's opener, first on PATH: it writes down when it was
+        # started and what it was given, so that a launch is timed until the opener runs.
+        bin_folder = os.path.join(work, "bin")
+        os.makedirs(bin_folder, exist_ok=True)
+        self.opener_log = os.path.join(work, "opener.log")
+        with open(os.path.join(bin_folder, "xdg-open"), "w") as f:
+            f.write('#!/bin/bash\nprintf "%%s\\t%%s\\n" "$EPOCHREALTIME" "$*" >> "%s"\n' % self.opener_log)
+        os.chmod(os.path.join(bin_folder, "xdg-open"), 0o755)
+        self.env["PATH"] = bin_folder + os.pathsep + self.env.get("PATH", "")
         self.trayer = subprocess.Popen(
             ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
              "--heighttype", "pixel", "--height", "24"],
@@ -358,10 +367,60 @@ def docked_start(display, exe, timeout):
         proc.wait()
 
 
-def sized_run(display, exe, kind, idle_seconds, timeout):
+def opened(display):
+    """The opener's starts so far: (wall time, argument)."""
+    try:
+        with open(display.opener_log) as f:
+            return [(float(t), arg) for t, arg in (line.split("\t", 1) for line in f.read().splitlines())]
+    except FileNotFoundError:
+        return []
+
+
+def timed_launch(display, keys, expected, timeout):
+    """ms from pressing the last of keys until the opener is started with `expected`;
+    None when it is not, or opens something else."""
+    display.x("xdotool", "key", *keys[:-1])
+    time.sleep(0.3)  # the menu or the list settled before the timed key
+    count = len(opened(display))
+    begin = time.time()
+    display.x("xdotool", "key", keys[-1])
+    if timed(display, lambda: len(opened(display)) > count, timeout, "the opener") is None:
+        return None
+    started, argument = opened(display)[count]
+    if argument != expected:
+        print("launch opened %r instead of %r" % (argument, expected), file=sys.stderr)
+        return None
+    return (started - begin) * 1000.0
+
+
+def launches(display, exe, proc, entries, timeout):
+    """{measure: ms} of three launches from the open menu: its first entry, its last (End
+    scrolls to it), and the last through the quick find (`quorvel --find`)."""
+    out = {}
+    path = "/home/user/Documents/projects/project-%d"  # as settings_text writes entries 0 and the last
+    last = entries - 1
+    out["launch_top"] = timed_launch(display, ["Down", "Return"], path % 0, timeout)
+    before = set(display.viewable(proc.pid))
+    display.right_click_icon(proc.pid)
+    if timed(display, new_window_painted(display, proc, before), timeout, "the menu") is None:
+        return out
+    out["launch_last"] = timed_launch(display, ["End", "Return"], path % last, timeout)
+    before = set(display.viewable(proc.pid))
+    subprocess.run([exe, "--find"], env=display.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=timeout)
+    if timed(display, new_window_painted(display, proc, before, "Quorvel 1.0 - Find"), timeout,
+             "the quick find") is None:
+        return out
+    display.x("xdotool", "type", "--delay", "20", str(last))  # the last entry's number names it alone
+    time.sleep(1.0)  # the filter runs off the event loop
+    out["launch_find"] = timed_launch(display, ["Return"], path % last, timeout)
+    return out
+
+
+def sized_run(display, exe, kind, idle_seconds, timeout, entries=0):
     """{measure: value} of one start of Quorvel over a prepared file: start-up CPU (ms)
     and peak RSS (MiB) when the icon is docked, RSS after idling, then each window timed
-    until painted (ms)."""
+    until painted and, for a launch list of that many entries, three launches (ms)."""
     out = {}
     proc = start(display, exe)
     try:
@@ -379,6 +438,12 @@ def sized_run(display, exe, kind, idle_seconds, timeout):
             return out
         out["menu"] = (time.monotonic() - begin) * 1000.0
         if kind == "entries":
+            # Launches from the menu, then the manage dialog from a fresh pop-up.
+            out.update(launches(display, exe, proc, entries, timeout))
+            before = set(display.viewable(proc.pid))
+            display.right_click_icon(proc.pid)
+            if timed(display, new_window_painted(display, proc, before), timeout, "the menu") is None:
+                return out
             display.x("xdotool", "key", "m")
             title = "Quorvel 1.0 - Manage directories"
             close_key = "alt+m"
@@ -405,12 +470,12 @@ def sized_run(display, exe, kind, idle_seconds, timeout):
 
 def sizes(display, work, quorvel, bare, runs, idle_seconds, timeout):
     """The table by list size: (case, file MiB, {measure: median}, floors)."""
-    cases = [("%s entries" % format(n, ","), "entries", lambda n=n: settings_text(n)) for n in (1000, 100000, 1000000)]
-    cases += [("%s events" % format(n, ","), "events", lambda n=n: events_text(n)) for n in (1000, 100000, 300000)]
+    cases = [("%s entries" % format(n, ","), "entries", n, lambda n=n: settings_text(n)) for n in (1000, 100000, 1000000)]
+    cases += [("%s events" % format(n, ","), "events", 10, lambda n=n: events_text(n)) for n in (1000, 100000, 300000)]
     rows = []
     bare_runs = []
     folder = os.path.join(work, "sized")
-    for name, kind, make in cases:
+    for name, kind, entries, make in cases:
         shutil.rmtree(folder, ignore_errors=True)
         os.makedirs(folder)
         exe = os.path.join(folder, "quorvel")
@@ -423,12 +488,12 @@ def sizes(display, work, quorvel, bare, runs, idle_seconds, timeout):
                 f.write(text)  # a save may have rewritten it
             floor.append(floors(ini))
             results.append(sized_run(display, exe, kind, idle_seconds if run == 0 and kind == "entries" else 0,
-                                     timeout))
+                                     timeout, entries))
             bare_runs.append(docked_start(display, bare, timeout))
         size = os.path.getsize(ini) / 1048576.0
         medians = {}
-        for key in ("cpu", "peak", "idle_rss", "menu", "window", "close"):
-            values = [r[key] for r in results if key in r]
+        for key in ("cpu", "peak", "idle_rss", "menu", "window", "close", "launch_top", "launch_last", "launch_find"):
+            values = [r[key] for r in results if r.get(key) is not None]
             medians[key] = statistics.median(values) if values else None
         rows.append((name, kind, size, medians, statistics.median(f[0] for f in floor),
                      statistics.median(f[1] for f in floor)))
@@ -454,6 +519,15 @@ def print_sizes(rows, bare_cpu, bare_peak, runs, idle_seconds):
         print("| %s | %.1f | %s | %.1f | %s | %s | %s | %s | %s | %.1f |" % (
             name, size, shown(m["cpu"]), read_ms, shown(m["peak"]), shown(m["idle_rss"]), shown(m["menu"]),
             shown(m["window"]), shown(m["close"]), write_ms))
+    print()
+    print("A launch, from the key that chooses the entry until the opener is started (ms)")
+    print()
+    print("| list | first entry, from the menu | last entry, from the menu | last entry, from --find |")
+    print("|---|---:|---:|---:|")
+    for name, kind, size, m, read_ms, write_ms in rows:
+        if kind == "entries":
+            print("| %s | %s | %s | %s |" % (name, shown(m["launch_top"]), shown(m["launch_last"]),
+                                          shown(m["launch_find"])))
     print()
     by = {name: (size, m, read_ms, write_ms) for name, _, size, m, read_ms, write_ms in rows}
 

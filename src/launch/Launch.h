@@ -17,7 +17,8 @@ namespace quorvel {
 // A section in the order a save writes it (the indexes of menu<i> and of path<i> each
 // ascending) is looked up in one pass over its keys, without a table of them.
 std::string launchPath(const IniDocument& doc, const std::string& caption, std::size_t launchItemCount);
-// The same straight over the file's bytes.
+// The same straight over the file's bytes, in one pass over the section's lines in any
+// order (a second walk only when the path found stood before its alias).
 std::string launchPath(std::string_view fileBytes, const std::string& caption, std::size_t launchItemCount);
 
 // The path of a click: the file read and looked up. A block-sized buffer is kept from

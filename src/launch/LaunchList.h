@@ -52,11 +52,11 @@
 //   is unreadable), the count for a launch item's picture (defaults empty there).
 //   Reference AliasLookup: its first caption is a plain scan, later ones are answered by
 //   HighestOfEach, the rule's one table. Fast paths: launchPath's one pass (Launch.cpp)
-//   over a document, bytes or the file; the start-up build's pictures
-//   (MenuModel::resolvePaths, over HighestOfEach). Tests:
+//   over a document, and its scan of the lines (PathScan) over bytes or the file; the
+//   start-up build's pictures (MenuModel::resolvePaths, over HighestOfEach). Tests:
 //   LaunchList.HandEditedSectionReadsAsKeyByKey (against key-by-key reads),
 //   HighestOfEach.AnswersAsTheScanThatKeepsTheLastMatch,
-//   LaunchPath.OnePassAgreesWithTheTable,
+//   LaunchPath.OnePassAgreesWithTheTable, LaunchPath.ScanAgreesWithTheTableOverHandEditedFiles,
 //   MenuModel.StartupBuildFromTheFileMatchesTheDocumentAndTheLookup, launch_menu.
 // - The start-up build: its items are the list's entries, its pictures the lookup's.
 //   Reference MenuModel::startupBuild(doc); fast path startupBuild(file), one pass while

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,85 @@ TEST(LaunchPath, OnePassAgreesWithTheTable) {
                 EXPECT_EQ(launchPath(doc, caption, items), expected);
                 EXPECT_EQ(launchPath(std::string_view(file), caption, items), expected);
                 EXPECT_EQ(launchPath(settings, caption, items), expected);
+            }
+        }
+    }
+}
+
+namespace {
+
+// A hand-edited section: its keys in any order, repeated, spelt in any case, with blanks,
+// quotes, comments and other sections around, under any line end; now and then a line
+// long enough to put the keys after it across the reader's block ends.
+std::string shuffledFile(std::mt19937& random) {
+    auto pick = [&](auto... choices) {
+        const std::string options[] = {choices...};
+        return options[random() % sizeof...(choices)];
+    };
+    auto chance = [&](unsigned percent) { return random() % 100 < percent; };
+    const std::string end = pick("\n", "\r\n", "\r");
+    std::string file = chance(10) ? "\xEF\xBB\xBF" : "";
+    if (chance(30)) file += "menu0=a" + end + "[Reminder]" + end + "menu1=a" + end;
+    file += pick("[taskdir]", "[TASKDIR]", " [ TaskDir ] ", "[taskdir") + end;
+    const int lines = static_cast<int>(random() % 14);
+    for (int n = 0; n < lines; ++n) {
+        const std::string index = std::to_string(random() % 9);
+        const std::string value = pick("a", "b", "ERREUR", "", "/p" + index, "a ", "\"a\"", "'b'", "\"a");
+        switch (random() % 9) {
+        case 0:
+        case 1:
+        case 2:
+            file += pick("menu", "MENU", "Menu") + index + pick("=", " = ", "=", "\t=") + value;
+            break;
+        case 3:
+        case 4:
+            file += pick("path", "Path", "PATH") + index + pick("=", " =", "=") + value;
+            break;
+        case 5:
+            file += pick("nombre", "Nombre", " nombre") + "=" + pick("3", "x", "7", "0", "-1", "250", "1");
+            break;
+        case 6:
+            file +=
+                pick("; menu1=a", "", "  ", "menu01=a", "menux=a", "path=/q", "noise", "menu2", "mEnu3=b");
+            break;
+        case 7:
+            file += pick("[other]", "[taskdir]", "[ taskdir ]x", "[x") + (chance(50) ? end + "menu4=a" : "");
+            break;
+        default:
+            file += "; " + std::string(65400 + random() % 200, 'x');
+            break;
+        }
+        file += chance(5) ? pick("\n", "\r\n", "\r") : end;  // now and then another line end
+    }
+    return file;
+}
+
+}  // namespace
+
+// The lookup over the file's lines answers as the lookup's table, whatever the file holds.
+TEST(LaunchPath, ScanAgreesWithTheTableOverHandEditedFiles) {
+    std::mt19937 random(28);
+    TempFolder folder;
+    const SettingsFile settings(folder.file("quorvel.ini"));
+    for (int round = 0; round < 400; ++round) {
+        const std::string file = shuffledFile(random);
+        const IniDocument doc = IniDocument::parse(file);
+        writeBytes(settings.path(), file);
+        for (const std::string caption : {"a", "b", "ERREUR", "", "\"a"}) {
+            for (std::size_t items : {0u, 2u, 5u, 9u}) {
+                std::int64_t highest = static_cast<std::int64_t>(items);
+                try {
+                    highest = std::max<std::int64_t>(highest, storedCount(doc));
+                } catch (const Failure&) {
+                }
+                const AliasLookup table(doc, highest, "ERREUR", "ERREUR");
+                const std::string expected(table.find(caption).value_or(std::string_view()));
+                const std::string shown =
+                    file.size() > 2000 ? "(a long file of round " + std::to_string(round) + ")" : file;
+                ASSERT_EQ(launchPath(std::string_view(file), caption, items), expected)
+                    << shown << " / " << caption << " / " << items;
+                ASSERT_EQ(launchPath(settings, caption, items), expected)
+                    << shown << " / " << caption << " / " << items;
             }
         }
     }
