@@ -390,7 +390,8 @@ void MenuModel::startupBuild(const SettingsFile& file) {
             }
             countFirst = !indexOfKey(kv.key, "menu") && !indexOfKey(kv.key, "path");
             return countFirst;
-        });
+        },
+        fs::kReadBlock, &startupIdentity_);
     bytesAreFile_ = status == fs::ReadStatus::Ok;
     auto failed = [&] {
         clearRows();

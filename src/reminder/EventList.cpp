@@ -43,21 +43,31 @@ void EventList::load(const SettingsFile& file) {
     // and key of it first. Any other goes to the document's reader, which decodes it or
     // says why it cannot.
     std::string bytes;
+    fs::FileIdentity identity;
     const fs::ReadStatus status = ini_lines::forEachKeyReadingAll(
-        file.path(), bytes, kReminderSection, [](const IniDocument::KeyValue&) { return false; });
+        file.path(), bytes, kReminderSection, [](const IniDocument::KeyValue&) { return false; },
+        fs::kReadBlock, &identity);
     if (status == fs::ReadStatus::Ok) {
-        loadText(bytes);
+        loadText(bytes, &identity);
         return;
     }
     load(file.read());
 }
 
-void EventList::loadText(std::string_view fileText) {
+bool EventList::reload(const SettingsFile& file) {
+    if (source_ && fs::unchangedSinceRead(file.path(), *source_)) return false;
+    load(file);
+    return true;
+}
+
+void EventList::loadText(std::string_view fileText, const fs::FileIdentity* readAs) {
     loadKeys([fileText](const auto& visit) { ini_lines::forEachKeyIn(fileText, kReminderSection, visit); });
+    if (readAs) source_ = *readAs;
 }
 
 void EventList::loadKeys(const KeyWalk& forEachKey) {
     rows_.assign(1, ReminderRow{});
+    source_.reset();
     bytes_ = 0;
     // One walk over the section's keys: asking each Event<i> and Time<i> through the
     // section's index costs a hash probe and a copy per key, slow for a long list.
@@ -151,6 +161,7 @@ void EventList::addEvent(std::string time, std::string event) {
 }
 
 void EventList::addEvent(ReminderRow row) {
+    source_.reset();
     if (!rows_.back().event.empty()) rows_.emplace_back();
     bytes_ = bytes_ - textBytesOf(rows_.back()) + textBytesOf(row);
     rows_.back() = std::move(row);
@@ -162,12 +173,14 @@ void EventList::replaceRow(std::size_t position, std::string time, std::string e
 
 void EventList::replaceRow(std::size_t position, ReminderRow row) {
     if (position >= rows_.size()) return;
+    source_.reset();
     bytes_ = bytes_ - textBytesOf(rows_[position]) + textBytesOf(row);
     rows_[position] = std::move(row);
 }
 
 void EventList::deleteRow(std::size_t position) {
     if (position >= rows_.size()) return;
+    source_.reset();
     bytes_ -= textBytesOf(rows_[position]);
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(position));
     if (rows_.empty()) rows_.emplace_back();
@@ -185,6 +198,7 @@ RecoveryRows EventList::recoveryRows() const {
 }
 
 void EventList::restore(const RecoveryRows& rows) {
+    source_.reset();
     rows_.clear();
     for (const auto& [time, event] : rows) {
         ReminderRow row{time, event};

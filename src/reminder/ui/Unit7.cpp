@@ -106,7 +106,7 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent)
     showRows(0);
 }
 
-void TForm7::loadEventList() { events_.load(settingsFile()); }
+void TForm7::loadEventList() { events_.reload(settingsFile()); }
 
 void TForm7::showRows(int current) {
     model_->setWidestText(screenWidth(StringGrid1));

@@ -18,7 +18,8 @@ public:
     // The list lives as long as the window.
     explicit TForm7(quorvel::EventList& liveEvents, QWidget* parent = nullptr);
 
-    // Replaces the live list from the settings file (on every opening).
+    // Replaces the live list from the settings file (on every opening) unless the file
+    // is unchanged since the list was loaded from it.
     void loadEventList();
     quorvel::EventList& liveEvents() { return events_; }
     // The save of closing, without a box: the session is ending. False when it failed.
