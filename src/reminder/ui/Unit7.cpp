@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -64,6 +65,8 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent)
     model_ = new EventTableModel(events_, this);
     StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    // Before the rows come: setting it resizes every row there is, one signal each.
+    StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 8);
     StringGrid1->setModel(model_);
     StringGrid1->setGeometry(8, 8, 289, 193);
     StringGrid1->horizontalHeader()->hide();
@@ -76,7 +79,6 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent)
     StringGrid1->setWordWrap(false);
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 8);
     StringGrid1->setFocus();
     StringGrid1->setAccessibleName(tr("Events"));
     // The header is hidden; its names (the model's) are the columns' for a screen reader.
@@ -91,6 +93,13 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent)
             });
     // Anywhere in the grid, the empty area below the last row included.
     StringGrid1->viewport()->installEventFilter(this);
+    // Any change of the rows may change the time column's width.
+    auto rowsChanged = [this] { timeWidth_.reset(); };
+    connect(model_, &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(model_, &QAbstractItemModel::dataChanged, this, rowsChanged);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, rowsChanged);
 
     SpeedButton1 = ui::flatButton(this, tr("    &Add  "), QRect(304, 8, 89, 33), pictures::add());
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -146,8 +155,14 @@ void TForm7::FormActivate() {
 
 void TForm7::fitColumns() {
     // 64 pixels for the time, wider for a time with its rule; the note takes the rest
-    // of the view, narrower once the vertical scroll bar takes its share.
-    const int time = std::max(64, static_cast<QAbstractItemView*>(StringGrid1)->sizeHintForColumn(0));
+    // of the view, narrower once the vertical scroll bar takes its share. The grid's
+    // hint lays out the text of up to a thousand rows: asked again only when the rows,
+    // or the rows it looks at, may have changed.
+    const TimeWidthKey key{StringGrid1->isVisible(), StringGrid1->verticalScrollBar()->value(),
+                           StringGrid1->viewport()->height()};
+    if (!timeWidth_ || timeWidth_->first != key)
+        timeWidth_.emplace(key, static_cast<QAbstractItemView*>(StringGrid1)->sizeHintForColumn(0));
+    const int time = std::max(64, timeWidth_->second);
     StringGrid1->setColumnWidth(0, time);
     StringGrid1->setColumnWidth(
         1, std::max(0, std::min(StringGrid1->width() - 70, StringGrid1->viewport()->width() - time)));
@@ -272,7 +287,8 @@ bool TForm7::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize) fitColumns();
+    // While hidden (the resize before a showing) the showing's own fit comes next.
+    if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize && isVisible()) fitColumns();
     if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         StringGrid1DblClick();

@@ -8,6 +8,10 @@
 
 #include <QDialog>
 
+#include <optional>
+#include <tuple>
+#include <utility>
+
 class EventTableModel;
 class QTableView;
 class QToolButton;
@@ -70,6 +74,11 @@ private:
     QToolButton* SpeedButton1 = nullptr;  // "    &Add  "
     QToolButton* SpeedButton2 = nullptr;  // "  &Delete"
     QToolButton* SpeedButton3 = nullptr;  // "&Close"
+
+    // The grid's width hint for the time column, and what the grid looked at for it:
+    // whether shown, the first row in view, the view's height.
+    using TimeWidthKey = std::tuple<bool, int, int>;
+    std::optional<std::pair<TimeWidthKey, int>> timeWidth_;
 
     quorvel::EventList& events_;  // the live list
     quorvel::ui::WindowRecovery recovery_;
