@@ -144,6 +144,7 @@ void TForm7::FormShow() {
         ui::WindowRecovery::tellRestored(this);
     }
     showRows(0);
+    fittedSinceShown_ = isVisible();
     StringGrid1->setFocus();  // each opening starts in the list, whatever had the focus last time
     ui::centreOnScreen(this);
 }
@@ -246,6 +247,7 @@ bool TForm7::saveAtEnd() {
 }
 
 void TForm7::FormDeactivate() {
+    fittedSinceShown_ = false;
     emit trayIconWanted(true);
     hide();
     ui::letPendingEventsRun();
@@ -287,8 +289,8 @@ bool TForm7::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    // While hidden (the resize before a showing) the showing's own fit comes next.
-    if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize && isVisible()) fitColumns();
+    // The resizes of a showing come before its own fit, which sets both widths anew.
+    if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize && fittedSinceShown_) fitColumns();
     if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         StringGrid1DblClick();
