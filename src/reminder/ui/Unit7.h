@@ -79,7 +79,7 @@ private:
     // whether shown, the first row in view, the view's height.
     using TimeWidthKey = std::tuple<bool, int, int>;
     std::optional<std::pair<TimeWidthKey, int>> timeWidth_;
-    bool fittedSinceShown_ = true;  // false from a closing until the next showing's fit
+    bool fittedSinceShown_ = false;  // false until a showing has fitted the columns
 
     quorvel::EventList& events_;  // the live list
     quorvel::ui::WindowRecovery recovery_;
