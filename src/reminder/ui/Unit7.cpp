@@ -12,6 +12,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -46,6 +47,31 @@ public:
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         painter->restore();
     }
+
+    // The time column's hint is asked of up to a thousand rows at each fit. Its texts
+    // repeat (times of day, their rules) and laying one out costs far more than the
+    // rest, so each text's size is kept while the options it was laid out with hold.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (index.column() != 0) return QStyledItemDelegate::sizeHint(option, index);
+        if (option.font != laidOut_.font || option.state != laidOut_.state ||
+            option.features != laidOut_.features || option.decorationSize != laidOut_.decorationSize ||
+            option.displayAlignment != laidOut_.displayAlignment ||
+            option.textElideMode != laidOut_.textElideMode || option.widget != laidOut_.widget) {
+            sizes_.clear();
+            laidOut_ = option;
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (const auto known = sizes_.constFind(text); known != sizes_.cend()) return *known;
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (sizes_.size() >= kMostSizes) sizes_.clear();
+        sizes_.insert(text, size);
+        return size;
+    }
+
+private:
+    static constexpr qsizetype kMostSizes = 4096;
+    mutable QStyleOptionViewItem laidOut_;
+    mutable QHash<QString, QSize> sizes_;
 };
 
 int screenWidth(const QWidget* widget) {
