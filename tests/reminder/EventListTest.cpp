@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <thread>
 
 using namespace quorvel;
 
@@ -417,4 +420,127 @@ TEST_F(EventListFile, LoadFromTheFileMatchesTheDocument) {
         viaDocument.load(file.read());
         EXPECT_EQ(rowsOf(direct), rowsOf(viaDocument));
     }
+}
+
+namespace {
+
+// A change's time comes from a clock that moves in ticks: a read this long after the
+// last change cannot miss a later one that carries the same times.
+void pastTheClockTick() { std::this_thread::sleep_for(std::chrono::milliseconds(60)); }
+
+const std::string kStoredEvents = "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=10:00\nEvent1=Train\nnombre=2\n";
+const Rows kStoredRows{{"09:05", "Dentist"}, {"10:00", "Train"}, {}};
+
+}  // namespace
+
+// What another program does to the file while the list is held is seen at the reload,
+// however little it changes what a look at the file shows.
+TEST_F(EventListFile, AReloadSeesEveryOutsideChange) {
+    namespace fsys = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"TheSameSizeWrittenInPlaceWithTheOldModificationTime",
+         [&] {
+             const auto modified = fsys::last_write_time(path);
+             writeFile("[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=10:00\nEvent1=Trams\nnombre=2\n");
+             fsys::last_write_time(path, modified);
+         },
+         {{"09:05", "Dentist"}, {"10:00", "Trams"}, {}}},
+        {"ReplacedByRenameWithTheSameSizeAndTime",
+         [&] {
+             const auto modified = fsys::last_write_time(path);
+             test::writeBytes(path + ".new",
+                              "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=11:00\nEvent1=Train\nnombre=2\n");
+             fsys::last_write_time(path + ".new", modified);
+             fsys::rename(path + ".new", path);
+         },
+         {{"09:05", "Dentist"}, {"11:00", "Train"}, {}}},
+        {"OneEventAppended",
+         [&] { writeFile(kStoredEvents + "[Reminder]\nTime2=12:00\nEvent2=Lunch\n"); },
+         kStoredRows},
+        {"Removed", [&] { fsys::remove(path); }, {{}}},
+    };
+    const SettingsFile file(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(kStoredEvents);
+        pastTheClockTick();
+        EventList list;
+        list.load(file);
+        ASSERT_FALSE(list.reload(file)) << "an unchanged file is read again";
+        c.change();
+        EXPECT_TRUE(list.reload(file));
+        EXPECT_EQ(rowsOf(list), c.rows);
+    }
+}
+
+// The rows are kept only while they are what a load of the unchanged file made, and
+// that load could not have missed a change.
+TEST_F(EventListFile, AReloadKeepsOnlyTheRowsAReadOfTheUnchangedFileMade) {
+    struct Case {
+        const char* name;
+        std::function<void(EventList&)> step;
+        bool read;
+    };
+    const Case cases[] = {
+        {"NothingDone", [](EventList&) {}, false},
+        {"EventAdded", [](EventList& l) { l.addEvent("12:00", "Lunch"); }, true},
+        {"RowReplaced", [](EventList& l) { l.replaceRow(0, "08:00", "Bus"); }, true},
+        {"RowDeleted", [](EventList& l) { l.deleteRow(1); }, true},
+        {"Restored", [](EventList& l) { l.restore({{"08:00", "Bus"}}); }, true},
+        {"LoadedFromADocument", [](EventList& l) { l.load(IniDocument::parse("[Reminder]\n")); }, true},
+        {"LoadedFromTextWithoutItsRead", [](EventList& l) { l.loadText(kStoredEvents); }, true},
+        {"TheSameRowsPutBack",
+         [](EventList& l) { l.replaceRow(0, l.row(0)); }, true},
+    };
+    const SettingsFile file(path);
+    writeFile(kStoredEvents);
+    pastTheClockTick();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventList list;
+        list.load(file);
+        c.step(list);
+        EXPECT_EQ(list.reload(file), c.read);
+        EXPECT_EQ(rowsOf(list), kStoredRows);
+    }
+
+    // A change of the file so close before the read that a later one could carry the
+    // same times: the rows of that read are never kept.
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    EventList list;
+    list.load(file);
+    EXPECT_TRUE(list.reload(file));
+    EXPECT_TRUE(list.reload(file));
+    EXPECT_EQ(rowsOf(list), kStoredRows);
+}
+
+// The start-up's load from the text the start-up read is kept by the first reload when
+// the file is unchanged since that read, unless the recovery file replaced the list.
+TEST_F(EventListFile, TheStartUpLoadIsKeptWhenTheFileIsUnchangedSinceItsRead) {
+    writeFile(kStoredEvents);
+    pastTheClockTick();
+    const SettingsFile file(path);
+    std::string text;
+    fs::FileIdentity read;
+    ASSERT_EQ(fs::readWholeFile(path, text, &read), fs::ReadStatus::Ok);
+
+    EventReminder atStart(test::stampClock([] { return std::string("08:00"); }), [](const std::string&) {});
+    atStart.loadAtStart(file, text, &read);
+    EXPECT_FALSE(atStart.liveEvents().reload(file));
+    EXPECT_EQ(rowsOf(atStart.liveEvents()), kStoredRows);
+
+    EventReminder withoutTheRead(test::stampClock([] { return std::string("08:00"); }), [](const std::string&) {});
+    withoutTheRead.loadAtStart(file, text);
+    EXPECT_TRUE(withoutTheRead.liveEvents().reload(file));
+
+    ASSERT_EQ(RecoveryFile::besideSettings(path).keep(kReminderRecovery, {{"08:00", "Bus"}}), RecoveryKept::Kept);
+    EventReminder recovered(test::stampClock([] { return std::string("08:00"); }), [](const std::string&) {});
+    recovered.loadAtStart(file, text, &read);
+    EXPECT_TRUE(recovered.liveEvents().reload(file));
+    EXPECT_EQ(rowsOf(recovered.liveEvents()), kStoredRows);
 }
