@@ -115,7 +115,7 @@ public:
     // model still holds it whole (until the next build); nothing otherwise.
     std::optional<std::string_view> startupFileText() const;
     // What that read found the file to be, while startupFileText() has it.
-    const fs::FileIdentity* startupFileIdentity() const { return bytesAreFile_ ? &startupIdentity_ : nullptr; }
+    const fs::FileIdentity* startupFileIdentity() const { return bytesAreFile_ ? &startupRead_ : nullptr; }
 
     // The rebuild of the launch items from a saved list (pictures of the launch items
     // included, the fixed block's left to setFixedBlockPictures).
@@ -186,7 +186,7 @@ private:
 
     std::string bytes_;              // the captions and paths of the launch items
     bool bytesAreFile_ = false;      // bytes_ is the settings file as read at start-up
-    fs::FileIdentity startupIdentity_;
+    fs::FileIdentity startupRead_;   // what that read found the file to be
     mutable std::vector<Row> rows_;  // the launch items, top down
     std::array<Fixed, kFixedItems> fixed_{};
     std::array<Fixed, kSubmenuItems> submenu_{};

@@ -428,7 +428,8 @@ namespace {
 // last change cannot miss a later one that carries the same times.
 void pastTheClockTick() { std::this_thread::sleep_for(std::chrono::milliseconds(60)); }
 
-const std::string kStoredEvents = "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=10:00\nEvent1=Train\nnombre=2\n";
+const std::string kStoredEvents =
+    "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=10:00\nEvent1=Train\nnombre=2\n";
 const Rows kStoredRows{{"09:05", "Dentist"}, {"10:00", "Train"}, {}};
 
 }  // namespace
@@ -453,14 +454,14 @@ TEST_F(EventListFile, AReloadSeesEveryOutsideChange) {
         {"ReplacedByRenameWithTheSameSizeAndTime",
          [&] {
              const auto modified = fsys::last_write_time(path);
-             test::writeBytes(path + ".new",
-                              "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=11:00\nEvent1=Train\nnombre=2\n");
+             test::writeBytes(
+                 path + ".new",
+                 "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=11:00\nEvent1=Train\nnombre=2\n");
              fsys::last_write_time(path + ".new", modified);
              fsys::rename(path + ".new", path);
          },
          {{"09:05", "Dentist"}, {"11:00", "Train"}, {}}},
-        {"OneEventAppended",
-         [&] { writeFile(kStoredEvents + "[Reminder]\nTime2=12:00\nEvent2=Lunch\n"); },
+        {"OneEventAppended", [&] { writeFile(kStoredEvents + "[Reminder]\nTime2=12:00\nEvent2=Lunch\n"); },
          kStoredRows},
         {"Removed", [&] { fsys::remove(path); }, {{}}},
     };
@@ -491,11 +492,14 @@ TEST_F(EventListFile, AReloadKeepsOnlyTheRowsAReadOfTheUnchangedFileMade) {
         {"EventAdded", [](EventList& l) { l.addEvent("12:00", "Lunch"); }, true},
         {"RowReplaced", [](EventList& l) { l.replaceRow(0, "08:00", "Bus"); }, true},
         {"RowDeleted", [](EventList& l) { l.deleteRow(1); }, true},
-        {"Restored", [](EventList& l) { l.restore({{"08:00", "Bus"}}); }, true},
+        {"Restored",
+         [](EventList& l) {
+             l.restore({{"08:00", "Bus"}});
+         },
+         true},
         {"LoadedFromADocument", [](EventList& l) { l.load(IniDocument::parse("[Reminder]\n")); }, true},
         {"LoadedFromTextWithoutItsRead", [](EventList& l) { l.loadText(kStoredEvents); }, true},
-        {"TheSameRowsPutBack",
-         [](EventList& l) { l.replaceRow(0, l.row(0)); }, true},
+        {"TheSameRowsPutBack", [](EventList& l) { l.replaceRow(0, l.row(0)); }, true},
     };
     const SettingsFile file(path);
     writeFile(kStoredEvents);
@@ -511,7 +515,8 @@ TEST_F(EventListFile, AReloadKeepsOnlyTheRowsAReadOfTheUnchangedFileMade) {
 
     // A change of the file so close before the read that a later one could carry the
     // same times: the rows of that read are never kept.
-    std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    std::filesystem::last_write_time(path,
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
     EventList list;
     list.load(file);
     EXPECT_TRUE(list.reload(file));
@@ -534,11 +539,13 @@ TEST_F(EventListFile, TheStartUpLoadIsKeptWhenTheFileIsUnchangedSinceItsRead) {
     EXPECT_FALSE(atStart.liveEvents().reload(file));
     EXPECT_EQ(rowsOf(atStart.liveEvents()), kStoredRows);
 
-    EventReminder withoutTheRead(test::stampClock([] { return std::string("08:00"); }), [](const std::string&) {});
+    EventReminder withoutTheRead(test::stampClock([] { return std::string("08:00"); }),
+                                 [](const std::string&) {});
     withoutTheRead.loadAtStart(file, text);
     EXPECT_TRUE(withoutTheRead.liveEvents().reload(file));
 
-    ASSERT_EQ(RecoveryFile::besideSettings(path).keep(kReminderRecovery, {{"08:00", "Bus"}}), RecoveryKept::Kept);
+    ASSERT_EQ(RecoveryFile::besideSettings(path).keep(kReminderRecovery, {{"08:00", "Bus"}}),
+              RecoveryKept::Kept);
     EventReminder recovered(test::stampClock([] { return std::string("08:00"); }), [](const std::string&) {});
     recovered.loadAtStart(file, text, &read);
     EXPECT_TRUE(recovered.liveEvents().reload(file));

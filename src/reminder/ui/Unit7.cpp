@@ -316,7 +316,8 @@ bool TForm7::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     // The resizes of a showing come before its own fit, which sets both widths anew.
-    if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize && fittedSinceShown_) fitColumns();
+    if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize && fittedSinceShown_)
+        fitColumns();
     if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         StringGrid1DblClick();
