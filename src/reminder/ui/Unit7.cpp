@@ -52,9 +52,12 @@ public:
     // repeat (times of day, their rules) and laying one out costs far more than the
     // rest, so each text's size is kept while the options it was laid out with hold.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        if (index.column() != 0) return QStyledItemDelegate::sizeHint(option, index);
+        // A wrapped text's size depends on the cell's width too.
+        if (index.column() != 0 || option.features.testFlag(QStyleOptionViewItem::WrapText))
+            return QStyledItemDelegate::sizeHint(option, index);
         if (option.font != laidOut_.font || option.state != laidOut_.state ||
             option.features != laidOut_.features || option.decorationSize != laidOut_.decorationSize ||
+            option.decorationPosition != laidOut_.decorationPosition ||
             option.displayAlignment != laidOut_.displayAlignment ||
             option.textElideMode != laidOut_.textElideMode || option.widget != laidOut_.widget) {
             sizes_.clear();
