@@ -5,6 +5,7 @@
 #include "common/Integer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 namespace quorvel {
@@ -154,7 +155,74 @@ std::vector<std::pair<std::string, std::string>> EventList::storedKeys() const {
     return keys;
 }
 
-void EventList::save(const SettingsFile& file) const { file.replaceSection(kReminderSection, storedKeys()); }
+namespace {
+
+// How many keys a save writes for the row: none for an empty one.
+std::size_t keysOf(const ReminderRow& row) {
+    return row.event.empty() ? 0 : 2 + (row.date.empty() ? 0 : 1) + (row.days.empty() ? 0 : 1);
+}
+
+}  // namespace
+
+void EventList::save(const SettingsFile& file) const {
+    // The keys of storedKeys() made one at a time as the file is composed: a long list
+    // costs no string per key.
+    std::size_t saved = 0;
+    std::size_t rowKeys = 0;
+    for (const ReminderRow& row : rows_) {
+        const std::size_t keys = keysOf(row);
+        saved += keys ? 1 : 0;
+        rowKeys += keys;
+    }
+    const std::string count = std::to_string(saved);
+    const std::string_view runMark = runMark_.empty() ? storedRunMark_ : runMark_;
+    // The key the walk stands at: its number, its row and which of the row's keys it is.
+    std::size_t at = 0, row = 0, field = 0;
+    auto firstFrom = [&](std::size_t r) {
+        while (r < rows_.size() && keysOf(rows_[r]) == 0) ++r;
+        return r;
+    };
+    row = firstFrom(0);
+    file.replaceSection(kReminderSection, rowKeys + 1 + (keepsRunMark_ ? 1 : 0),
+                        [&](std::size_t k, std::string& key) -> std::string_view {
+                            if (k >= rowKeys) {
+                                key = k == rowKeys ? std::string_view("nombre") : kRunEndedKey;
+                                return k == rowKeys ? std::string_view(count) : runMark;
+                            }
+                            if (k < at) {  // asked out of order: walked again from the start
+                                at = 0;
+                                row = firstFrom(0);
+                                field = 0;
+                            }
+                            for (; at < k; ++at)
+                                if (++field == keysOf(rows_[row])) {
+                                    row = firstFrom(row + 1);
+                                    field = 0;
+                                }
+                            const ReminderRow& r = rows_[row];
+                            const bool dated = !r.date.empty();
+                            std::string_view name, value;
+                            if (field == 0) {
+                                name = "Time";
+                                value = r.time;
+                            } else if (field == 1) {
+                                name = "Event";
+                                value = r.event;
+                            } else if (field == 2 && dated) {
+                                name = "Date";
+                                value = r.date;
+                            } else {
+                                name = "Days";
+                                value = r.days;
+                            }
+                            key.clear();
+                            key.append(name);
+                            char digits[24];
+                            const auto end = std::to_chars(digits, digits + sizeof digits, row).ptr;
+                            key.append(digits, static_cast<std::size_t>(end - digits));
+                            return value;
+                        });
+}
 
 void EventList::addEvent(std::string time, std::string event) {
     addEvent(ReminderRow{std::move(time), std::move(event)});

@@ -551,3 +551,41 @@ TEST_F(EventListFile, TheStartUpLoadIsKeptWhenTheFileIsUnchangedSinceItsRead) {
     EXPECT_TRUE(recovered.liveEvents().reload(file));
     EXPECT_EQ(rowsOf(recovered.liveEvents()), kStoredRows);
 }
+
+// The save makes its keys one at a time: the file it writes is the one the list of
+// storedKeys() gives, for every shape of list and of file.
+TEST_F(EventListFile, TheSaveWritesWhatItsStoredKeysSay) {
+    EventList gaps = loaded(
+        "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime3=\"  :  \"\nEvent3=Call back\nDate3=2027-01-14\n"
+        "Time4=07:30\nEvent4=Bus\nDays4=1-5\nTime6=x\nEvent6=Both\nDate6=bad\nDays6=1,3\nnombre=7\n");
+    EventList marked =
+        loaded("[Reminder]\nTime0=08:00\nEvent0=Gym\nRunEnded=2026-12-21T19:18:42Z\nnombre=1\n");
+    EventList markedLater = marked;
+    markedLater.setRunMark("2026-12-22T00:00:00Z");
+    EventList many;
+    for (int i = 0; i < 2500; ++i)
+        many.addEvent(ReminderRow{"10:00", "Note " + std::to_string(i), i % 7 == 0 ? "2027-02-01" : "",
+                                  i % 5 == 0 ? "6,7" : ""});
+    many.deleteRow(17);
+    many.replaceRow(40, ReminderRow{});
+    const std::pair<const char*, EventList> lists[] = {{"empty", EventList()},
+                                                       {"gaps, dates and days", gaps},
+                                                       {"the end of the run", marked},
+                                                       {"the end of the run moved on", markedLater},
+                                                       {"long", many}};
+    const std::string files[] = {
+        "[taskdir]\nnombre=0\n[Reminder]\nTime0=a\nEvent0=Old\nnombre=1\n[Other]\nk=v\n",
+        "[taskdir]\r\nnombre=0\r\n",
+        std::string("\xFF\xFE[\0t\0]\0\r\0\n\0", 12),
+    };
+    for (const auto& [name, list] : lists)
+        for (const std::string& bytes : files) {
+            SCOPED_TRACE(std::string(name) + " in " + bytes);
+            writeFile(bytes);
+            SettingsFile(path).replaceSection(kReminderSection, list.storedKeys());
+            const std::string expected = readFile();
+            writeFile(bytes);
+            list.save(SettingsFile(path));
+            EXPECT_EQ(readFile(), expected);
+        }
+}
