@@ -54,7 +54,7 @@ struct FileIdentity {
     // made since shows in one of them (times in nanoseconds of the system's clock).
     std::uint64_t size = 0;
     std::int64_t modified = 0;
-    std::int64_t changed = 0;  // the status change (ctime): no program can set it back
+    std::int64_t changed = 0;  // the status change (ctime, which no program sets back)
     // The last change lay more than a clock tick before the read began: one made after
     // it cannot carry the same times.
     bool settled = false;
