@@ -62,7 +62,8 @@ void createForms() {
         [](const std::string& message) { Form9->showReminder(QString::fromStdString(message)); });
     // What fell due since the last run ended comes once the splash is gone. The settings
     // file as the menu's start-up build read it: one read serves both.
-    if (reminder->loadAtStart(quorvel::settingsFile(), Form1->menuModel().startupFileText()))
+    if (reminder->loadAtStart(quorvel::settingsFile(), Form1->menuModel().startupFileText(),
+                              Form1->menuModel().startupFileIdentity()))
         QTimer::singleShot(2000, Form1, [] { reminder->tick(); });
     // Queued: Qt does not deliver a timer's timeout again while its slot still runs,
     // and a pop-up waits for the user. Run from the event loop, the check lets the next

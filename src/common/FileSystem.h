@@ -50,7 +50,19 @@ struct FileIdentity {
     bool exists = false;
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    // The file's state as the read found it before its first byte, so that a change
+    // made since shows in one of them (times in nanoseconds of the system's clock).
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;
+    std::int64_t changed = 0;  // the status change (ctime, which no program sets back)
+    // The last change lay more than a clock tick before the read began: one made after
+    // it cannot carry the same times.
+    bool settled = false;
 };
+
+// Whether the name still leads to the file a read described, unchanged since (the same
+// file, size and times), and that read was settled: its bytes are still the ones read.
+bool unchangedSinceRead(const std::string& path, const FileIdentity& read);
 
 // Links are followed only as the kernel follows them in a shared sticky folder: a link
 // must belong to the user (or to root), and the file it leads to must be the user's.
@@ -77,7 +89,7 @@ ReadStatus readInBlocks(const std::string& path, std::string& buffer, const Bloc
 // to its end also after onBlock stopped: one read for a reader that walks the bytes while
 // they are in the cache and keeps them.
 ReadStatus readWholeFile(const std::string& path, std::string& content, const BlockVisit& onBlock,
-                         std::size_t blockSize = kReadBlock);
+                         std::size_t blockSize = kReadBlock, FileIdentity* identity = nullptr);
 
 // Writes content to a temporary file in the real target's folder, flushes it to disk
 // and renames it over the target, keeping the target's permissions, ACL and extended

@@ -214,11 +214,15 @@ fs::ReadStatus forEachKeyInFile(const std::string& path, std::string& buffer, st
 
 // The same with the whole file left in content, as fs::readWholeFile leaves it: the
 // views point into content, and the file is read to its end also when visit stops.
+// identity: what the read found the file to be.
 template <class Visit>
 fs::ReadStatus forEachKeyReadingAll(const std::string& path, std::string& content, std::string_view section,
-                                    Visit&& visit, std::size_t blockSize = fs::kReadBlock) {
+                                    Visit&& visit, std::size_t blockSize = fs::kReadBlock,
+                                    fs::FileIdentity* identity = nullptr) {
     return walkKeysInBlocks(
-        [&](const fs::BlockVisit& onBlock) { return fs::readWholeFile(path, content, onBlock, blockSize); },
+        [&](const fs::BlockVisit& onBlock) {
+            return fs::readWholeFile(path, content, onBlock, blockSize, identity);
+        },
         section, visit);
 }
 

@@ -377,7 +377,8 @@ void MenuModel::startupBuild(const SettingsFile& file) {
     bool countFirst = true;  // no launch key before the count
     startBuild();
     const fs::ReadStatus status = ini_lines::forEachKeyReadingAll(
-        file.path(), bytes_, kLaunchSection, [&](const IniDocument::KeyValue& kv) {
+        file.path(), bytes_, kLaunchSection,
+        [&](const IniDocument::KeyValue& kv) {
             if (collector) return collector->key(kv);
             if (equalsIgnoreCase(kv.key, "nombre")) {
                 countText.emplace(kv.value);
@@ -390,7 +391,8 @@ void MenuModel::startupBuild(const SettingsFile& file) {
             }
             countFirst = !indexOfKey(kv.key, "menu") && !indexOfKey(kv.key, "path");
             return countFirst;
-        });
+        },
+        fs::kReadBlock, &startupRead_);
     bytesAreFile_ = status == fs::ReadStatus::Ok;
     auto failed = [&] {
         clearRows();

@@ -2,6 +2,7 @@
 // The tray menu as a model: launch items above the fixed block of six, the Utils
 // submenu, the nine pictures, and the run-wide item-name counter.
 
+#include "common/FileSystem.h"
 #include "common/IniFile.h"
 #include "launch/HighestOfEach.h"
 #include "launch/LaunchList.h"
@@ -113,6 +114,8 @@ public:
     // The file's single-byte text as the start-up build from the file read it, while the
     // model still holds it whole (until the next build); nothing otherwise.
     std::optional<std::string_view> startupFileText() const;
+    // What that read found the file to be, while startupFileText() has it.
+    const fs::FileIdentity* startupFileIdentity() const { return bytesAreFile_ ? &startupRead_ : nullptr; }
 
     // The rebuild of the launch items from a saved list (pictures of the launch items
     // included, the fixed block's left to setFixedBlockPictures).
@@ -183,6 +186,7 @@ private:
 
     std::string bytes_;              // the captions and paths of the launch items
     bool bytesAreFile_ = false;      // bytes_ is the settings file as read at start-up
+    fs::FileIdentity startupRead_;   // what that read found the file to be
     mutable std::vector<Row> rows_;  // the launch items, top down
     std::array<Fixed, kFixedItems> fixed_{};
     std::array<Fixed, kSubmenuItems> submenu_{};

@@ -5,6 +5,7 @@
 #include "common/Integer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 namespace quorvel {
@@ -43,21 +44,31 @@ void EventList::load(const SettingsFile& file) {
     // and key of it first. Any other goes to the document's reader, which decodes it or
     // says why it cannot.
     std::string bytes;
+    fs::FileIdentity identity;
     const fs::ReadStatus status = ini_lines::forEachKeyReadingAll(
-        file.path(), bytes, kReminderSection, [](const IniDocument::KeyValue&) { return false; });
+        file.path(), bytes, kReminderSection, [](const IniDocument::KeyValue&) { return false; },
+        fs::kReadBlock, &identity);
     if (status == fs::ReadStatus::Ok) {
-        loadText(bytes);
+        loadText(bytes, &identity);
         return;
     }
     load(file.read());
 }
 
-void EventList::loadText(std::string_view fileText) {
+bool EventList::reload(const SettingsFile& file) {
+    if (source_ && fs::unchangedSinceRead(file.path(), *source_)) return false;
+    load(file);
+    return true;
+}
+
+void EventList::loadText(std::string_view fileText, const fs::FileIdentity* readAs) {
     loadKeys([fileText](const auto& visit) { ini_lines::forEachKeyIn(fileText, kReminderSection, visit); });
+    if (readAs) source_ = *readAs;
 }
 
 void EventList::loadKeys(const KeyWalk& forEachKey) {
     rows_.assign(1, ReminderRow{});
+    source_.reset();
     bytes_ = 0;
     // One walk over the section's keys: asking each Event<i> and Time<i> through the
     // section's index costs a hash probe and a copy per key, slow for a long list.
@@ -144,13 +155,81 @@ std::vector<std::pair<std::string, std::string>> EventList::storedKeys() const {
     return keys;
 }
 
-void EventList::save(const SettingsFile& file) const { file.replaceSection(kReminderSection, storedKeys()); }
+namespace {
+
+// How many keys a save writes for the row: none for an empty one.
+std::size_t keysOf(const ReminderRow& row) {
+    return row.event.empty() ? 0 : 2 + (row.date.empty() ? 0 : 1) + (row.days.empty() ? 0 : 1);
+}
+
+}  // namespace
+
+void EventList::save(const SettingsFile& file) const {
+    // The keys of storedKeys() made one at a time as the file is composed: a long list
+    // costs no string per key.
+    std::size_t saved = 0;
+    std::size_t rowKeys = 0;
+    for (const ReminderRow& row : rows_) {
+        const std::size_t keys = keysOf(row);
+        saved += keys ? 1 : 0;
+        rowKeys += keys;
+    }
+    const std::string count = std::to_string(saved);
+    const std::string_view runMark = runMark_.empty() ? storedRunMark_ : runMark_;
+    // The key the walk stands at: its number, its row and which of the row's keys it is.
+    std::size_t at = 0, row = 0, field = 0;
+    auto firstFrom = [&](std::size_t r) {
+        while (r < rows_.size() && keysOf(rows_[r]) == 0) ++r;
+        return r;
+    };
+    row = firstFrom(0);
+    file.replaceSection(kReminderSection, rowKeys + 1 + (keepsRunMark_ ? 1 : 0),
+                        [&](std::size_t k, std::string& key) -> std::string_view {
+                            if (k >= rowKeys) {
+                                key = k == rowKeys ? std::string_view("nombre") : kRunEndedKey;
+                                return k == rowKeys ? std::string_view(count) : runMark;
+                            }
+                            if (k < at) {  // asked out of order: walked again from the start
+                                at = 0;
+                                row = firstFrom(0);
+                                field = 0;
+                            }
+                            for (; at < k; ++at)
+                                if (++field == keysOf(rows_[row])) {
+                                    row = firstFrom(row + 1);
+                                    field = 0;
+                                }
+                            const ReminderRow& r = rows_[row];
+                            const bool dated = !r.date.empty();
+                            std::string_view name, value;
+                            if (field == 0) {
+                                name = "Time";
+                                value = r.time;
+                            } else if (field == 1) {
+                                name = "Event";
+                                value = r.event;
+                            } else if (field == 2 && dated) {
+                                name = "Date";
+                                value = r.date;
+                            } else {
+                                name = "Days";
+                                value = r.days;
+                            }
+                            key.clear();
+                            key.append(name);
+                            char digits[24];
+                            const auto end = std::to_chars(digits, digits + sizeof digits, row).ptr;
+                            key.append(digits, static_cast<std::size_t>(end - digits));
+                            return value;
+                        });
+}
 
 void EventList::addEvent(std::string time, std::string event) {
     addEvent(ReminderRow{std::move(time), std::move(event)});
 }
 
 void EventList::addEvent(ReminderRow row) {
+    source_.reset();
     if (!rows_.back().event.empty()) rows_.emplace_back();
     bytes_ = bytes_ - textBytesOf(rows_.back()) + textBytesOf(row);
     rows_.back() = std::move(row);
@@ -162,12 +241,14 @@ void EventList::replaceRow(std::size_t position, std::string time, std::string e
 
 void EventList::replaceRow(std::size_t position, ReminderRow row) {
     if (position >= rows_.size()) return;
+    source_.reset();
     bytes_ = bytes_ - textBytesOf(rows_[position]) + textBytesOf(row);
     rows_[position] = std::move(row);
 }
 
 void EventList::deleteRow(std::size_t position) {
     if (position >= rows_.size()) return;
+    source_.reset();
     bytes_ -= textBytesOf(rows_[position]);
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(position));
     if (rows_.empty()) rows_.emplace_back();
@@ -185,6 +266,7 @@ RecoveryRows EventList::recoveryRows() const {
 }
 
 void EventList::restore(const RecoveryRows& rows) {
+    source_.reset();
     rows_.clear();
     for (const auto& [time, event] : rows) {
         ReminderRow row{time, event};

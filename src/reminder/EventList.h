@@ -1,6 +1,7 @@
 #pragma once
 // The event list of the reminder and its stored form in section [Reminder].
 
+#include "common/FileSystem.h"
 #include "common/IniFile.h"
 #include "common/Recovery.h"
 
@@ -55,8 +56,13 @@ public:
     // unreadable it is 0, and a negative one leaves one empty row.
     void load(const IniDocument& doc);
     void load(const SettingsFile& file);
-    // The same over a file's single-byte text, as already read.
-    void loadText(std::string_view fileText);
+    // The same over a file's single-byte text, as already read; readAs: what that read
+    // found the file to be, so that a later reload can tell whether it changed since.
+    void loadText(std::string_view fileText, const fs::FileIdentity* readAs = nullptr);
+    // load(file) unless the list is still what a load made of that very file and the
+    // file is unchanged since (another program may have written it): the rows are then
+    // kept as they are. True when the file was read.
+    bool reload(const SettingsFile& file);
 
     // The keys a save writes, in order: Time<r>, Event<r> (then Date<r>, Days<r> where
     // the event has them) for each event at position r, then nombre, and after it
@@ -99,6 +105,8 @@ private:
     void countBytes();
 
     std::vector<ReminderRow> rows_;
+    // The file the rows were loaded from, while they are still what that load made.
+    std::optional<fs::FileIdentity> source_;
     bool keepsRunMark_ = false;
     std::string storedRunMark_;
     std::string runMark_;

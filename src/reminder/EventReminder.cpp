@@ -31,11 +31,12 @@ std::optional<std::int64_t> readUtc(std::string_view text) {
     return dayNumber(*date) * 86400 + h * 3600 + m * 60 + s;
 }
 
-bool EventReminder::loadAtStart(const SettingsFile& file, std::optional<std::string_view> fileText) {
+bool EventReminder::loadAtStart(const SettingsFile& file, std::optional<std::string_view> fileText,
+                                const fs::FileIdentity* readAs) {
     std::optional<std::int64_t> ended;
     try {
         if (fileText)
-            events_.loadText(*fileText);
+            events_.loadText(*fileText, readAs);
         else
             events_.load(file);
         if (const std::optional<std::string> text = events_.storedRunMark()) ended = readUtc(*text);

@@ -29,8 +29,10 @@ public:
     // as it was: the start-up build of the menu has told what is wrong with it. True
     // when the file says when the last run ended: the first tick shows what fell due
     // since, late. fileText: the file's single-byte text when the start-up has read it
-    // already.
-    bool loadAtStart(const SettingsFile& file, std::optional<std::string_view> fileText = std::nullopt);
+    // already, and readAs what that read found the file to be (the list window's first
+    // opening keeps the list when the file is unchanged since).
+    bool loadAtStart(const SettingsFile& file, std::optional<std::string_view> fileText = std::nullopt,
+                     const fs::FileIdentity* readAs = nullptr);
     // Writes the end of this run into the file, leaving every other key as it is, where
     // [Reminder] holds the key already or a dated or weekday event (a file of daily
     // events is left as it is). False when the file could not be read or written.

@@ -264,6 +264,36 @@ class ReminderTest(unittest.TestCase):
 
             self.assertEqual(s.exit_from_menu(), 0)
 
+    def test_a_note_changed_in_place_after_the_start_is_in_the_list_and_its_save(self):
+        """The events held since the start are shown only while the file is unchanged: a
+        note that another program rewrote in place, with the same size and modification
+        time, is in the list, and its close saves that note."""
+        with harness.Session("reminder") as s:
+            s.start_display()
+            app_dir = os.path.join(s.work, "app")
+            os.makedirs(app_dir, exist_ok=True)
+            path = os.path.join(app_dir, "quorvel.ini")
+            write_text(path, STORED)
+            time.sleep(0.2)  # so that the start-up's read of it may be kept
+            s.start_quorvel()
+            s.wait_for_tray_icon()
+            changed = STORED.replace("Stored before", "Changed after")
+            self.assertEqual(len(changed), len(STORED))
+            before = os.stat(path)
+            with open(path, "r+b") as f:
+                f.write(changed.encode())
+            os.utime(path, ns=(before.st_atime_ns, before.st_mtime_ns))
+
+            s.popup_tray_menu()
+            s.choose_menu_item(["Utils", "Quorvel's Event &Reminder"])
+            lst = s.wait_for(lambda: s.windows_named("Quorvel's Reminder"), what="the list window")[0]
+            time.sleep(0.3)
+            s.keys("Escape")
+            s.wait_for(lambda: lst not in s.mapped_windows(), what="the list window to close")
+            s.wait_for_tray_icon()
+            self.assertEqual(harness.read_text(path, newline=""), changed)
+            self.assertEqual(s.exit_from_menu(), 0)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <thread>
 
 using namespace quorvel;
 
@@ -417,4 +420,172 @@ TEST_F(EventListFile, LoadFromTheFileMatchesTheDocument) {
         viaDocument.load(file.read());
         EXPECT_EQ(rowsOf(direct), rowsOf(viaDocument));
     }
+}
+
+namespace {
+
+// A change's time comes from a clock that moves in ticks: a read this long after the
+// last change cannot miss a later one that carries the same times.
+void pastTheClockTick() { std::this_thread::sleep_for(std::chrono::milliseconds(60)); }
+
+const std::string kStoredEvents =
+    "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=10:00\nEvent1=Train\nnombre=2\n";
+const Rows kStoredRows{{"09:05", "Dentist"}, {"10:00", "Train"}, {}};
+
+}  // namespace
+
+// What another program does to the file while the list is held is seen at the reload,
+// however little it changes what a look at the file shows.
+TEST_F(EventListFile, AReloadSeesEveryOutsideChange) {
+    namespace fsys = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"TheSameSizeWrittenInPlaceWithTheOldModificationTime",
+         [&] {
+             const auto modified = fsys::last_write_time(path);
+             writeFile("[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=10:00\nEvent1=Trams\nnombre=2\n");
+             fsys::last_write_time(path, modified);
+         },
+         {{"09:05", "Dentist"}, {"10:00", "Trams"}, {}}},
+        {"ReplacedByRenameWithTheSameSizeAndTime",
+         [&] {
+             const auto modified = fsys::last_write_time(path);
+             test::writeBytes(
+                 path + ".new",
+                 "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime1=11:00\nEvent1=Train\nnombre=2\n");
+             fsys::last_write_time(path + ".new", modified);
+             fsys::rename(path + ".new", path);
+         },
+         {{"09:05", "Dentist"}, {"11:00", "Train"}, {}}},
+        {"OneEventAppended", [&] { writeFile(kStoredEvents + "[Reminder]\nTime2=12:00\nEvent2=Lunch\n"); },
+         kStoredRows},
+        {"Removed", [&] { fsys::remove(path); }, {{}}},
+    };
+    const SettingsFile file(path);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(kStoredEvents);
+        pastTheClockTick();
+        EventList list;
+        list.load(file);
+        ASSERT_FALSE(list.reload(file)) << "an unchanged file is read again";
+        c.change();
+        EXPECT_TRUE(list.reload(file));
+        EXPECT_EQ(rowsOf(list), c.rows);
+    }
+}
+
+// The rows are kept only while they are what a load of the unchanged file made, and
+// that load could not have missed a change.
+TEST_F(EventListFile, AReloadKeepsOnlyTheRowsAReadOfTheUnchangedFileMade) {
+    struct Case {
+        const char* name;
+        std::function<void(EventList&)> step;
+        bool read;
+    };
+    const Case cases[] = {
+        {"NothingDone", [](EventList&) {}, false},
+        {"EventAdded", [](EventList& l) { l.addEvent("12:00", "Lunch"); }, true},
+        {"RowReplaced", [](EventList& l) { l.replaceRow(0, "08:00", "Bus"); }, true},
+        {"RowDeleted", [](EventList& l) { l.deleteRow(1); }, true},
+        {"Restored",
+         [](EventList& l) {
+             l.restore({{"08:00", "Bus"}});
+         },
+         true},
+        {"LoadedFromADocument", [](EventList& l) { l.load(IniDocument::parse("[Reminder]\n")); }, true},
+        {"LoadedFromTextWithoutItsRead", [](EventList& l) { l.loadText(kStoredEvents); }, true},
+        {"TheSameRowsPutBack", [](EventList& l) { l.replaceRow(0, l.row(0)); }, true},
+    };
+    const SettingsFile file(path);
+    writeFile(kStoredEvents);
+    pastTheClockTick();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventList list;
+        list.load(file);
+        c.step(list);
+        EXPECT_EQ(list.reload(file), c.read);
+        EXPECT_EQ(rowsOf(list), kStoredRows);
+    }
+
+    // A change of the file so close before the read that a later one could carry the
+    // same times: the rows of that read are never kept.
+    std::filesystem::last_write_time(path,
+                                     std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+    EventList list;
+    list.load(file);
+    EXPECT_TRUE(list.reload(file));
+    EXPECT_TRUE(list.reload(file));
+    EXPECT_EQ(rowsOf(list), kStoredRows);
+}
+
+// The start-up's load from the text the start-up read is kept by the first reload when
+// the file is unchanged since that read, unless the recovery file replaced the list.
+TEST_F(EventListFile, TheStartUpLoadIsKeptWhenTheFileIsUnchangedSinceItsRead) {
+    writeFile(kStoredEvents);
+    pastTheClockTick();
+    const SettingsFile file(path);
+    std::string text;
+    fs::FileIdentity read;
+    ASSERT_EQ(fs::readWholeFile(path, text, &read), fs::ReadStatus::Ok);
+
+    EventReminder atStart(test::stampClock([] { return std::string("08:00"); }), [](const std::string&) {});
+    atStart.loadAtStart(file, text, &read);
+    EXPECT_FALSE(atStart.liveEvents().reload(file));
+    EXPECT_EQ(rowsOf(atStart.liveEvents()), kStoredRows);
+
+    EventReminder withoutTheRead(test::stampClock([] { return std::string("08:00"); }),
+                                 [](const std::string&) {});
+    withoutTheRead.loadAtStart(file, text);
+    EXPECT_TRUE(withoutTheRead.liveEvents().reload(file));
+
+    ASSERT_EQ(RecoveryFile::besideSettings(path).keep(kReminderRecovery, {{"08:00", "Bus"}}),
+              RecoveryKept::Kept);
+    EventReminder recovered(test::stampClock([] { return std::string("08:00"); }), [](const std::string&) {});
+    recovered.loadAtStart(file, text, &read);
+    EXPECT_TRUE(recovered.liveEvents().reload(file));
+    EXPECT_EQ(rowsOf(recovered.liveEvents()), kStoredRows);
+}
+
+// The save makes its keys one at a time: the file it writes is the one the list of
+// storedKeys() gives, for every shape of list and of file.
+TEST_F(EventListFile, TheSaveWritesWhatItsStoredKeysSay) {
+    EventList gaps = loaded(
+        "[Reminder]\nTime0=09:05\nEvent0=Dentist\nTime3=\"  :  \"\nEvent3=Call back\nDate3=2027-01-14\n"
+        "Time4=07:30\nEvent4=Bus\nDays4=1-5\nTime6=x\nEvent6=Both\nDate6=bad\nDays6=1,3\nnombre=7\n");
+    EventList marked =
+        loaded("[Reminder]\nTime0=08:00\nEvent0=Gym\nRunEnded=2026-12-21T19:18:42Z\nnombre=1\n");
+    EventList markedLater = marked;
+    markedLater.setRunMark("2026-12-22T00:00:00Z");
+    EventList many;
+    for (int i = 0; i < 2500; ++i)
+        many.addEvent(ReminderRow{"10:00", "Note " + std::to_string(i), i % 7 == 0 ? "2027-02-01" : "",
+                                  i % 5 == 0 ? "6,7" : ""});
+    many.deleteRow(17);
+    many.replaceRow(40, ReminderRow{});
+    const std::pair<const char*, EventList> lists[] = {{"empty", EventList()},
+                                                       {"gaps, dates and days", gaps},
+                                                       {"the end of the run", marked},
+                                                       {"the end of the run moved on", markedLater},
+                                                       {"long", many}};
+    const std::string files[] = {
+        "[taskdir]\nnombre=0\n[Reminder]\nTime0=a\nEvent0=Old\nnombre=1\n[Other]\nk=v\n",
+        "[taskdir]\r\nnombre=0\r\n",
+        std::string("\xFF\xFE[\0t\0]\0\r\0\n\0", 12),
+    };
+    for (const auto& [name, list] : lists)
+        for (const std::string& bytes : files) {
+            SCOPED_TRACE(std::string(name) + " in " + bytes);
+            writeFile(bytes);
+            SettingsFile(path).replaceSection(kReminderSection, list.storedKeys());
+            const std::string expected = readFile();
+            writeFile(bytes);
+            list.save(SettingsFile(path));
+            EXPECT_EQ(readFile(), expected);
+        }
 }

@@ -1044,3 +1044,80 @@ TEST(EventEditor, TheDateShowsItsYearInFourDigits) {
 }
 
 }  // namespace
+
+namespace {
+
+// The live list as the start-up loads it: from a read of the file this long after its
+// last change, so that the list is kept while the file stays as that read found it.
+void holdTheStoredList() {
+    QTest::qWait(60);
+    Form7->liveEvents().load(quorvel::SettingsFile(settingsPath));
+}
+
+// Another program rewrites the file while the list is held, in ways a look at the file
+// hardly shows: each is in the grid at the next opening, and the save keeps it.
+TEST_F(ReminderWindows, AnOutsideChangeOfTheHeldListsFileIsShownAtTheNextOpening) {
+    struct Case {
+        const char* name;
+        const char* note;  // in place of "Dentist"
+        bool modificationTimePutBack;
+    };
+    const Case cases[] = {
+        {"the same size in place, the modification time put back", "Dantist", true},
+        {"one byte more", "Dentiste", false},
+    };
+    const std::string stored = readSettings();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeSettings(stored);
+        holdTheStoredList();
+        std::string changed = stored;
+        changed.replace(changed.find("Dentist"), 7, c.note);
+        const auto modified = fsys::last_write_time(settingsPath);
+        writeSettings(changed);
+        if (c.modificationTimePutBack) fsys::last_write_time(settingsPath, modified);
+        withList("finds the other program's note", [&] {
+            EXPECT_EQ(gridRows(), (QStringList{QStringLiteral("09:05|") + c.note, "  :  |Call back", "|"}));
+        });
+        EXPECT_EQ(readSettings(), changed);
+    }
+}
+
+// The time column is as wide as its texts after every edit, also when the rows in view
+// are the same before and after.
+TEST_F(ReminderWindows, TheTimeColumnFollowsEveryEditOfItsTexts) {
+    auto fitted = [] {
+        return grid()->columnWidth(0) ==
+               std::max(64, static_cast<QAbstractItemView*>(grid())->sizeHintForColumn(0));
+    };
+    withList("gives an event weekdays, takes them away, adds a dated one", [&] {
+        ASSERT_EQ(grid()->columnWidth(0), 64);
+        inModal(Form8, "ticks three weekdays", [] {
+            for (int d : {1, 3, 5}) dayBox(d)->click();
+            child<QToolButton>(Form8, "SpeedButton1")->click();
+        });
+        doubleClickRow(0);
+        EXPECT_EQ(gridRows().value(0), "09:05 Mon,Wed,Fri|Dentist");
+        EXPECT_GT(grid()->columnWidth(0), 64);
+        EXPECT_TRUE(fitted());
+        const int wide = grid()->columnWidth(0);
+        inModal(Form8, "unticks them", [] {
+            for (int d : {1, 3, 5}) dayBox(d)->click();
+            child<QToolButton>(Form8, "SpeedButton1")->click();
+        });
+        doubleClickRow(0);
+        EXPECT_EQ(gridRows().value(0), "09:05|Dentist");
+        EXPECT_EQ(grid()->columnWidth(0), 64) << "the widest text is gone";
+        inModal(Form8, "adds an event of one day", [] {
+            child<QLineEdit>(Form8, "Edit1")->setText("Train");
+            child<QCheckBox>(Form8, "CheckBox2")->click();
+            child<QToolButton>(Form8, "SpeedButton1")->click();
+        });
+        child<QToolButton>(Form7, "SpeedButton1")->click();
+        EXPECT_GT(grid()->columnWidth(0), 64) << "an added row's rule";
+        EXPECT_TRUE(fitted());
+        EXPECT_NE(grid()->columnWidth(0), wide);
+    });
+}
+
+}  // namespace

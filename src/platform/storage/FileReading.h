@@ -17,6 +17,17 @@ struct BlockReading {
     bool keepAll = false;  // the whole file stays in content, also after onBlock stopped
 };
 
+// Whether a file last changed at those times (ns) cannot have been changed again since
+// a read that began at readBegan without its times moving. A change's time is taken
+// from a clock that moves in ticks (up to 16 ms); a file system that keeps whole seconds
+// only (FAT, old ext3) needs seconds.
+inline bool settledAt(std::int64_t readBegan, std::int64_t modified, std::int64_t changed) {
+    constexpr std::int64_t kSecond = 1'000'000'000;
+    const bool wholeSeconds = modified % kSecond == 0 && changed % kSecond == 0;
+    const std::int64_t margin = wholeSeconds ? 3 * kSecond : 20'000'000;
+    return readBegan - std::max(modified, changed) > margin;
+}
+
 // One system's open, checks and read of the file (posix/, win/).
 ReadStatus readFile(const std::string& path, std::string& content, FileIdentity* identity,
                     BlockReading reading);

@@ -18,8 +18,8 @@ ReadStatus readInBlocks(const std::string& path, std::string& buffer, const Bloc
 }
 
 ReadStatus readWholeFile(const std::string& path, std::string& content, const BlockVisit& onBlock,
-                         std::size_t blockSize) {
-    return readFile(path, content, nullptr,
+                         std::size_t blockSize, FileIdentity* identity) {
+    return readFile(path, content, identity,
                     BlockReading{&onBlock, std::max<std::size_t>(blockSize, 1), true});
 }
 

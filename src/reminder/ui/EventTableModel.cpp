@@ -8,7 +8,7 @@
 using namespace quorvel;
 
 EventTableModel::EventTableModel(const EventList& events, QObject* parent)
-    : QAbstractTableModel(parent), events_(events), rows_(static_cast<int>(events.rowCount())) {}
+    : QAbstractTableModel(parent), events_(events) {}
 
 QString EventTableModel::timeCellText(const ReminderRow& row) const {
     return ui::listedCaption(timeColumnText(row), widest_);

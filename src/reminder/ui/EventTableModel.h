@@ -35,6 +35,6 @@ public:
 
 private:
     const quorvel::EventList& events_;
-    int rows_ = 0;  // what the grid was told
+    int rows_ = 0;  // what the grid was told: nothing until the first showList()
     int widest_ = 1024;
 };

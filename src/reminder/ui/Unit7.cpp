@@ -12,12 +12,14 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -45,6 +47,34 @@ public:
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         painter->restore();
     }
+
+    // The time column's hint is asked of up to a thousand rows at each fit. Its texts
+    // repeat (times of day, their rules) and laying one out costs far more than the
+    // rest, so each text's size is kept while the options it was laid out with hold.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        // A wrapped text's size depends on the cell's width too.
+        if (index.column() != 0 || option.features.testFlag(QStyleOptionViewItem::WrapText))
+            return QStyledItemDelegate::sizeHint(option, index);
+        if (option.font != laidOut_.font || option.state != laidOut_.state ||
+            option.features != laidOut_.features || option.decorationSize != laidOut_.decorationSize ||
+            option.decorationPosition != laidOut_.decorationPosition ||
+            option.displayAlignment != laidOut_.displayAlignment ||
+            option.textElideMode != laidOut_.textElideMode || option.widget != laidOut_.widget) {
+            sizes_.clear();
+            laidOut_ = option;
+        }
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (const auto known = sizes_.constFind(text); known != sizes_.cend()) return *known;
+        const QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (sizes_.size() >= kMostSizes) sizes_.clear();
+        sizes_.insert(text, size);
+        return size;
+    }
+
+private:
+    static constexpr qsizetype kMostSizes = 4096;
+    mutable QStyleOptionViewItem laidOut_;
+    mutable QHash<QString, QSize> sizes_;
 };
 
 int screenWidth(const QWidget* widget) {
@@ -64,6 +94,8 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent)
     model_ = new EventTableModel(events_, this);
     StringGrid1 = new QTableView(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+    // Before the rows come: setting it resizes every row there is, one signal each.
+    StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 8);
     StringGrid1->setModel(model_);
     StringGrid1->setGeometry(8, 8, 289, 193);
     StringGrid1->horizontalHeader()->hide();
@@ -76,7 +108,6 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent)
     StringGrid1->setWordWrap(false);
     StringGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(StringGrid1->fontMetrics().height() + 8);
     StringGrid1->setFocus();
     StringGrid1->setAccessibleName(tr("Events"));
     // The header is hidden; its names (the model's) are the columns' for a screen reader.
@@ -91,6 +122,13 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent)
             });
     // Anywhere in the grid, the empty area below the last row included.
     StringGrid1->viewport()->installEventFilter(this);
+    // Any change of the rows may change the time column's width.
+    auto rowsChanged = [this] { timeWidth_.reset(); };
+    connect(model_, &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(model_, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
+    connect(model_, &QAbstractItemModel::dataChanged, this, rowsChanged);
+    connect(model_, &QAbstractItemModel::layoutChanged, this, rowsChanged);
 
     SpeedButton1 = ui::flatButton(this, tr("    &Add  "), QRect(304, 8, 89, 33), pictures::add());
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -106,7 +144,7 @@ TForm7::TForm7(EventList& liveEvents, QWidget* parent)
     showRows(0);
 }
 
-void TForm7::loadEventList() { events_.load(settingsFile()); }
+void TForm7::loadEventList() { events_.reload(settingsFile()); }
 
 void TForm7::showRows(int current) {
     model_->setWidestText(screenWidth(StringGrid1));
@@ -135,6 +173,7 @@ void TForm7::FormShow() {
         ui::WindowRecovery::tellRestored(this);
     }
     showRows(0);
+    fittedSinceShown_ = isVisible();
     StringGrid1->setFocus();  // each opening starts in the list, whatever had the focus last time
     ui::centreOnScreen(this);
 }
@@ -146,8 +185,14 @@ void TForm7::FormActivate() {
 
 void TForm7::fitColumns() {
     // 64 pixels for the time, wider for a time with its rule; the note takes the rest
-    // of the view, narrower once the vertical scroll bar takes its share.
-    const int time = std::max(64, static_cast<QAbstractItemView*>(StringGrid1)->sizeHintForColumn(0));
+    // of the view, narrower once the vertical scroll bar takes its share. The grid's
+    // hint lays out the text of up to a thousand rows: asked again only when the rows,
+    // or the rows it looks at, may have changed.
+    const TimeWidthKey key{StringGrid1->isVisible(), StringGrid1->verticalScrollBar()->value(),
+                           StringGrid1->viewport()->height()};
+    if (!timeWidth_ || timeWidth_->first != key)
+        timeWidth_.emplace(key, static_cast<QAbstractItemView*>(StringGrid1)->sizeHintForColumn(0));
+    const int time = std::max(64, timeWidth_->second);
     StringGrid1->setColumnWidth(0, time);
     StringGrid1->setColumnWidth(
         1, std::max(0, std::min(StringGrid1->width() - 70, StringGrid1->viewport()->width() - time)));
@@ -231,6 +276,7 @@ bool TForm7::saveAtEnd() {
 }
 
 void TForm7::FormDeactivate() {
+    fittedSinceShown_ = false;
     emit trayIconWanted(true);
     hide();
     ui::letPendingEventsRun();
@@ -272,7 +318,9 @@ bool TForm7::eventFilter(QObject* watched, QEvent* event) {
             }
         }
     }
-    if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize) fitColumns();
+    // The resizes of a showing come before its own fit, which sets both widths anew.
+    if (watched == StringGrid1->viewport() && event->type() == QEvent::Resize && fittedSinceShown_)
+        fitColumns();
     if (watched == StringGrid1->viewport() && event->type() == QEvent::MouseButtonDblClick &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         StringGrid1DblClick();

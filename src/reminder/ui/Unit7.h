@@ -8,6 +8,10 @@
 
 #include <QDialog>
 
+#include <optional>
+#include <tuple>
+#include <utility>
+
 class EventTableModel;
 class QTableView;
 class QToolButton;
@@ -18,7 +22,8 @@ public:
     // The list lives as long as the window.
     explicit TForm7(quorvel::EventList& liveEvents, QWidget* parent = nullptr);
 
-    // Replaces the live list from the settings file (on every opening).
+    // Replaces the live list from the settings file (on every opening) unless the file
+    // is unchanged since the list was loaded from it.
     void loadEventList();
     quorvel::EventList& liveEvents() { return events_; }
     // The save of closing, without a box: the session is ending. False when it failed.
@@ -69,6 +74,12 @@ private:
     QToolButton* SpeedButton1 = nullptr;  // "    &Add  "
     QToolButton* SpeedButton2 = nullptr;  // "  &Delete"
     QToolButton* SpeedButton3 = nullptr;  // "&Close"
+
+    // The grid's width hint for the time column, and what the grid looked at for it:
+    // whether shown, the first row in view, the view's height.
+    using TimeWidthKey = std::tuple<bool, int, int>;
+    std::optional<std::pair<TimeWidthKey, int>> timeWidth_;
+    bool fittedSinceShown_ = false;  // false until a showing has fitted the columns
 
     quorvel::EventList& events_;  // the live list
     quorvel::ui::WindowRecovery recovery_;

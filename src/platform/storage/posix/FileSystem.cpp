@@ -12,6 +12,7 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <string>
@@ -299,6 +300,28 @@ bool memberOf(gid_t gid) {
     return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
 }
 
+std::int64_t nanoseconds(const struct timespec& t) {
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+std::int64_t realtimeNow() {
+    struct timespec t {};
+    ::clock_gettime(CLOCK_REALTIME, &t);
+    return nanoseconds(t);
+}
+
+// What tells the file and its bytes apart (settled aside).
+FileIdentity stateOf(const struct stat& st) {
+    FileIdentity state;
+    state.exists = true;
+    state.device = static_cast<std::uint64_t>(st.st_dev);
+    state.inode = static_cast<std::uint64_t>(st.st_ino);
+    state.size = static_cast<std::uint64_t>(st.st_size);
+    state.modified = nanoseconds(st.st_mtim);
+    state.changed = nanoseconds(st.st_ctim);
+    return state;
+}
+
 }  // namespace
 
 ReadStatus readFile(const std::string& path, std::string& content, FileIdentity* identity,
@@ -312,6 +335,7 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
     Fd fd(::openat(at.folder.get(), at.base.c_str(),
                    O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (!fd.valid()) return errno == ENOENT ? ReadStatus::Missing : ReadStatus::Error;
+    const std::int64_t began = realtimeNow();  // before the state the read is checked by
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return ReadStatus::Error;
     if (!S_ISREG(st.st_mode)) return ReadStatus::NotAFile;
@@ -327,10 +351,20 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
                                                }
                                            });
     if (status != ReadStatus::Ok) return status;
-    if (identity)
-        *identity = FileIdentity{at.resolved, true, static_cast<std::uint64_t>(st.st_dev),
-                                 static_cast<std::uint64_t>(st.st_ino)};
+    if (identity) {
+        *identity = stateOf(st);
+        identity->resolved = at.resolved;
+        identity->settled = settledAt(began, identity->modified, identity->changed);
+    }
     return ReadStatus::Ok;
+}
+
+bool unchangedSinceRead(const std::string& path, const FileIdentity& read) {
+    struct stat st {};
+    if (!read.exists || !read.settled || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const FileIdentity now = stateOf(st);
+    return now.device == read.device && now.inode == read.inode && now.size == read.size &&
+           now.modified == read.modified && now.changed == read.changed;
 }
 
 Unreadable whyUnreadable(const std::string& path) {

@@ -77,6 +77,33 @@ bool identityOf(HANDLE file, std::uint64_t& device, std::uint64_t& inode) {
     return true;
 }
 
+std::int64_t nanoseconds(const FILETIME& t) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) *
+           100;
+}
+
+std::int64_t systemTimeNow() {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return nanoseconds(now);
+}
+
+// What tells an open file and its bytes apart (its path and settled aside).
+bool stateOf(HANDLE file, FileIdentity& state) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    FILE_BASIC_INFO basic{};
+    if (!GetFileInformationByHandle(file, &info) ||
+        !GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic))
+        return false;
+    state.exists = true;
+    state.device = info.dwVolumeSerialNumber;
+    state.inode = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    state.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    state.modified = nanoseconds(info.ftLastWriteTime);
+    state.changed = basic.ChangeTime.QuadPart * 100;
+    return true;
+}
+
 // Whether the name now leads to the file that was read (or still to none).
 bool stillTheFileRead(const std::string& target, const FileIdentity& expected) {
     Handle file(CreateFileA(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -106,6 +133,9 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) return ReadStatus::Error;
     if (static_cast<std::uint64_t>(size.QuadPart) > kMaxFileSize) return ReadStatus::TooLarge;
+    FileIdentity state;
+    const std::int64_t began = systemTimeNow();  // before the state the read is checked by
+    if (identity && !stateOf(file.get(), state)) return ReadStatus::Error;
     const ReadStatus status = appendBlocks(content, static_cast<std::uint64_t>(size.QuadPart), reading,
                                            [&](char* to, std::size_t most) -> long long {
                                                DWORD n = 0;
@@ -115,10 +145,21 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
                                            });
     if (status != ReadStatus::Ok) return status;
     if (identity) {
-        identity->exists = identityOf(file.get(), identity->device, identity->inode);
-        if (!identity->exists) return ReadStatus::Error;
+        *identity = state;
+        identity->resolved = path;
+        identity->settled = settledAt(began, state.modified, state.changed);
     }
     return ReadStatus::Ok;
+}
+
+bool unchangedSinceRead(const std::string& path, const FileIdentity& read) {
+    if (!read.exists || !read.settled) return false;
+    Handle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    FileIdentity now;
+    if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK || !stateOf(file.get(), now)) return false;
+    return now.device == read.device && now.inode == read.inode && now.size == read.size &&
+           now.modified == read.modified && now.changed == read.changed;
 }
 
 Unreadable whyUnreadable(const std::string& path) {
