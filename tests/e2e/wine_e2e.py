@@ -136,8 +136,9 @@ class WineTest(unittest.TestCase):
         s.inspect("close", "readme.txt - Notepad")
         s.wait_for(lambda: not s.x_windows_named("readme.txt - Notepad"), what="Notepad to close")
         # Under Wine without a window manager the first click after another program's
-        # window has gone only brings the focus back: the button shows pressed, no more.
-        for _ in range(2):
+        # window has gone only brings the focus back: the button shows pressed, no more;
+        # on a busy machine a click may also come before the window takes input again.
+        for _ in range(4):
             s.press(x + 160 + 48, y + 140 + 16)  # "&Close"
             try:
                 s.wait_for(lambda: about not in s.mapped_windows(), timeout=3)
