@@ -17,7 +17,8 @@ struct BlockReading {
     bool keepAll = false;  // the whole file stays in content, also after onBlock stopped
 };
 
-// One system's open, checks and read of the file (posix/, win/).
+// One system's open, checks and read of the file (posix/, win/). identity is set once
+// the file is open, before its first block.
 ReadStatus readFile(const std::string& path, std::string& content, FileIdentity* identity,
                     BlockReading reading);
 
