@@ -104,13 +104,17 @@ class FileReplacement {
 public:
     explicit FileReplacement(const std::string& path, const FileIdentity* expected = nullptr);
     ~FileReplacement();
-    FileReplacement(const FileReplacement&) = delete;
-    FileReplacement& operator=(const FileReplacement&) = delete;
+    // A moved-from one may only be destroyed.
+    FileReplacement(FileReplacement&&) noexcept;
+    FileReplacement& operator=(FileReplacement&&) noexcept;
 
     // False once a step failed: the target may not be replaced, a write failed, more
     // than kMaxFileSize bytes were given. Every later call then does nothing.
     bool ok() const;
     bool write(std::string_view bytes);
+    // Sets the disk to work on everything written so far, without waiting: commit()
+    // then has less to wait for.
+    void startFlush();
     // Flushed to disk and renamed over the target: true when the target now holds
     // what was written. Once only.
     bool commit();

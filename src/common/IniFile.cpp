@@ -495,8 +495,18 @@ void SettingsFile::replaceSection(std::string_view section,
     });
 }
 
+void PreparedSave::commit() {
+    if (!replacement_.commit()) throw Failure(cannotWriteText(path_));
+}
+
 void SettingsFile::replaceSection(std::string_view section, std::size_t keyCount,
                                   const IniDocument::KeyValueAt& keyValueAt, SaveBlocks blocks) const {
+    prepareSection(section, keyCount, keyValueAt, blocks).commit();
+}
+
+PreparedSave SettingsFile::prepareSection(std::string_view section, std::size_t keyCount,
+                                          const IniDocument::KeyValueAt& keyValueAt,
+                                          SaveBlocks blocks) const {
     makeFolder();
     fs::FileIdentity identity;
     // Made once the file is open, and given what it read: only the file just read is
@@ -544,14 +554,17 @@ void SettingsFile::replaceSection(std::string_view section, std::size_t keyCount
                 IniDocument::replaceSectionIn(read, section, keyCount, keyValueAt, written);
             fault != EncodingFault::None)
             throw Failure(cannotWriteEncodingText(path_, fault));
-        if (!fs::replaceFileAtomically(path_, written, &identity)) throw Failure(cannotWriteText(path_));
-        return;
+        fs::FileReplacement whole(path_, &identity);
+        if (!whole.write(written)) throw Failure(cannotWriteText(path_));
+        return PreparedSave(path_, std::move(whole));
     }
     if (!replacement || replacement->ok()) {
         composer.finish();
         drain();
     }
-    if (!replacement->commit()) throw Failure(cannotWriteText(path_));
+    if (!replacement->ok()) throw Failure(cannotWriteText(path_));
+    replacement->startFlush();
+    return PreparedSave(path_, std::move(*replacement));
 }
 
 }  // namespace quorvel

@@ -151,6 +151,24 @@ struct SaveBlocks {
     std::size_t write = 1 << 20;
 };
 
+// A save composed and written beside the settings file, not yet in its place: other work
+// can be done while the disk takes the bytes. Destroyed uncommitted, it leaves the file
+// as it was.
+class PreparedSave {
+public:
+    PreparedSave(PreparedSave&&) noexcept = default;
+    PreparedSave& operator=(PreparedSave&&) noexcept = default;
+    // The new file put in the old one's place. Throws Failure "Ne peut écrire dans <path>".
+    void commit();
+
+private:
+    friend class SettingsFile;
+    PreparedSave(std::string path, fs::FileReplacement replacement)
+        : path_(std::move(path)), replacement_(std::move(replacement)) {}
+    std::string path_;
+    fs::FileReplacement replacement_;
+};
+
 // The settings file on disk. Every operation reads the file anew; nothing is cached.
 class SettingsFile {
 public:
@@ -179,6 +197,9 @@ public:
     // The old file read, and the new one composed and written, in blocks of that size.
     void replaceSection(std::string_view section, std::size_t keyCount,
                         const IniDocument::KeyValueAt& keyValueAt, SaveBlocks blocks = {}) const;
+    // The same up to the commit: throws what replaceSection throws before it.
+    PreparedSave prepareSection(std::string_view section, std::size_t keyCount,
+                                const IniDocument::KeyValueAt& keyValueAt, SaveBlocks blocks = {}) const;
 
 private:
     void makeFolder() const;

@@ -458,7 +458,19 @@ FileReplacement::FileReplacement(const std::string& path, const FileIdentity* ex
     if (!pending_->ok) pending_->giveUp();
 }
 
-FileReplacement::~FileReplacement() { pending_->giveUp(); }
+FileReplacement::~FileReplacement() {
+    if (pending_) pending_->giveUp();
+}
+
+FileReplacement::FileReplacement(FileReplacement&&) noexcept = default;
+
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
+    if (this != &other) {
+        if (pending_) pending_->giveUp();
+        pending_ = std::move(other.pending_);
+    }
+    return *this;
+}
 
 bool FileReplacement::ok() const { return pending_->ok; }
 
@@ -470,16 +482,20 @@ bool FileReplacement::write(std::string_view bytes) {
         return false;
     }
     p.written += bytes.size();
-#ifdef __linux__
     // The disk starts on what is written while the rest is made: the flush at the end
     // then waits for the last blocks alone.
-    if (p.written - p.started >= kWriteAhead) {
-        (void)::sync_file_range(p.fd.get(), static_cast<off_t>(p.started),
-                                static_cast<off_t>(p.written - p.started), SYNC_FILE_RANGE_WRITE);
-        p.started = p.written;
-    }
-#endif
+    if (p.written - p.started >= kWriteAhead) startFlush();
     return true;
+}
+
+void FileReplacement::startFlush() {
+    Pending& p = *pending_;
+    if (!p.ok || p.written == p.started) return;
+#ifdef __linux__
+    (void)::sync_file_range(p.fd.get(), static_cast<off_t>(p.started),
+                            static_cast<off_t>(p.written - p.started), SYNC_FILE_RANGE_WRITE);
+#endif
+    p.started = p.written;
 }
 
 bool FileReplacement::commit() {

@@ -223,7 +223,19 @@ FileReplacement::FileReplacement(const std::string& path, const FileIdentity* ex
     if (!pending_->ok) pending_->giveUp();
 }
 
-FileReplacement::~FileReplacement() { pending_->giveUp(); }
+FileReplacement::~FileReplacement() {
+    if (pending_) pending_->giveUp();
+}
+
+FileReplacement::FileReplacement(FileReplacement&&) noexcept = default;
+
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
+    if (this != &other) {
+        if (pending_) pending_->giveUp();
+        pending_ = std::move(other.pending_);
+    }
+    return *this;
+}
 
 bool FileReplacement::ok() const { return pending_->ok; }
 
@@ -237,6 +249,9 @@ bool FileReplacement::write(std::string_view bytes) {
     p.written += bytes.size();
     return true;
 }
+
+// The flush at commit() writes everything: nothing is started before it.
+void FileReplacement::startFlush() {}
 
 bool FileReplacement::commit() {
     Pending& p = *pending_;
