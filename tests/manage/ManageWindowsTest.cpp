@@ -736,6 +736,24 @@ TEST_F(ManageWindows, ACloseRequestAndEscapeSaveAsMinimizeDoes) {
               (std::vector<LaunchEntry>{{"Home", "/srv/home"}}));
 }
 
+// The access key saves and closes within the key press, as Escape does: no pressed look
+// is shown first.
+TEST_F(ManageWindows, TheAccessKeyOfMinimizeSavesWithinTheKeyPress) {
+    start(kThreeEntries);
+    manage("removes one and presses Alt+M", [&] {
+        clickRow(child<QListView>(Form2, "lb1"), 0);
+        child<QToolButton>(Form2, "SpeedButton3")->click();
+        Form2->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() == Form2->windowHandle(); }));
+        QTest::keyClick(Form2, Qt::Key_M, Qt::AltModifier);
+        EXPECT_FALSE(Form2->isVisible());
+        EXPECT_TRUE(Form1->trayIconActive());
+        EXPECT_EQ(readLaunchList(SettingsFile(settings).read()),
+                  (std::vector<LaunchEntry>{{"Tools", "/opt/tools"}, {"Home", "/srv/home"}}));
+    });
+    EXPECT_EQ(launchCaptions(), QStringList({"Tools", "Home"}));
+}
+
 TEST_F(ManageWindows, AFailedSaveClosedWithoutSavingShowsTheStoredListInTheMenuAgain) {
     start(kThreeEntries);
     const std::string old = readBytes(settings);
