@@ -326,6 +326,40 @@ TEST(SettingsFile, ASaveInBlocksOfAnySizeWritesWhatTheDocumentWould) {
         << "no temporary file is left";
 }
 
+// A prepared save is put in place only over the file it was made from: another program's
+// file put there meanwhile is kept. One never committed changes nothing.
+TEST(SettingsFile, APreparedSaveReplacesOnlyTheFileItWasMadeFrom) {
+    TempFolder folder;
+    const std::string path = folder.file("quorvel.ini");
+    const std::string theirs = "[taskdir]\nnombre=1\nmenu0=Theirs\npath0=/theirs\n";
+    const SettingsFile file(path);
+    writeBytes(path, "[taskdir]\nnombre=0\n");
+    {
+        PreparedSave save = file.prepareSection("TASKDIR", 1, [](std::size_t, std::string& key) {
+            key = "Nombre";
+            return std::string_view("7");
+        });
+        writeBytes(folder.file("theirs.ini"), theirs);
+        std::filesystem::rename(folder.file("theirs.ini"), path);
+        try {
+            save.commit();
+            ADD_FAILURE() << "committed over another file";
+        } catch (const Failure& e) {
+            EXPECT_EQ(std::string(e.what()), "Ne peut écrire dans " + path);
+        }
+    }
+    EXPECT_EQ(readBytes(path), theirs);
+    {
+        const PreparedSave dropped = file.prepareSection("TASKDIR", 1, [](std::size_t, std::string& key) {
+            key = "Nombre";
+            return std::string_view("7");
+        });
+    }
+    EXPECT_EQ(readBytes(path), theirs);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
+        << "no temporary file is left";
+}
+
 TEST(SettingsFile, AnEmptyLineMeetingALoneCrIsKept) {
     // New lines take the first line's lone CR; an empty LF line after them would be read
     // as the second half of a CRLF.
