@@ -6,6 +6,7 @@
 #include "common/FileSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -35,11 +36,30 @@ void appendHeaderLine(std::string& out, std::string_view section) {
     out += ']';
 }
 
-// "key=value", the value encoded as written. What is written must read back unchanged:
-// line breaks cannot stand in a value, and a value that trimming or quote removal would
-// alter is protected by one pair of quotes.
-void appendKeyLine(std::string& out, std::string_view key, std::string_view value) {
-    const bool altered = trim(value).size() != value.size() ||
+// Whether text may hold a line break: a byte below 14 sought eight bytes at a time, as
+// most values hold none (a true is then checked byte by byte).
+bool mayHoldLineBreak(std::string_view text) {
+    constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    auto flagged = [](std::uint64_t word) { return ((word - 14 * ones) & ~word & highs) != 0; };
+    std::uint64_t word = ~std::uint64_t{0};  // a short text's missing bytes are none
+    if (text.size() < 8) {
+        if (!text.empty()) std::memcpy(&word, text.data(), text.size());
+        return flagged(word);
+    }
+    for (std::size_t at = 0; at + 8 <= text.size(); at += 8) {
+        std::memcpy(&word, text.data() + at, 8);
+        if (flagged(word)) return true;
+    }
+    std::memcpy(&word, text.data() + text.size() - 8, 8);  // the last bytes, overlapping
+    return flagged(word);
+}
+
+// "key=value" and the line end, the value encoded as written. What is written must read
+// back unchanged: line breaks cannot stand in a value, and a value that trimming or
+// quote removal would alter is protected by one pair of quotes.
+void appendKeyLine(std::string& out, std::string_view key, std::string_view value,
+                   std::string_view end = {}) {
+    const bool altered = (!value.empty() && (isBlank(value.front()) || isBlank(value.back()))) ||
                          (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
                           value.back() == value.front());
     out.append(key);
@@ -47,14 +67,14 @@ void appendKeyLine(std::string& out, std::string_view key, std::string_view valu
     if (altered) out += '"';
     const std::size_t from = out.size();
     out.append(value);
-    // Most values hold no line break: two memchr passes tell it faster than a byte loop.
-    if (!value.empty() &&
+    if (mayHoldLineBreak(value) &&
         (std::memchr(value.data(), '\n', value.size()) || std::memchr(value.data(), '\r', value.size()))) {
-        char* const end = out.data() + out.size();
-        for (char* c = out.data() + from; c != end; ++c)
+        char* const stop = out.data() + out.size();
+        for (char* c = out.data() + from; c != stop; ++c)
             if (*c == '\r' || *c == '\n') *c = ' ';
     }
     if (altered) out += '"';
+    out.append(end);
 }
 
 // Where lines that did not stand side by side now meet, a lone CR ending the first and
@@ -164,8 +184,7 @@ private:
         std::string key;
         for (std::size_t k = 0; k < keyCount_; ++k) {
             const std::string_view value = keyValueAt_(k, key);
-            appendKeyLine(out_, key, value);
-            out_ += newEnd_;
+            appendKeyLine(out_, key, value, newEnd_);
             drainWhenFull();
         }
         gap_ = true;
