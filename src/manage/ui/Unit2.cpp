@@ -386,6 +386,18 @@ void TForm2::SpeedButton2Click() {
     emit launchListChanged();
     emit trayIconWanted(true);
     done(2);
+    endSession();
+}
+
+// Once the dialog is gone: kept, a long working list would hold its memory until the
+// next opening. Let go from the event loop, after the dialog's going has been shown (a
+// million entries take some 20 ms to free).
+void TForm2::endSession() {
+    QTimer::singleShot(0, this, [this, ended = session_.get()] {
+        if (isVisible() || session_.get() != ended) return;  // opened again meanwhile
+        model_->showList(nullptr);
+        session_.reset();
+    });
 }
 
 void TForm2::forgetRecovery() { recovery_.forget(); }
@@ -402,6 +414,7 @@ void TForm2::closeWithoutSaving() {
     emit editsDiscarded();
     emit trayIconWanted(true);
     done(2);
+    endSession();
 }
 
 bool TForm2::saveAtEnd() {
