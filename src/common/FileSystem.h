@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -82,8 +83,10 @@ ReadStatus readWholeFile(const std::string& path, std::string& content, FileIden
 using BlockVisit = std::function<std::size_t(std::string_view text, bool last)>;
 inline constexpr std::size_t kStopReading = static_cast<std::size_t>(-1);
 inline constexpr std::size_t kReadBlock = 1 << 16;
+// With identity, the file is named there before its first block is handed over (it is
+// what a replacement written while the file is read must find).
 ReadStatus readInBlocks(const std::string& path, std::string& buffer, const BlockVisit& onBlock,
-                        std::size_t blockSize = kReadBlock);
+                        std::size_t blockSize = kReadBlock, FileIdentity* identity = nullptr);
 // The same, but the whole file stays in content as readWholeFile leaves it (onBlock is
 // handed the bytes it is not done with, the views pointing into content), and it is read
 // to its end also after onBlock stopped: one read for a reader that walks the bytes while
@@ -103,6 +106,35 @@ ReadStatus readWholeFile(const std::string& path, std::string& content, const Bl
 // larger than kMaxFileSize is a failure.
 bool replaceFileAtomically(const std::string& path, const std::string& content,
                            const FileIdentity* expected = nullptr);
+
+// The same replacement written in pieces, for content made while the old file is read,
+// which then never lies whole in memory: the same checks when it is made, the same end
+// at commit() (replaceFileAtomically is one of these written at once). Nothing shows at
+// the target before commit(); one given up, or destroyed uncommitted, leaves the target
+// untouched and removes its temporary file.
+class FileReplacement {
+public:
+    explicit FileReplacement(const std::string& path, const FileIdentity* expected = nullptr);
+    ~FileReplacement();
+    // A moved-from one may only be destroyed.
+    FileReplacement(FileReplacement&&) noexcept;
+    FileReplacement& operator=(FileReplacement&&) noexcept;
+
+    // False once a step failed: the target may not be replaced, a write failed, more
+    // than kMaxFileSize bytes were given. Every later call then does nothing.
+    bool ok() const;
+    bool write(std::string_view bytes);
+    // Sets the disk to work on everything written so far, without waiting: commit()
+    // then has less to wait for.
+    void startFlush();
+    // Flushed to disk and renamed over the target: true when the target now holds
+    // what was written. Once only.
+    bool commit();
+
+private:
+    struct Pending;  // per operating system
+    std::unique_ptr<Pending> pending_;
+};
 
 // Writes a file that only this user may read (mode 0600 on POSIX), flushed to disk and
 // renamed over the old one: a crash finds the old file or the new one, whole. The name

@@ -6,7 +6,10 @@
 #include "common/FileSystem.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <functional>
+#include <optional>
 
 namespace quorvel {
 
@@ -33,11 +36,30 @@ void appendHeaderLine(std::string& out, std::string_view section) {
     out += ']';
 }
 
-// "key=value", the value encoded as written. What is written must read back unchanged:
-// line breaks cannot stand in a value, and a value that trimming or quote removal would
-// alter is protected by one pair of quotes.
-void appendKeyLine(std::string& out, std::string_view key, std::string_view value) {
-    const bool altered = trim(value).size() != value.size() ||
+// Whether text may hold a line break: a byte below 14 sought eight bytes at a time, as
+// most values hold none (a true is then checked byte by byte).
+bool mayHoldLineBreak(std::string_view text) {
+    constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+    auto flagged = [](std::uint64_t word) { return ((word - 14 * ones) & ~word & highs) != 0; };
+    std::uint64_t word = ~std::uint64_t{0};  // a short text's missing bytes are none
+    if (text.size() < 8) {
+        if (!text.empty()) std::memcpy(&word, text.data(), text.size());
+        return flagged(word);
+    }
+    for (std::size_t at = 0; at + 8 <= text.size(); at += 8) {
+        std::memcpy(&word, text.data() + at, 8);
+        if (flagged(word)) return true;
+    }
+    std::memcpy(&word, text.data() + text.size() - 8, 8);  // the last bytes, overlapping
+    return flagged(word);
+}
+
+// "key=value" and the line end, the value encoded as written. What is written must read
+// back unchanged: line breaks cannot stand in a value, and a value that trimming or
+// quote removal would alter is protected by one pair of quotes.
+void appendKeyLine(std::string& out, std::string_view key, std::string_view value,
+                   std::string_view end = {}) {
+    const bool altered = (!value.empty() && (isBlank(value.front()) || isBlank(value.back()))) ||
                          (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
                           value.back() == value.front());
     out.append(key);
@@ -45,14 +67,14 @@ void appendKeyLine(std::string& out, std::string_view key, std::string_view valu
     if (altered) out += '"';
     const std::size_t from = out.size();
     out.append(value);
-    // Most values hold no line break: two memchr passes tell it faster than a byte loop.
-    if (!value.empty() &&
+    if (mayHoldLineBreak(value) &&
         (std::memchr(value.data(), '\n', value.size()) || std::memchr(value.data(), '\r', value.size()))) {
-        char* const end = out.data() + out.size();
-        for (char* c = out.data() + from; c != end; ++c)
+        char* const stop = out.data() + out.size();
+        for (char* c = out.data() + from; c != stop; ++c)
             if (*c == '\r' || *c == '\n') *c = ' ';
     }
     if (altered) out += '"';
+    out.append(end);
 }
 
 // Where lines that did not stand side by side now meet, a lone CR ending the first and
@@ -62,10 +84,136 @@ bool mergesWithLoneCr(const std::string& out, std::string_view next) {
     return !out.empty() && out.back() == '\r' && !next.empty() && next.front() == '\n';
 }
 
-void appendKept(std::string& out, std::string_view run) {
-    if (mergesWithLoneCr(out, run)) out += '\n';
-    out.append(run);
+std::string_view lineEndText(IniDocument::LineEnd end) {
+    return end == IniDocument::LineEnd::Lf ? "\n" : end == IniDocument::LineEnd::CrLf ? "\r\n" : "\r";
 }
+
+// What replaceSection then serialize() make of a file's single-byte text, composed as
+// the text comes: the lines the document would keep are copied as they stand, their own
+// line ends included, the section written where its first header stood. The text may
+// come in pieces, and what is composed may be taken away whenever it has grown to
+// drainAt bytes: a file of any size is composed in memory of a block's size.
+class SectionComposer {
+public:
+    SectionComposer(std::string_view section, std::size_t keyCount, const IniDocument::KeyValueAt& keyValueAt,
+                    std::string& out, std::size_t drainAt = std::string::npos,
+                    std::function<void()> drain = nullptr)
+        : section_(section),
+          wanted_(trim(section)),
+          keyCount_(keyCount),
+          keyValueAt_(keyValueAt),
+          out_(out),
+          drainAt_(drainAt),
+          drain_(std::move(drain)) {}
+
+    // The lines of text from start (after a BOM, which the caller has put out), up to the
+    // last that is sure to be whole unless last; returns where the lines not taken begin.
+    std::size_t feed(std::string_view text, std::size_t start, bool last) {
+        return splitLines(
+            text, start,
+            [&](std::size_t offset, std::size_t length, IniDocument::LineEnd end, bool ended) {
+                line(text.substr(offset, length),
+                     text.substr(offset, length + (ended ? lineEndText(end).size() : 0)), end, ended);
+                return true;
+            },
+            last);
+    }
+
+    // After the last line.
+    void finish() {
+        keep(pending_);
+        pending_.clear();
+        if (placed_) return;
+        if (!lastEnded_) out_ += lineEndText(lastEnd_);  // the old last line now needs its end
+        writeSection();
+    }
+
+private:
+    void line(std::string_view text, std::string_view whole, IniDocument::LineEnd end, bool ended) {
+        if (!seen_)
+            newEnd_ = lineEndText(ended ? end : IniDocument::LineEnd::Lf);  // new lines take the first's
+        seen_ = true;
+        if (ended) lastEnd_ = end;
+        lastEnded_ = ended;
+        // Most lines of a long section are keys as a save writes them: neither headers
+        // nor blank, told by their first byte.
+        const auto first = text.empty() ? '\0' : text.front();
+        const bool plain = static_cast<unsigned char>(first) > ' ' && first != '[' && first != ';';
+        if (!plain) {
+            if (auto name = headerName(text)) {
+                // The blank lines and comments that ended a section of the name stay
+                // with what follows.
+                keep(pending_);
+                pending_.clear();
+                inside_ = equalsIgnoreCase(*name, wanted_);
+                if (!inside_) {
+                    keep(whole);
+                    return;
+                }
+                if (!placed_) writeSection();
+                placed_ = true;
+                gap_ = true;
+                return;
+            }
+        }
+        if (!inside_) {
+            keep(whole);
+            return;
+        }
+        // A section ends after its last line that is neither blank nor a comment.
+        if (plain || holdsContent(text))
+            pending_.clear();
+        else
+            pending_.append(whole);
+    }
+
+    // Kept text, after what was left out or written in its place: a lone CR ending the
+    // one and an empty line ending in LF would read back as one CRLF, and the empty line
+    // would be lost: the CR's line then ends in CRLF.
+    void keep(std::string_view run) {
+        if (run.empty()) return;
+        if (gap_ && run.front() == '\n' && lastByte() == '\r') out_ += '\n';
+        gap_ = false;
+        out_.append(run);
+        drainWhenFull();
+    }
+
+    void writeSection() {
+        appendHeaderLine(out_, section_);
+        out_ += newEnd_;
+        std::string key;
+        for (std::size_t k = 0; k < keyCount_; ++k) {
+            const std::string_view value = keyValueAt_(k, key);
+            appendKeyLine(out_, key, value, newEnd_);
+            drainWhenFull();
+        }
+        gap_ = true;
+    }
+
+    char lastByte() const { return out_.empty() ? drained_ : out_.back(); }
+    void drainWhenFull() {
+        if (out_.size() < drainAt_ || !drain_) return;
+        drained_ = out_.back();
+        drain_();
+    }
+
+    std::string_view section_;
+    std::string_view wanted_;
+    std::size_t keyCount_;
+    const IniDocument::KeyValueAt& keyValueAt_;
+    std::string& out_;
+    std::size_t drainAt_;
+    std::function<void()> drain_;
+    char drained_ = '\0';               // the last byte taken away
+    std::string_view newEnd_ = "\r\n";  // a file without lines
+    bool seen_ = false;
+    bool inside_ = false;
+    bool placed_ = false;
+    bool gap_ = false;  // lines were left out or written since the last kept one
+    bool lastEnded_ = true;
+    IniDocument::LineEnd lastEnd_ = IniDocument::LineEnd::Lf;  // of the last ended line
+    std::string pending_;  // blank lines and comments after the section's last content line
+};
 
 }  // namespace
 
@@ -239,8 +387,16 @@ EncodingFault IniDocument::replaceSectionIn(std::string_view fileBytes, std::str
         out.clear();
         return kind.fault;
     }
+    auto compose = [&](std::string_view text, std::size_t start, std::string& into) {
+        into.clear();
+        into.reserve(text.size() + 64);
+        into.append(text.substr(0, start));
+        SectionComposer composer(section, keyCount, keyValueAt, into);
+        composer.feed(text, start, true);
+        composer.finish();
+    };
     if (kind.encoding == FileEncoding::Bytes) {
-        replaceSectionInText(fileBytes, bomLength(fileBytes), section, keyCount, keyValueAt, out);
+        compose(fileBytes, bomLength(fileBytes), out);
         return EncodingFault::None;
     }
     // UTF-16: composed as UTF-8 text, then encoded as the file was.
@@ -250,59 +406,9 @@ EncodingFault IniDocument::replaceSectionIn(std::string_view fileBytes, std::str
         out.clear();
         return fault;
     }
-    replaceSectionInText(text, 0, section, keyCount, keyValueAt, composed);
+    compose(text, 0, composed);
     encodeText(composed, kind.encoding, out);
     return EncodingFault::None;
-}
-
-void IniDocument::replaceSectionInText(std::string_view fileBytes, std::size_t start,
-                                       std::string_view section, std::size_t keyCount,
-                                       const KeyValueAt& keyValueAt, std::string& out) {
-    // The lines the document would keep are copied as they stand, their own line ends
-    // included, in runs from kept up to the next header of the section.
-    out.clear();
-    out.reserve(fileBytes.size() + 64);
-    out.append(fileBytes.substr(0, start));
-    const std::string_view wanted = trim(section);
-    std::string_view newEnd = endText(LineEnd::CrLf);  // a file without lines
-    bool inside = false;
-    bool placed = false;
-    bool lastEnded = true;
-    LineEnd lastEnd = LineEnd::Lf;  // of the last ended line: an unended last line takes it
-    std::size_t kept = start;
-    auto writeSection = [&] {
-        appendHeaderLine(out, section);
-        out += newEnd;
-        std::string key;
-        for (std::size_t k = 0; k < keyCount; ++k) {
-            const std::string_view value = keyValueAt(k, key);
-            appendKeyLine(out, key, value);
-            out += newEnd;
-        }
-    };
-    splitLines(fileBytes, start, [&](std::size_t offset, std::size_t length, LineEnd end, bool ended) {
-        if (offset == start) newEnd = endText(ended ? end : LineEnd::Lf);  // new lines take the first's
-        const std::string_view line = fileBytes.substr(offset, length);
-        const std::size_t next = offset + length + (ended ? endText(end).size() : 0);
-        if (ended) lastEnd = end;
-        lastEnded = ended;
-        if (auto name = headerName(line)) {
-            inside = equalsIgnoreCase(*name, wanted);
-            if (!inside) return true;
-            appendKept(out, fileBytes.substr(kept, offset - kept));
-            if (!placed) writeSection();
-            placed = true;
-            kept = next;
-            return true;
-        }
-        // A section ends after its last line that is neither blank nor a comment.
-        if (inside && holdsContent(line)) kept = next;
-        return true;
-    });
-    appendKept(out, fileBytes.substr(kept));
-    if (placed) return;
-    if (!lastEnded) out += endText(lastEnd);  // the old last line now needs its end
-    writeSection();
 }
 
 void IniDocument::replaceSectionLines(std::string_view section, std::vector<Line>* block) {
@@ -400,44 +506,6 @@ void SettingsFile::write(const IniDocument& document) const {
     if (!fs::replaceFileAtomically(path_, document.serialize())) throw Failure(cannotWriteText(path_));
 }
 
-namespace {
-
-// The file read and the file composed, kept from one save to the next: a long list is
-// saved without fresh memory each time. One pair per thread (the program saves from its
-// one thread); a save begun while another runs on the same thread uses buffers of its own.
-struct SaveBuffers {
-    std::string read;
-    std::string written;
-    bool busy = false;
-};
-thread_local SaveBuffers keptBuffers;
-
-class SaveBuffersLease {
-public:
-    SaveBuffersLease() : buffers_(keptBuffers.busy ? own_ : keptBuffers) { buffers_.busy = true; }
-    ~SaveBuffersLease() {
-        // A buffer far beyond what this save needed (a list cut down, a big file replaced
-        // by a small one) or beyond the size bound (a save refused) is given back: kept,
-        // it would hold that memory for the whole run.
-        for (std::string* b : {&buffers_.read, &buffers_.written}) {
-            if (b->capacity() > fs::kMaxFileSize ||
-                (b->capacity() > kKeepAtLeast && b->capacity() / 4 > b->size()))
-                std::string().swap(*b);
-        }
-        buffers_.busy = false;
-    }
-    SaveBuffersLease(const SaveBuffersLease&) = delete;
-    SaveBuffersLease& operator=(const SaveBuffersLease&) = delete;
-    SaveBuffers& operator*() { return buffers_; }
-
-private:
-    static constexpr std::size_t kKeepAtLeast = 1 << 20;
-    SaveBuffers own_;
-    SaveBuffers& buffers_;
-};
-
-}  // namespace
-
 void SettingsFile::replaceSection(std::string_view section,
                                   const std::vector<std::pair<std::string, std::string>>& keyValues) const {
     replaceSection(section, keyValues.size(), [&](std::size_t k, std::string& key) {
@@ -446,23 +514,76 @@ void SettingsFile::replaceSection(std::string_view section,
     });
 }
 
+void PreparedSave::commit() {
+    if (!replacement_.commit()) throw Failure(cannotWriteText(path_));
+}
+
 void SettingsFile::replaceSection(std::string_view section, std::size_t keyCount,
-                                  const IniDocument::KeyValueAt& keyValueAt) const {
+                                  const IniDocument::KeyValueAt& keyValueAt, SaveBlocks blocks) const {
+    prepareSection(section, keyCount, keyValueAt, blocks).commit();
+}
+
+PreparedSave SettingsFile::prepareSection(std::string_view section, std::size_t keyCount,
+                                          const IniDocument::KeyValueAt& keyValueAt,
+                                          SaveBlocks blocks) const {
     makeFolder();
-    SaveBuffersLease lease;
-    SaveBuffers& buffers = *lease;
     fs::FileIdentity identity;
-    const fs::ReadStatus status = fs::readWholeFile(path_, buffers.read, &identity);
+    // Made once the file is open, and given what it read: only the file just read is
+    // replaced, never one put in its place meanwhile.
+    std::optional<fs::FileReplacement> replacement;
+    std::string composed;
+    composed.reserve(blocks.write + blocks.write / 4);
+    auto drain = [&] {
+        if (!replacement) replacement.emplace(path_, &identity);
+        replacement->write(composed);
+        composed.clear();
+    };
+    SectionComposer composer(section, keyCount, keyValueAt, composed, std::max<std::size_t>(blocks.write, 1),
+                             drain);
+    bool started = false;
+    bool singleByte = true;
+    std::string block;
+    const fs::ReadStatus status = fs::readInBlocks(
+        path_, block,
+        [&](std::string_view text, bool last) -> std::size_t {
+            std::size_t start = 0;
+            if (!started) {
+                if (text.size() < 4 && !last) return 0;  // the encoding is told by the first four bytes
+                started = true;
+                singleByte = encodingOf(text).singleByte();
+                if (!singleByte) return fs::kStopReading;
+                start = bomLength(text);
+                composed.append(text.substr(0, start));
+            }
+            if (replacement && !replacement->ok()) return fs::kStopReading;
+            return composer.feed(text, start, last);
+        },
+        blocks.read, &identity);
     // What could not be read is never overwritten.
     if (status != fs::ReadStatus::Ok && status != fs::ReadStatus::Missing)
         throw Failure(cannotWriteText(path_));
-    // Nor is a file whose text could not be read: a save would add text in another encoding.
-    if (const EncodingFault fault =
-            IniDocument::replaceSectionIn(buffers.read, section, keyCount, keyValueAt, buffers.written);
-        fault != EncodingFault::None)
-        throw Failure(cannotWriteEncodingText(path_, fault));
-    // Only the file just read is replaced, never one put in its place meanwhile.
-    if (!fs::replaceFileAtomically(path_, buffers.written, &identity)) throw Failure(cannotWriteText(path_));
+    if (!singleByte) {
+        // UTF-16, or a text that cannot be read: the file read whole, as it is small.
+        replacement.reset();
+        std::string read, written;
+        if (fs::readWholeFile(path_, read, &identity) != fs::ReadStatus::Ok)
+            throw Failure(cannotWriteText(path_));
+        // Nor is a file whose text could not be read: a save would add text in another encoding.
+        if (const EncodingFault fault =
+                IniDocument::replaceSectionIn(read, section, keyCount, keyValueAt, written);
+            fault != EncodingFault::None)
+            throw Failure(cannotWriteEncodingText(path_, fault));
+        fs::FileReplacement whole(path_, &identity);
+        if (!whole.write(written)) throw Failure(cannotWriteText(path_));
+        return PreparedSave(path_, std::move(whole));
+    }
+    if (!replacement || replacement->ok()) {
+        composer.finish();
+        drain();
+    }
+    if (!replacement->ok()) throw Failure(cannotWriteText(path_));
+    replacement->startFlush();
+    return PreparedSave(path_, std::move(*replacement));
 }
 
 }  // namespace quorvel

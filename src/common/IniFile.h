@@ -101,9 +101,6 @@ private:
     std::string_view lineText(const Line& line) const { return {text_.data() + line.offset, line.length}; }
     // The lines as UTF-8 text, before a UTF-16 file's encoding.
     std::string serializeText() const;
-    // start: where the lines begin, after a UTF-8 BOM.
-    static void replaceSectionInText(std::string_view text, std::size_t start, std::string_view section,
-                                     std::size_t keyCount, const KeyValueAt& keyValueAt, std::string& out);
     // "[section]" appended to text_.
     Line newHeaderLine(std::string_view section, LineEnd end);
     // "key=value" appended to text_, the value encoded as written.
@@ -146,6 +143,32 @@ private:
 // Throws that Failure; returns for any other status.
 void reportRefusedReading(fs::ReadStatus status, const std::string& path);
 
+// A save reads the old file in blocks and composes and writes the new one in blocks, as
+// large as these: neither lies whole in memory. A test seam too: the file cut anywhere
+// gives the same bytes.
+struct SaveBlocks {
+    std::size_t read = 256 << 10;
+    std::size_t write = 1 << 20;
+};
+
+// A save composed and written beside the settings file, not yet in its place: other work
+// can be done while the disk takes the bytes. Destroyed uncommitted, it leaves the file
+// as it was.
+class PreparedSave {
+public:
+    PreparedSave(PreparedSave&&) noexcept = default;
+    PreparedSave& operator=(PreparedSave&&) noexcept = default;
+    // The new file put in the old one's place. Throws Failure "Ne peut écrire dans <path>".
+    void commit();
+
+private:
+    friend class SettingsFile;
+    PreparedSave(std::string path, fs::FileReplacement replacement)
+        : path_(std::move(path)), replacement_(std::move(replacement)) {}
+    std::string path_;
+    fs::FileReplacement replacement_;
+};
+
 // The settings file on disk. Every operation reads the file anew; nothing is cached.
 class SettingsFile {
 public:
@@ -171,8 +194,12 @@ public:
     // what could not be read is never overwritten.
     void replaceSection(std::string_view section,
                         const std::vector<std::pair<std::string, std::string>>& keyValues) const;
+    // The old file read, and the new one composed and written, in blocks of that size.
     void replaceSection(std::string_view section, std::size_t keyCount,
-                        const IniDocument::KeyValueAt& keyValueAt) const;
+                        const IniDocument::KeyValueAt& keyValueAt, SaveBlocks blocks = {}) const;
+    // The same up to the commit: throws what replaceSection throws before it.
+    PreparedSave prepareSection(std::string_view section, std::size_t keyCount,
+                                const IniDocument::KeyValueAt& keyValueAt, SaveBlocks blocks = {}) const;
 
 private:
     void makeFolder() const;

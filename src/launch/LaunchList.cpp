@@ -171,41 +171,50 @@ std::vector<LaunchEntry> readLaunchList(const SettingsFile& file) {
 namespace {
 
 // The keys made one at a time: a long list costs no string per key.
-void writeEntries(const SettingsFile& file, std::size_t entries,
-                  const std::function<std::string_view(std::size_t)>& aliasAt,
-                  const std::function<std::string_view(std::size_t)>& pathAt) {
+template <class AliasAt, class PathAt>
+PreparedSave prepareEntries(const SettingsFile& file, std::size_t entries, AliasAt aliasAt, PathAt pathAt) {
     const std::size_t stored = entries == static_cast<std::size_t>(kNoListCount) ? entries + 1 : entries;
     const std::string count = std::to_string(stored);
-    file.replaceSection(kLaunchSectionWritten, 2 * entries + 1,
-                        [&](std::size_t k, std::string& key) -> std::string_view {
-                            if (k == 0) {
-                                key = "Nombre";
-                                return count;
-                            }
-                            const std::size_t i = (k - 1) / 2;
-                            const bool alias = (k - 1) % 2 == 0;
-                            // Appended from a pointer and a length: assigning, or appending a
-                            // range, goes through the general replace per key.
-                            key.clear();
-                            key.append(alias ? std::string_view("menu") : std::string_view("Path"));
-                            char digits[24];
-                            const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
-                            key.append(digits, static_cast<std::size_t>(end - digits));
-                            return alias ? aliasAt(i) : pathAt(i);
-                        });
+    // The index's digits, made once for its two keys.
+    char digits[24];
+    std::size_t digitCount = 0;
+    return file.prepareSection(
+        kLaunchSectionWritten, 2 * entries + 1, [&](std::size_t k, std::string& key) -> std::string_view {
+            if (k == 0) {
+                key = "Nombre";
+                return count;
+            }
+            const std::size_t i = (k - 1) / 2;
+            const bool alias = (k - 1) % 2 == 0;
+            if (alias)
+                digitCount =
+                    static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, i).ptr - digits);
+            // Appended from a pointer and a length: assigning, or appending a
+            // range, goes through the general replace per key.
+            key.clear();
+            key.append(alias ? std::string_view("menu") : std::string_view("Path"));
+            key.append(digits, digitCount);
+            return alias ? aliasAt(i) : pathAt(i);
+        });
 }
 
 }  // namespace
 
 void writeLaunchList(const SettingsFile& file, const std::vector<LaunchEntry>& entries) {
-    writeEntries(
+    prepareEntries(
         file, entries.size(), [&](std::size_t i) { return std::string_view(entries[i].alias); },
-        [&](std::size_t i) { return std::string_view(entries[i].path); });
+        [&](std::size_t i) { return std::string_view(entries[i].path); })
+        .commit();
 }
 
 void writeLaunchList(const SettingsFile& file, const std::vector<std::string>& aliases,
                      const std::vector<std::string>& paths) {
-    writeEntries(
+    prepareLaunchList(file, aliases, paths).commit();
+}
+
+PreparedSave prepareLaunchList(const SettingsFile& file, const std::vector<std::string>& aliases,
+                               const std::vector<std::string>& paths) {
+    return prepareEntries(
         file, aliases.size(), [&](std::size_t i) { return std::string_view(aliases[i]); },
         [&](std::size_t i) { return std::string_view(paths[i]); });
 }

@@ -137,6 +137,9 @@ void writeLaunchList(const SettingsFile& file, const std::vector<LaunchEntry>& e
 // The same from parallel lists of aliases and paths, without a copy of either.
 void writeLaunchList(const SettingsFile& file, const std::vector<std::string>& aliases,
                      const std::vector<std::string>& paths);
+// The same written beside the file, to be put in its place by commit().
+PreparedSave prepareLaunchList(const SettingsFile& file, const std::vector<std::string>& aliases,
+                               const std::vector<std::string>& paths);
 
 // The alias lookup over indexes 0..highest: the path of the highest index whose alias
 // (aliasDefault where the key is absent) equals the caption; nothing when none does.

@@ -101,9 +101,17 @@ void ManageSession::restore(const RecoveryRows& rows) {
 }
 
 void ManageSession::save(const SettingsFile& file) {
+    std::optional<PreparedSave> written;
+    try {
+        // The user's unreadable list is not erased behind their back.
+        if (!unreadable_ || changed_) written = prepareLaunchList(file, list_.aliases(), list_.paths());
+    } catch (...) {
+        menu_.rebuildLaunchItems(list_.aliases(), list_.paths());
+        throw;
+    }
+    // While the disk takes the new file.
     menu_.rebuildLaunchItems(list_.aliases(), list_.paths());
-    // The user's unreadable list is not erased behind their back.
-    if (!unreadable_ || changed_) writeLaunchList(file, list_.aliases(), list_.paths());
+    if (written) written->commit();
     menu_.setFixedBlockPictures();
 }
 

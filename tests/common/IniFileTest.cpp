@@ -274,6 +274,92 @@ TEST(SettingsFile, SaveWritesWhatTheDocumentWouldWrite) {
     EXPECT_EQ(readBytes(path), fresh.serialize()) << "missing file";
 }
 
+// The save reads the old file and writes the new one in blocks: wherever they cut the
+// lines (a CRLF, a BOM, a header, a dropped run), the bytes are the document's.
+TEST(SettingsFile, ASaveInBlocksOfAnySizeWritesWhatTheDocumentWould) {
+    using Keys = std::vector<std::pair<std::string, std::string>>;
+    Keys many = {{"Nombre", "40"}};
+    for (int i = 0; i < 40; ++i) {
+        many.emplace_back("menu" + std::to_string(i),
+                          std::string(i % 7 * 30, 'a') + "\r\n" + std::to_string(i));
+        many.emplace_back("Path" + std::to_string(i), i % 5 == 0 ? " /padded " : "/p" + std::to_string(i));
+    }
+    const std::string longLine(300, 'v');
+    const std::vector<std::string> files = {
+        "",
+        "\xEF\xBB\xBF",
+        "k=1",
+        "[x]\rk=1",
+        "\xEF\xBB\xBF[x]\r\nk=1\r\n[taskdir]\r\nnombre=1\r\nmenu0=a\r\n\r\n; c\r\n[y]\r\nj=2\r\n",
+        "[x]\rk=1\r[taskdir]\nj=2\n\n[y]\n[taskdir]\r\n\n[z]\r",
+        "[TASkDIR]\rt\n\n[]",
+        "[taskdir]\nnombre=1\n[x]\nk=" + longLine + "\n[TaskDir]\nmenu5=stale\n; tail\n\n",
+        "  [ TaskDir ] ; note\n; a\nk=1\n  \n\x1a\n[x\n[x]\n" + longLine + "\r\n",
+        "[a]\r\nk=1\r[taskdir]\r\nnombre=1\rmenu0=" + longLine + "\n[b]\rj=2\r\n[taskdir]\n;end",
+    };
+    TempFolder folder;
+    const std::string path = folder.file("quorvel.ini");
+    for (const std::string& text : files) {
+        for (const FileEncoding encoding : {FileEncoding::Bytes, FileEncoding::Utf16Le}) {
+            std::string file;
+            encodeText(text, encoding, file);
+            IniDocument doc = IniDocument::parse(file);
+            doc.replaceSection("TASKDIR", many);
+            const std::string expected = doc.serialize();
+            for (const std::size_t read : {1, 2, 3, 7, 64, 256 << 10}) {
+                for (const std::size_t write : {1, 5, 64, 1 << 20}) {
+                    writeBytes(path, file);
+                    SettingsFile(path).replaceSection("TASKDIR", many.size(),
+                                                      [&](std::size_t k, std::string& key) {
+                                                          key = many[k].first;
+                                                          return std::string_view(many[k].second);
+                                                      },
+                                                      {read, write});
+                    EXPECT_EQ(readBytes(path), expected)
+                        << testing::PrintToString(file) << " read in blocks of " << read << ", written in "
+                        << write;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
+        << "no temporary file is left";
+}
+
+// A prepared save is put in place only over the file it was made from: another program's
+// file put there meanwhile is kept. One never committed changes nothing.
+TEST(SettingsFile, APreparedSaveReplacesOnlyTheFileItWasMadeFrom) {
+    TempFolder folder;
+    const std::string path = folder.file("quorvel.ini");
+    const std::string theirs = "[taskdir]\nnombre=1\nmenu0=Theirs\npath0=/theirs\n";
+    const SettingsFile file(path);
+    writeBytes(path, "[taskdir]\nnombre=0\n");
+    {
+        PreparedSave save = file.prepareSection("TASKDIR", 1, [](std::size_t, std::string& key) {
+            key = "Nombre";
+            return std::string_view("7");
+        });
+        writeBytes(folder.file("theirs.ini"), theirs);
+        std::filesystem::rename(folder.file("theirs.ini"), path);
+        try {
+            save.commit();
+            ADD_FAILURE() << "committed over another file";
+        } catch (const Failure& e) {
+            EXPECT_EQ(std::string(e.what()), "Ne peut écrire dans " + path);
+        }
+    }
+    EXPECT_EQ(readBytes(path), theirs);
+    {
+        const PreparedSave dropped = file.prepareSection("TASKDIR", 1, [](std::size_t, std::string& key) {
+            key = "Nombre";
+            return std::string_view("7");
+        });
+    }
+    EXPECT_EQ(readBytes(path), theirs);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
+        << "no temporary file is left";
+}
+
 TEST(SettingsFile, AnEmptyLineMeetingALoneCrIsKept) {
     // New lines take the first line's lone CR; an empty LF line after them would be read
     // as the second half of a CRLF.

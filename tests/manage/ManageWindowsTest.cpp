@@ -737,6 +737,41 @@ TEST_F(ManageWindows, ACloseRequestAndEscapeSaveAsMinimizeDoes) {
               (std::vector<LaunchEntry>{{"Home", "/srv/home"}}));
 }
 
+// The access key saves and closes within the key press, as Escape does: no pressed look
+// is shown first.
+TEST_F(ManageWindows, TheAccessKeyOfMinimizeSavesWithinTheKeyPress) {
+    start(kThreeEntries);
+    manage("removes one and presses Alt+M", [&] {
+        clickRow(child<QListView>(Form2, "lb1"), 0);
+        child<QToolButton>(Form2, "SpeedButton3")->click();
+        Form2->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::focusWindow() == Form2->windowHandle(); }));
+        QTest::keyClick(Form2, Qt::Key_M, Qt::AltModifier);
+        EXPECT_FALSE(Form2->isVisible());
+        EXPECT_TRUE(Form1->trayIconActive());
+        EXPECT_EQ(readLaunchList(SettingsFile(settings).read()),
+                  (std::vector<LaunchEntry>{{"Tools", "/opt/tools"}, {"Home", "/srv/home"}}));
+    });
+    EXPECT_EQ(launchCaptions(), QStringList({"Tools", "Home"}));
+}
+
+// A long list would hold its memory until the next opening: the working list, and the
+// rows shown of it, go once the dialog has closed; the next opening loads it again.
+TEST_F(ManageWindows, TheWorkingListIsLetGoOnceTheDialogHasClosed) {
+    start(kThreeEntries);
+    manage("minimizes", [&] { child<QToolButton>(Form2, "SpeedButton2")->click(); });
+    EXPECT_FALSE(Form2->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([] { return child<QListView>(Form2, "lb1")->model()->rowCount() == 0; }));
+    EXPECT_EQ(child<QListView>(Form1, "LBDirs")->model()->rowCount(), 0);
+    manage("opens again", [&] {
+        EXPECT_EQ(rows(child<QListView>(Form2, "lb1")), QStringList({"Home", "Tools", "Home"}));
+        EXPECT_EQ(paths(), QStringList({"/home/ann", "/opt/tools", "/srv/home"}));
+        QTest::keyClick(child<QListView>(Form2, "lb1"), Qt::Key_Escape);
+    });
+    EXPECT_TRUE(Form1->trayIconActive());
+    EXPECT_EQ(launchCaptions(), QStringList({"Home", "Tools", "Home"}));
+}
+
 TEST_F(ManageWindows, AFailedSaveClosedWithoutSavingShowsTheStoredListInTheMenuAgain) {
     start(kThreeEntries);
     const std::string old = readBytes(settings);

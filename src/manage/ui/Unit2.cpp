@@ -130,7 +130,8 @@ TForm2::TForm2(MenuModel& menu, QWidget* parent)
     lb1->setTextElideMode(Qt::ElideRight);
     ui::paintWhiteField(lb1);
     lb1->viewport()->installEventFilter(this);
-    lb1->installEventFilter(this);  // its keys: F2 and Return rename, Delete removes
+    lb1->installEventFilter(this);           // its keys: F2 and Return rename, Delete removes
+    SpeedButton2->installEventFilter(this);  // its access key saves at once
 
     // Controls without a caption are known by what they do.
     lb1->setAccessibleName(tr("Launch list"));
@@ -386,6 +387,18 @@ void TForm2::SpeedButton2Click() {
     emit launchListChanged();
     emit trayIconWanted(true);
     done(2);
+    endSession();
+}
+
+// Once the dialog is gone: kept, a long working list would hold its memory until the
+// next opening. Let go from the event loop, after the dialog's going has been shown (a
+// million entries take some 20 ms to free).
+void TForm2::endSession() {
+    QTimer::singleShot(0, this, [this, ended = session_.get()] {
+        if (isVisible() || session_.get() != ended) return;  // opened again meanwhile
+        model_->showList(nullptr);
+        session_.reset();
+    });
 }
 
 void TForm2::forgetRecovery() { recovery_.forget(); }
@@ -402,6 +415,7 @@ void TForm2::closeWithoutSaving() {
     emit editsDiscarded();
     emit trayIconWanted(true);
     done(2);
+    endSession();
 }
 
 bool TForm2::saveAtEnd() {
@@ -474,6 +488,15 @@ void TForm2::addDropped(const QStringList& paths) {
 }
 
 bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    // Qt shows a button pressed for 100 ms before its access key clicks it; the dialog
+    // goes away at the click, so that would only keep the user waiting.
+    if (watched == SpeedButton2 && event->type() == QEvent::Shortcut &&
+        !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
+        SpeedButton2->setFocus(Qt::ShortcutFocusReason);
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        SpeedButton2->click();
+        return true;
+    }
     if (watched == lb1 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;

@@ -107,6 +107,8 @@ private:
     void addDropped(const QStringList& paths);
     // Hides the dialog without saving, the tray icon back.
     void closeWithoutSaving();
+    // The working list let go, with what shows it.
+    void endSession();
 
     QToolButton* SpeedButton4 = nullptr;  // "  &Add       "
     QToolButton* SpeedButton3 = nullptr;  // " &Remove  "

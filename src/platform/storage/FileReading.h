@@ -28,7 +28,8 @@ inline bool settledAt(std::int64_t readBegan, std::int64_t modified, std::int64_
     return readBegan - std::max(modified, changed) > margin;
 }
 
-// One system's open, checks and read of the file (posix/, win/).
+// One system's open, checks and read of the file (posix/, win/). identity is set once
+// the file is open, before its first block.
 ReadStatus readFile(const std::string& path, std::string& content, FileIdentity* identity,
                     BlockReading reading);
 

@@ -9,9 +9,9 @@ ReadStatus readWholeFile(const std::string& path, std::string& content, FileIden
 }
 
 ReadStatus readInBlocks(const std::string& path, std::string& buffer, const BlockVisit& onBlock,
-                        std::size_t blockSize) {
+                        std::size_t blockSize, FileIdentity* identity) {
     const std::size_t block = std::max<std::size_t>(blockSize, 1);
-    const ReadStatus status = readFile(path, buffer, nullptr, BlockReading{&onBlock, block, false});
+    const ReadStatus status = readFile(path, buffer, identity, BlockReading{&onBlock, block, false});
     // Grown for a line far longer than a block: given back rather than kept for the run.
     if (buffer.capacity() > 16 * std::max(block, kReadBlock)) std::string().swap(buffer);
     return status;

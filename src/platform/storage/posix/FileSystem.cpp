@@ -216,7 +216,10 @@ bool sameFile(const struct stat& a, std::uint64_t device, std::uint64_t inode) {
     return static_cast<std::uint64_t>(a.st_dev) == device && static_cast<std::uint64_t>(a.st_ino) == inode;
 }
 
-bool writeAll(int fd, const std::string& content) {
+// Past this much written, the disk is set to work on it.
+constexpr std::uint64_t kWriteAhead = 4 << 20;
+
+bool writeAll(int fd, std::string_view content) {
     size_t done = 0;
     while (done < content.size()) {
         ssize_t n = ::write(fd, content.data() + done, content.size() - done);
@@ -342,6 +345,11 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
     if (at.viaLink && st.st_uid != ::geteuid()) return ReadStatus::Error;
     if (!closedToOthers(st, false, fd.get())) return ReadStatus::Unsafe;
     if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) return ReadStatus::TooLarge;
+    if (identity) {
+        *identity = stateOf(st);
+        identity->resolved = at.resolved;
+        identity->settled = settledAt(began, identity->modified, identity->changed);
+    }
     // Straight from the kernel into content.
     const ReadStatus status = appendBlocks(content, static_cast<std::uint64_t>(st.st_size), reading,
                                            [&](char* to, std::size_t most) -> long long {
@@ -350,13 +358,7 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
                                                    if (n >= 0 || errno != EINTR) return n;
                                                }
                                            });
-    if (status != ReadStatus::Ok) return status;
-    if (identity) {
-        *identity = stateOf(st);
-        identity->resolved = at.resolved;
-        identity->settled = settledAt(began, identity->modified, identity->changed);
-    }
-    return ReadStatus::Ok;
+    return status;
 }
 
 bool unchangedSinceRead(const std::string& path, const FileIdentity& read) {
@@ -405,17 +407,33 @@ Unreadable whyUnreadable(const std::string& path) {
     return Unreadable::None;
 }
 
-bool replaceFileAtomically(const std::string& path, const std::string& content,
-                           const FileIdentity* expected) {
-    if (content.size() > kMaxFileSize) return false;  // it could never be read back
-    Located at = expected ? locateExactly(expected->resolved) : locate(path);
-    if (at.status != ReadStatus::Ok && at.status != ReadStatus::Missing) return false;
-    if (!at.folder.valid()) return false;
-    const bool exists = at.status == ReadStatus::Ok;
-    if (expected && exists != expected->exists) return false;
-
+struct FileReplacement::Pending {
+    Located at;
+    bool exists = false;
     Fd old;
     struct stat oldSt {};
+    std::string temp;  // empty until made, and again once renamed or removed
+    Fd fd;
+    std::uint64_t written = 0;
+    std::uint64_t started = 0;  // written up to here is on its way to the disk
+    bool ok = false;
+
+    bool begin(const std::string& path, const FileIdentity* expected);
+    bool finish();
+    void giveUp() {
+        ok = false;
+        fd = Fd();
+        if (!temp.empty()) ::unlinkat(at.folder.get(), temp.c_str(), 0);
+        temp.clear();
+    }
+};
+
+bool FileReplacement::Pending::begin(const std::string& path, const FileIdentity* expected) {
+    at = expected ? locateExactly(expected->resolved) : locate(path);
+    if (at.status != ReadStatus::Ok && at.status != ReadStatus::Missing) return false;
+    if (!at.folder.valid()) return false;
+    exists = at.status == ReadStatus::Ok;
+    if (expected && exists != expected->exists) return false;
     if (exists) {
         if (!S_ISREG(at.st.st_mode)) return false;  // never replace a folder, a FIFO or a planted link
         old = Fd(::openat(at.folder.get(), at.base.c_str(),
@@ -433,39 +451,101 @@ bool replaceFileAtomically(const std::string& path, const std::string& content,
             ::faccessat(at.folder.get(), at.base.c_str(), W_OK, AT_EACCESS) != 0)
             return false;
     }
+    fd = createTemp(at.folder.get(), at.base, temp);
+    if (!fd.valid()) temp.clear();
+    return fd.valid();
+}
 
-    std::string temp;
-    Fd fd = createTemp(at.folder.get(), at.base, temp);
-    if (!fd.valid()) return false;
-    bool ok = writeAll(fd.get(), content);
+bool FileReplacement::Pending::finish() {
     const mode_t mask = currentUmask();
-    if (ok && exists) {
+    bool done = true;
+    if (exists) {
         if (::geteuid() == 0)
             (void)::fchown(fd.get(), oldSt.st_uid, oldSt.st_gid);
         else if (oldSt.st_gid != ::getegid() && memberOf(oldSt.st_gid))
             (void)::fchown(fd.get(), static_cast<uid_t>(-1), oldSt.st_gid);
         // The mode last: the ACL copied sets it too, and an ACL's mask is capped by it.
-        ok = copyAttributes(old.get(), fd.get()) && ::fchmod(fd.get(), oldSt.st_mode & 0777 & ~mask) == 0;
-    } else if (ok) {
-        ok = ::fchmod(fd.get(), 0666 & ~mask) == 0;
+        done = copyAttributes(old.get(), fd.get()) && ::fchmod(fd.get(), oldSt.st_mode & 0777 & ~mask) == 0;
+    } else {
+        done = ::fchmod(fd.get(), 0666 & ~mask) == 0;
     }
-    ok = ok && ::fsync(fd.get()) == 0;
-    ok = (::close(fd.release()) == 0) && ok;
-    if (ok) {
+    done = done && ::fsync(fd.get()) == 0;
+    done = (::close(fd.release()) == 0) && done;
+    if (done) {
         // The name must still be what was looked at: the same file, or still none.
         struct stat now {};
         const int rc = ::fstatat(at.folder.get(), at.base.c_str(), &now, AT_SYMLINK_NOFOLLOW);
-        ok = exists ? rc == 0 && sameFile(now, static_cast<std::uint64_t>(oldSt.st_dev),
-                                          static_cast<std::uint64_t>(oldSt.st_ino))
-                    : rc != 0 && errno == ENOENT;
+        done = exists ? rc == 0 && sameFile(now, static_cast<std::uint64_t>(oldSt.st_dev),
+                                            static_cast<std::uint64_t>(oldSt.st_ino))
+                      : rc != 0 && errno == ENOENT;
     }
-    ok = ok && ::renameat(at.folder.get(), temp.c_str(), at.folder.get(), at.base.c_str()) == 0;
-    if (!ok) {
-        ::unlinkat(at.folder.get(), temp.c_str(), 0);
-        return false;
-    }
+    done = done && ::renameat(at.folder.get(), temp.c_str(), at.folder.get(), at.base.c_str()) == 0;
+    if (!done) return false;
+    temp.clear();
     (void)::fsync(at.folder.get());  // makes the rename itself durable
     return true;
+}
+
+FileReplacement::FileReplacement(const std::string& path, const FileIdentity* expected)
+    : pending_(std::make_unique<Pending>()) {
+    pending_->ok = pending_->begin(path, expected);
+    if (!pending_->ok) pending_->giveUp();
+}
+
+FileReplacement::~FileReplacement() {
+    if (pending_) pending_->giveUp();
+}
+
+FileReplacement::FileReplacement(FileReplacement&&) noexcept = default;
+
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
+    if (this != &other) {
+        if (pending_) pending_->giveUp();
+        pending_ = std::move(other.pending_);
+    }
+    return *this;
+}
+
+bool FileReplacement::ok() const { return pending_->ok; }
+
+bool FileReplacement::write(std::string_view bytes) {
+    Pending& p = *pending_;
+    if (!p.ok) return false;
+    if (bytes.size() > kMaxFileSize - p.written || !writeAll(p.fd.get(), bytes)) {
+        p.giveUp();  // it could never be read back, or the disk is full
+        return false;
+    }
+    p.written += bytes.size();
+    // The disk starts on what is written while the rest is made: the flush at the end
+    // then waits for the last blocks alone.
+    if (p.written - p.started >= kWriteAhead) startFlush();
+    return true;
+}
+
+void FileReplacement::startFlush() {
+    Pending& p = *pending_;
+    if (!p.ok || p.written == p.started) return;
+#ifdef __linux__
+    (void)::sync_file_range(p.fd.get(), static_cast<off_t>(p.started),
+                            static_cast<off_t>(p.written - p.started), SYNC_FILE_RANGE_WRITE);
+#endif
+    p.started = p.written;
+}
+
+bool FileReplacement::commit() {
+    Pending& p = *pending_;
+    if (!p.ok) return false;
+    p.ok = false;
+    if (p.finish()) return true;
+    p.giveUp();
+    return false;
+}
+
+bool replaceFileAtomically(const std::string& path, const std::string& content,
+                           const FileIdentity* expected) {
+    if (content.size() > kMaxFileSize) return false;  // it could never be read back
+    FileReplacement replacement(path, expected);
+    return replacement.write(content) && replacement.commit();
 }
 
 bool replacePrivateFile(const std::string& path, const std::string& content) {

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace quorvel::fs {
 
@@ -32,6 +34,10 @@ public:
         HANDLE h = h_;
         h_ = INVALID_HANDLE_VALUE;
         return CloseHandle(h) != 0;
+    }
+    void reset(HANDLE h) {
+        if (valid()) CloseHandle(h_);
+        h_ = h;
     }
 
 private:
@@ -57,7 +63,7 @@ std::string resolveLinks(const std::string& path) {
     return target;
 }
 
-bool writeAll(HANDLE file, const std::string& content) {
+bool writeAll(HANDLE file, std::string_view content) {
     size_t done = 0;
     while (done < content.size()) {
         DWORD chunk = static_cast<DWORD>(std::min<size_t>(content.size() - done, 1u << 30));
@@ -133,9 +139,14 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size)) return ReadStatus::Error;
     if (static_cast<std::uint64_t>(size.QuadPart) > kMaxFileSize) return ReadStatus::TooLarge;
-    FileIdentity state;
     const std::int64_t began = systemTimeNow();  // before the state the read is checked by
-    if (identity && !stateOf(file.get(), state)) return ReadStatus::Error;
+    if (identity) {
+        FileIdentity state;
+        if (!stateOf(file.get(), state)) return ReadStatus::Error;
+        *identity = state;
+        identity->resolved = path;
+        identity->settled = settledAt(began, state.modified, state.changed);
+    }
     const ReadStatus status = appendBlocks(content, static_cast<std::uint64_t>(size.QuadPart), reading,
                                            [&](char* to, std::size_t most) -> long long {
                                                DWORD n = 0;
@@ -143,13 +154,7 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
                                                    static_cast<DWORD>(std::min<std::size_t>(most, 1u << 30));
                                                return ReadFile(file.get(), to, asked, &n, nullptr) ? n : -1;
                                            });
-    if (status != ReadStatus::Ok) return status;
-    if (identity) {
-        *identity = state;
-        identity->resolved = path;
-        identity->settled = settledAt(began, state.modified, state.changed);
-    }
-    return ReadStatus::Ok;
+    return status;
 }
 
 bool unchangedSinceRead(const std::string& path, const FileIdentity& read) {
@@ -189,13 +194,31 @@ Unreadable whyUnreadable(const std::string& path) {
     return Unreadable::None;
 }
 
-bool replaceFileAtomically(const std::string& path, const std::string& content,
-                           const FileIdentity* expected) {
-    if (content.size() > kMaxFileSize) return false;  // it could never be read back
-    const std::string target = resolveLinks(expected ? expected->resolved : path);
+struct FileReplacement::Pending {
+    std::string target;
+    std::optional<FileIdentity> expected;
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    bool exists = false;
+    std::string temp;  // empty until made, and again once renamed or removed
+    Handle file{INVALID_HANDLE_VALUE};
+    std::uint64_t written = 0;
+    bool ok = false;
+
+    bool begin(const std::string& path);
+    bool finish();
+    void giveUp() {
+        ok = false;
+        file.reset(INVALID_HANDLE_VALUE);
+        if (!temp.empty()) DeleteFileA(temp.c_str());
+        temp.clear();
+    }
+};
+
+bool FileReplacement::Pending::begin(const std::string& path) {
+    target = resolveLinks(expected ? expected->resolved : path);
     if (expected && !stillTheFileRead(target, *expected)) return false;
-    DWORD attributes = GetFileAttributesA(target.c_str());
-    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    attributes = GetFileAttributesA(target.c_str());
+    exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;  // never replace a folder
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY)) return false;   // a read-only file stays as it is
     if (exists) {
@@ -204,31 +227,87 @@ bool replaceFileAtomically(const std::string& path, const std::string& content,
         if (((static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow) > kMaxFileSize)
             return false;
     }
-
     auto sep = target.find_last_of("\\/");
     const std::string folder = sep == std::string::npos ? std::string(".") : target.substr(0, sep + 1);
-    char temp[MAX_PATH + 1] = {};
-    if (!GetTempFileNameA(folder.c_str(), "qvl", 0, temp)) return false;  // creates the empty file
+    char name[MAX_PATH + 1] = {};
+    if (!GetTempFileNameA(folder.c_str(), "qvl", 0, name)) return false;  // creates the empty file
+    temp = name;
+    file.reset(
+        CreateFileA(name, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file.valid();
+}
 
-    bool ok = false;
-    {
-        Handle file(
-            CreateFileA(temp, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        ok = file.valid() && writeAll(file.get(), content) && FlushFileBuffers(file.get());
-        if (file.valid()) ok = file.close() && ok;
-    }
-    if (ok && exists) {
+bool FileReplacement::Pending::finish() {
+    bool done = FlushFileBuffers(file.get()) != 0;
+    done = file.close() && done;
+    // The name must still lead to the file read: the content was made from it.
+    done = done && (!expected || stillTheFileRead(target, *expected));
+    if (done && exists) {
         // ReplaceFileA keeps the old file's security; where it cannot be used (another
         // file system) the rename does the job. The attributes (hidden, system) are put
         // back either way, as not every ReplaceFileA keeps them.
-        ok = ReplaceFileA(target.c_str(), temp, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) ||
-             MoveFileExA(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-        if (ok) SetFileAttributesA(target.c_str(), attributes);
-    } else if (ok) {
-        ok = MoveFileExA(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        done = ReplaceFileA(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                            nullptr) ||
+               MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+        if (done) SetFileAttributesA(target.c_str(), attributes);
+    } else if (done) {
+        done = MoveFileExA(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     }
-    if (!ok) DeleteFileA(temp);
-    return ok;
+    if (done) temp.clear();
+    return done;
+}
+
+FileReplacement::FileReplacement(const std::string& path, const FileIdentity* expected)
+    : pending_(std::make_unique<Pending>()) {
+    if (expected) pending_->expected = *expected;
+    pending_->ok = pending_->begin(path);
+    if (!pending_->ok) pending_->giveUp();
+}
+
+FileReplacement::~FileReplacement() {
+    if (pending_) pending_->giveUp();
+}
+
+FileReplacement::FileReplacement(FileReplacement&&) noexcept = default;
+
+FileReplacement& FileReplacement::operator=(FileReplacement&& other) noexcept {
+    if (this != &other) {
+        if (pending_) pending_->giveUp();
+        pending_ = std::move(other.pending_);
+    }
+    return *this;
+}
+
+bool FileReplacement::ok() const { return pending_->ok; }
+
+bool FileReplacement::write(std::string_view bytes) {
+    Pending& p = *pending_;
+    if (!p.ok) return false;
+    if (bytes.size() > kMaxFileSize - p.written || !writeAll(p.file.get(), bytes)) {
+        p.giveUp();  // it could never be read back, or the disk is full
+        return false;
+    }
+    p.written += bytes.size();
+    return true;
+}
+
+// The flush at commit() writes everything: nothing is started before it.
+void FileReplacement::startFlush() {}
+
+bool FileReplacement::commit() {
+    Pending& p = *pending_;
+    if (!p.ok) return false;
+    p.ok = false;
+    if (p.finish()) return true;
+    p.giveUp();
+    return false;
+}
+
+bool replaceFileAtomically(const std::string& path, const std::string& content,
+                           const FileIdentity* expected) {
+    if (content.size() > kMaxFileSize) return false;  // it could never be read back
+    FileReplacement replacement(path, expected);
+    return replacement.write(content) && replacement.commit();
 }
 
 bool replacePrivateFile(const std::string& path, const std::string& content) {
