@@ -80,9 +80,17 @@ bool MenuModel::makeRow(Row& row, std::size_t caption, std::size_t captionSize, 
 }
 
 void MenuModel::pushRow(const Row& row, std::int64_t index) {
+    // Indexes rise from row to row: while each equals its position there is no gap, and
+    // none is stored.
+    if (!indexes_.empty() || index != static_cast<std::int64_t>(rows_.size())) {
+        if (indexes_.empty()) {
+            indexes_.resize(rows_.size());
+            for (std::size_t p = 0; p < rows_.size(); ++p) indexes_[p] = static_cast<std::int32_t>(p);
+        }
+        indexes_.push_back(static_cast<std::int32_t>(index));
+    }
     rows_.push_back(row);
     marks_.push_back(kUndecided | kChecked);
-    indexes_.push_back(static_cast<std::int32_t>(index));
 }
 
 const MenuModel::Fixed& MenuModel::fixedAt(std::size_t position) const {
@@ -241,7 +249,7 @@ std::int64_t MenuModel::nextNumber(std::int64_t index) {
 // rise: without gaps, and with none of them given before, they need no store.
 void MenuModel::numberRows(bool consecutive) {
     const std::size_t n = rows_.size();
-    consecutive = consecutive || n == 0 || indexes_[n - 1] == static_cast<std::int64_t>(n) - 1;
+    consecutive = consecutive || indexes_.empty();
     const auto count = static_cast<std::int64_t>(n);
     const std::int64_t low = counter_ + count, high = counter_ + 2 * count - 1;
     bool met = false;  // a number given before lies in the rule's range
@@ -309,10 +317,10 @@ public:
         if (inOrder_ && (j <= lastPath_ || j > lastAlias_)) return ordered_ = false;
         lastPath_ = j;
         if (j > m_) return true;
-        const std::vector<std::int32_t>& indexes = model_.indexes_;
-        while (cursor_ < indexes.size() && indexes[cursor_] < j) ++cursor_;
+        const std::size_t n = model_.rows_.size();
+        while (cursor_ < n && model_.indexAt(cursor_) < j) ++cursor_;
         Row* owner = nullptr;
-        if (cursor_ < indexes.size() && indexes[cursor_] == j)
+        if (cursor_ < n && model_.indexAt(cursor_) == j)
             owner = &model_.rows_[cursor_];
         else if (model_.pending_.extra && j == m_)
             owner = &model_.pending_.extraRow;
@@ -338,8 +346,11 @@ public:
         Pending& pending = model_.pending_;
         pending.absent = true;
         const std::vector<std::int32_t>& indexes = model_.indexes_;
-        pending.absentBefore = static_cast<std::size_t>(
-            std::lower_bound(indexes.begin(), indexes.end(), highestAbsent) - indexes.begin());
+        pending.absentBefore =
+            indexes.empty()
+                ? std::min(static_cast<std::size_t>(highestAbsent), model_.rows_.size())
+                : static_cast<std::size_t>(std::lower_bound(indexes.begin(), indexes.end(), highestAbsent) -
+                                           indexes.begin());
         if (absentIndex_ == highestAbsent && absentAt_ + absentSize_ <= kMostOffset) {
             pending.absentPath = static_cast<std::uint32_t>(absentAt_);
             pending.absentPathSize = model_.packedSize(absentAt_, absentSize_);
@@ -398,7 +409,6 @@ void MenuModel::prepareRows(std::int64_t m, std::size_t textSize) {
         const std::size_t room = std::min<std::size_t>(static_cast<std::size_t>(m), textSize / 8 + 16);
         rows_.reserve(room);
         marks_.reserve(room);
-        indexes_.reserve(room);
     }
 }
 

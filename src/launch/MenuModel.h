@@ -170,6 +170,9 @@ private:
     std::int64_t number(std::size_t position) const {
         return numbers_.empty() ? numberTop_ - static_cast<std::int64_t>(position) : numbers_[position];
     }
+    std::int64_t indexAt(std::size_t position) const {
+        return indexes_.empty() ? static_cast<std::int64_t>(position) : indexes_[position];
+    }
     const Fixed& fixedAt(std::size_t position) const;
     void clearPictures();
     void clearRows();
@@ -204,7 +207,8 @@ private:
     // a list whose indexes have no gaps: the row at position p has numberTop_ - p.
     std::vector<std::int64_t> numbers_;
     std::int64_t numberTop_ = 0;
-    std::vector<std::int32_t> indexes_;                         // each row's key index, while a build runs
+    // Each row's key index while a build runs, once one differs from its position.
+    std::vector<std::int32_t> indexes_;
     std::unordered_map<std::uint32_t, std::size_t> longSizes_;  // texts of kLongSize bytes or more
     std::array<Fixed, kFixedItems> fixed_{};
     std::array<Fixed, kSubmenuItems> submenu_{};
