@@ -177,7 +177,11 @@ inline std::size_t sectionStart(std::string_view text, std::string_view section)
                isBlank(text[start - 1]))
             --start;
         if (start > first && text[start - 1] != '\n' && text[start - 1] != '\r') continue;
-        const std::size_t end = std::min(text.find('\n', at), text.find('\r', at));
+        // The line's end: a CR looked for only before the LF, or a file without one is
+        // searched to its end at every bracket.
+        std::size_t end = std::min(text.find('\n', at), text.size());
+        if (const void* cr = std::memchr(data + at, '\r', end - at))
+            end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
         const std::optional<std::string_view> name = headerName(text.substr(start, end - start));
         if (name && equalsIgnoreCase(*name, section)) return start;
     }
