@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -299,6 +300,22 @@ bool memberOf(gid_t gid) {
     return got > 0 && std::find(groups.begin(), groups.begin() + got, gid) != groups.begin() + got;
 }
 
+// Room for a file kept whole. A large one's pages are made in one call rather than by
+// a fault each as the reads reach them: the faults of 4 KiB pages were a good part of
+// reading a file of many megabytes. A system without that call faults them as before.
+void prepareRoom(std::string& content, std::size_t size) {
+    content.reserve(size);
+    constexpr std::size_t kPopulateFrom = 4u << 20;
+    if (size < kPopulateFrom) return;
+#if defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t kPage = 4096;
+    const auto begin = reinterpret_cast<std::uintptr_t>(content.data());
+    const std::uintptr_t first = (begin + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t last = (begin + content.capacity()) & ~(kPage - 1);
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
+}
+
 }  // namespace
 
 ReadStatus readFile(const std::string& path, std::string& content, FileIdentity* identity,
@@ -318,6 +335,8 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
     if (at.viaLink && st.st_uid != ::geteuid()) return ReadStatus::Error;
     if (!closedToOthers(st, false, fd.get())) return ReadStatus::Unsafe;
     if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) return ReadStatus::TooLarge;
+    if (!reading.onBlock || reading.keepAll)
+        prepareRoom(content, static_cast<std::size_t>(st.st_size) + reading.block);
     // Straight from the kernel into content.
     const ReadStatus status = appendBlocks(content, static_cast<std::uint64_t>(st.st_size), reading,
                                            [&](char* to, std::size_t most) -> long long {
