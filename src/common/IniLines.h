@@ -164,10 +164,11 @@ void walkKeys(std::string_view section, Visit&& visit, Lines&& lines) {
 // Where the first header line of that section starts in a file's text, npos when none
 // does: found by the "[" that opens it, so that the lines before are not split one by
 // one (a long launch list lies before most sections).
-inline std::size_t sectionStart(std::string_view text, std::string_view section) {
+// From: where to look from, a line's start or a place that no header line spans.
+inline std::size_t sectionStart(std::string_view text, std::string_view section, std::size_t from = 0) {
     const std::size_t first = bomLength(text);
     const char* data = text.data();
-    for (std::size_t at = first; at < text.size(); ++at) {
+    for (std::size_t at = std::max(first, from); at < text.size(); ++at) {
         const void* found = std::memchr(data + at, '[', text.size() - at);
         if (!found) break;
         at = static_cast<std::size_t>(static_cast<const char*>(found) - data);

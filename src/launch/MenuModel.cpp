@@ -459,8 +459,13 @@ void MenuModel::startupBuild(const SettingsFile& file) {
     // One read, the file's bytes kept whole as the store (the items' texts are not
     // copied) and walked block by block while they are in the cache, when the count
     // comes before the launch keys as a save writes it; any other file is walked anew.
+    ownFirst_ = std::string_view::npos;
+    ownLast_ = 0;
     auto place = [&](std::string_view value) {
-        return static_cast<std::size_t>(value.data() - bytes_.data());
+        const auto at = static_cast<std::size_t>(value.data() - bytes_.data());
+        ownFirst_ = std::min(ownFirst_, at);
+        ownLast_ = std::max(ownLast_, at);
+        return at;
     };
     std::optional<Collector<decltype(place)>> collector;
     std::optional<std::string> countText;
@@ -523,6 +528,21 @@ void MenuModel::startupBuild(const SettingsFile& file) {
 std::optional<std::string_view> MenuModel::startupFileText() const {
     if (!bytesAreFile_) return std::nullopt;
     return std::string_view(bytes_);
+}
+
+std::optional<std::string_view> MenuModel::startupSectionText(std::string_view section) const {
+    if (!bytesAreFile_) return std::nullopt;
+    const std::string_view all(bytes_);
+    const std::string_view wanted = ini_lines::trim(section);
+    if (wanted.empty()) return all;  // the keys before the first header
+    // Before the first of the build's values, then from the last on: the lines between
+    // are keys of its own section.
+    std::size_t start = ownFirst_ == std::string_view::npos
+                            ? ini_lines::sectionStart(all, wanted)
+                            : ini_lines::sectionStart(all.substr(0, ownFirst_), wanted);
+    if (start == std::string_view::npos && ownFirst_ != std::string_view::npos)
+        start = ini_lines::sectionStart(all, wanted, ownLast_);
+    return start == std::string_view::npos ? std::string_view() : all.substr(start);
 }
 
 void MenuModel::resolvePaths() const {

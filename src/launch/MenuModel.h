@@ -113,6 +113,10 @@ public:
     // The file's single-byte text as the start-up build from the file read it, while the
     // model still holds it whole (until the next build); nothing otherwise.
     std::optional<std::string_view> startupFileText() const;
+    // The same from the first header of that section on (empty when the text has none),
+    // which a reader of that section alone walks as it would the whole text: the
+    // launch list's lines are not passed over again.
+    std::optional<std::string_view> startupSectionText(std::string_view section) const;
 
     // The rebuild of the launch items from a saved list (pictures of the launch items
     // included, the fixed block's left to setFixedBlockPictures).
@@ -199,8 +203,11 @@ private:
     template <class AliasAt, class PathAt>
     void rebuild(std::size_t n, AliasAt aliasAt, PathAt pathAt);
 
-    std::string bytes_;                        // the captions and paths of the launch items
-    bool bytesAreFile_ = false;                // bytes_ is the settings file as read at start-up
+    std::string bytes_;          // the captions and paths of the launch items
+    bool bytesAreFile_ = false;  // bytes_ is the settings file as read at start-up
+    // Of a start-up build from the file: the first and the last of its values, between
+    // which its section's key lines lie (no header line); npos without values.
+    std::size_t ownFirst_ = std::string_view::npos, ownLast_ = 0;
     mutable std::vector<Row> rows_;            // the launch items, top down
     mutable std::vector<std::uint8_t> marks_;  // beside each row
     // The rows' identifier numbers where they follow no rule; without them, the rule of

@@ -1,4 +1,5 @@
 #include "common/Failure.h"
+#include "common/IniLines.h"
 #include "launch/MenuModel.h"
 #include "platform/fake/FakePlatform.h"
 #include "support/TempFolder.h"
@@ -231,6 +232,48 @@ TEST(MenuModel, StartupFileTextIsTheFileUntilTheNextBuild) {
     MenuModel missing;
     missing.startupBuild(file);
     EXPECT_EQ(missing.startupFileText(), std::nullopt) << "nothing was read";
+}
+
+// A reader of one section given the text from that section on reads what it would read
+// over the whole file: before the launch list, after it, inside its values, in none.
+TEST(MenuModel, StartupSectionTextGivesTheSectionsKeysAsTheWholeText) {
+    test::TempFolder folder;
+    const SettingsFile file(folder.file("quorvel.ini"));
+    const std::string cases[] = {
+        "[taskdir]\nnombre=2\nmenu0=[Reminder]\npath0=/a\nmenu1=\" [Options]\"\npath1=/b\n"
+        "[Reminder]\nEvent0=Tea\n[Options]\nHotkey=F1\n[Reminder]\nEvent0=late\n",
+        "\xEF\xBB\xBF[Options]\r\nHotkey=F2\r\n[TASKDIR]\r\nNombre=1\r\nmenu0=a\r\nPath0=/a\r\n [ reminder "
+        "]\r\nx=1\r\n",
+        "[taskdir]\nnombre=2\npath1=/b\nmenu1=b\nmenu0=a\n[Options\nk=no\n[options]\nk=yes\n",  // not in save order
+        "[taskdir]\nnombre=1\nmenu0=a\n",
+        "[Reminder]\nEvent0=Tea\n",
+        "k=before\n[taskdir]\nnombre=x\n[Options]\nHotkey=F3\n",
+    };
+    for (const std::string& bytes : cases) {
+        test::writeBytes(file.path(), bytes);
+        MenuModel model;
+        try {
+            model.startupBuild(file);
+        } catch (const Failure&) {
+        }
+        for (const std::string_view section : {"Reminder", "Options", "taskdir", "", "none"}) {
+            SCOPED_TRACE(testing::PrintToString(bytes) + " [" + std::string(section) + "]");
+            auto keys = [&](std::string_view text) {
+                std::vector<std::pair<std::string, std::string>> found;
+                ini_lines::forEachKeyIn(text, section, [&](const IniDocument::KeyValue& kv) {
+                    found.emplace_back(kv.key, kv.value);
+                    return true;
+                });
+                return found;
+            };
+            const std::optional<std::string_view> from = model.startupSectionText(section);
+            ASSERT_TRUE(from.has_value());
+            EXPECT_EQ(keys(*from), keys(bytes));
+        }
+    }
+    MenuModel fromDoc;
+    fromDoc.startupBuild(IniDocument::parse(cases[0]));
+    EXPECT_EQ(fromDoc.startupSectionText("Reminder"), std::nullopt);
 }
 
 TEST(MenuModel, StartupBuildFromTheFileMatchesTheDocumentAndTheLookup) {
