@@ -65,32 +65,24 @@ Picture launchPicture(std::string_view path, LocalPath local) {
 
 MenuModel::MenuModel() = default;
 
-std::uint16_t MenuModel::packedSize(std::size_t offset, std::size_t size) {
-    if (size < kLongSize) return static_cast<std::uint16_t>(size);
+void MenuModel::keepLongSize(std::size_t offset, std::size_t size) {
     longSizes_[static_cast<std::uint32_t>(offset)] = size;
-    return kLongSize;
 }
 
-bool MenuModel::makeRow(Row& row, std::size_t caption, std::size_t captionSize, std::size_t path,
-                        std::size_t pathSize) {
+inline bool MenuModel::makeRow(Row& row, std::size_t caption, std::size_t captionSize, std::size_t path,
+                               std::size_t pathSize) {
     if (caption + captionSize > kMostOffset || path + pathSize > kMostOffset) return false;
     row = Row{static_cast<std::uint32_t>(caption), static_cast<std::uint32_t>(path),
               packedSize(caption, captionSize), packedSize(path, pathSize)};
     return true;
 }
 
-void MenuModel::pushRow(const Row& row, std::int64_t index) {
-    // Indexes rise from row to row: while each equals its position there is no gap, and
-    // none is stored.
-    if (!indexes_.empty() || index != static_cast<std::int64_t>(rows_.size())) {
-        if (indexes_.empty()) {
-            indexes_.resize(rows_.size());
-            for (std::size_t p = 0; p < rows_.size(); ++p) indexes_[p] = static_cast<std::int32_t>(p);
-        }
-        indexes_.push_back(static_cast<std::int32_t>(index));
+void MenuModel::keepIndex(std::int64_t index) {
+    if (indexes_.empty()) {
+        indexes_.resize(rows_.size());
+        for (std::size_t p = 0; p < rows_.size(); ++p) indexes_[p] = static_cast<std::int32_t>(p);
     }
-    rows_.push_back(row);
-    marks_.push_back(kUndecided | kChecked);
+    indexes_.push_back(static_cast<std::int32_t>(index));
 }
 
 const MenuModel::Fixed& MenuModel::fixedAt(std::size_t position) const {

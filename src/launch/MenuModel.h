@@ -169,8 +169,20 @@ private:
     // A row for texts of bytes_ at these offsets; false when one lies beyond the offsets' range.
     bool makeRow(Row& row, std::size_t caption, std::size_t captionSize, std::size_t path,
                  std::size_t pathSize);
-    std::uint16_t packedSize(std::size_t offset, std::size_t size);
-    void pushRow(const Row& row, std::int64_t index);
+    std::uint16_t packedSize(std::size_t offset, std::size_t size) {
+        if (size < kLongSize) return static_cast<std::uint16_t>(size);
+        keepLongSize(offset, size);
+        return kLongSize;
+    }
+    void keepLongSize(std::size_t offset, std::size_t size);
+    void pushRow(const Row& row, std::int64_t index) {
+        // Indexes rise from row to row: while each equals its position there is no gap,
+        // and none is stored.
+        if (!indexes_.empty() || index != static_cast<std::int64_t>(rows_.size())) keepIndex(index);
+        rows_.push_back(row);
+        marks_.push_back(kUndecided | kChecked);
+    }
+    void keepIndex(std::int64_t index);
     std::int64_t number(std::size_t position) const {
         return numbers_.empty() ? numberTop_ - static_cast<std::int64_t>(position) : numbers_[position];
     }
