@@ -304,9 +304,14 @@ bool memberOf(gid_t gid) {
 // a fault each as the reads reach them: the faults of 4 KiB pages were a good part of
 // reading a file of many megabytes. A system without that call faults them as before.
 void prepareRoom(std::string& content, std::size_t size) {
+    const std::size_t had = content.capacity();
     content.reserve(size);
-    constexpr std::size_t kPopulateFrom = 4u << 20;
-    if (size < kPopulateFrom) return;
+    // From 32 MiB on, the C library's largest threshold for mapping a block of its own,
+    // a new buffer is a fresh mapping whose pages are all still to be made; a smaller
+    // one, or one kept from an earlier read, may have its pages already, and the call
+    // would only cost.
+    constexpr std::size_t kPopulateFrom = 32u << 20;
+    if (size < kPopulateFrom || content.capacity() == had) return;
 #if defined(MADV_POPULATE_WRITE)
     constexpr std::uintptr_t kPage = 4096;
     const auto begin = reinterpret_cast<std::uintptr_t>(content.data());
