@@ -163,9 +163,9 @@ std::size_t MenuModel::removeRows(const Keep& keep) {
         if (!keep(rows_[from])) {
             // The numbers' rule counts positions, which a removal moves: each is kept from here.
             if (numbers_.empty()) {
-                numbers_.resize(n);
-                for (std::size_t p = 0; p < n; ++p) numbers_[p] = number(p);
-                numberTop_ = 0;
+                std::vector<std::int64_t> numbers(n);
+                for (std::size_t p = 0; p < n; ++p) numbers[p] = number(p);
+                numbers_ = std::move(numbers);
             }
             continue;
         }

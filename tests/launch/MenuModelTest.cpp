@@ -188,6 +188,78 @@ TEST(MenuModel, RemovalsTakeOnlyLaunchItems) {
     EXPECT_EQ(menu.at(0).identifier, "N1");
 }
 
+// A removal moves the rows below it up: what each remaining item is stays with it.
+TEST(MenuModel, RemovalsLeaveTheOtherItemsAsTheyWere) {
+    struct Item {
+        std::string identifier, caption;
+        Picture picture;
+        bool checked;
+        bool operator==(const Item&) const = default;
+    };
+    auto items = [](const MenuModel& menu) {
+        std::vector<Item> all;
+        for (std::size_t p = 0; p < menu.launchCount(); ++p) {
+            const MenuItem item = menu.at(p);
+            all.push_back({item.identifier, std::string(item.caption), item.picture, item.checked});
+        }
+        return all;
+    };
+    const char* files[] = {
+        "[taskdir]\nnombre=5\nmenu0=x\npath0=/a.exe\nmenu1=y\nmenu2=x\nmenu3=z\npath3=/z.sh\nmenu4=w\n",
+        // A gap after the first rows, and one that gives the rule's number twice.
+        "[taskdir]\nnombre=7\nmenu0=x\nmenu1=y\nmenu4=x\npath4=/e.exe\nmenu5=z\nmenu6=w\npath6=/w\n",
+    };
+    for (const char* file : files) {
+        for (const bool rebuilt : {false, true}) {
+            SCOPED_TRACE(std::string(file) + (rebuilt ? " rebuilt" : ""));
+            MenuModel menu = builtFrom(file);
+            if (rebuilt) menu.rebuildLaunchItems(readLaunchList(IniDocument::parse(file)));
+            menu.setChecked(3, false);
+            std::vector<Item> expected = items(menu);
+            EXPECT_EQ(menu.removeLaunchItems("x"), 2u);
+            std::erase_if(expected, [](const Item& item) { return item.caption == "x"; });
+            EXPECT_EQ(items(menu), expected);
+            EXPECT_EQ(menu.removeLaunchItems(std::vector<std::string>{"w", "none"}), 1u);
+            expected.pop_back();
+            EXPECT_EQ(items(menu), expected);
+        }
+    }
+    MenuModel gap = builtFrom(files[1]);
+    EXPECT_EQ(identifiers(gap)[0], "Menu11");
+    EXPECT_EQ(identifiers(gap)[1], "Menu10");
+    EXPECT_EQ(identifiers(gap)[2], "Menu9");
+}
+
+// Captions and paths of any length come back whole, around the sizes a row holds itself.
+TEST(MenuModel, LongTextsComeBackWhole) {
+    std::string file = "[taskdir]\nnombre=5\n";
+    std::vector<LaunchEntry> entries;
+    for (const std::size_t size : {65534u, 65535u, 65536u, 200000u, 3u}) {
+        const std::size_t k = entries.size();
+        entries.push_back(
+            {std::string(size, static_cast<char>('a' + k)), "/" + std::string(size, 'p') + ".exe"});
+        file += "menu" + std::to_string(k) + "=" + entries[k].alias + "\npath" + std::to_string(k) + "=" +
+                entries[k].path + "\n";
+    }
+    test::TempFolder folder;
+    const SettingsFile settings(folder.file("quorvel.ini"));
+    test::writeBytes(settings.path(), file);
+    MenuModel fromFile, fromDoc, rebuilt;
+    fromFile.startupBuild(settings);
+    fromDoc.startupBuild(IniDocument::parse(file));
+    rebuilt.rebuildLaunchItems(entries);
+    for (MenuModel* menu : {&fromFile, &fromDoc, &rebuilt}) {
+        ASSERT_EQ(menu->launchCount(), entries.size());
+        for (std::size_t p = 0; p < entries.size(); ++p) {
+            EXPECT_EQ(menu->caption(p), entries[p].alias) << p;
+            EXPECT_EQ(menu->picture(p), Picture::Application) << p;  // the whole path, to its extension
+        }
+        menu->removeLaunchItems(entries[1].alias);
+        EXPECT_EQ(menu->caption(1), entries[2].alias);
+        EXPECT_EQ(menu->caption(3), entries[4].alias);
+    }
+}
+
 namespace {
 
 // The picture a start-up item gets by the lookup over the whole list, as a launch asks it.
