@@ -61,8 +61,9 @@ void createForms() {
         quorvel::localReminderClock(),
         [](const std::string& message) { Form9->showReminder(QString::fromStdString(message)); });
     // What fell due since the last run ended comes once the splash is gone. The settings
-    // file as the menu's start-up build read it: one read serves both.
-    if (reminder->loadAtStart(quorvel::settingsFile(), Form1->menuModel().startupFileText(),
+    // file as the menu's start-up build read it, from the section on: one read serves both.
+    if (reminder->loadAtStart(quorvel::settingsFile(),
+                              Form1->menuModel().startupSectionText(quorvel::kReminderSection),
                               Form1->menuModel().startupFileIdentity()))
         QTimer::singleShot(2000, Form1, [] { reminder->tick(); });
     // Queued: Qt does not deliver a timer's timeout again while its slot still runs,

@@ -27,13 +27,14 @@ QString MenuHotkey::take(const SettingsFile& settings, std::optional<std::string
     // Walked over the text in hand, or the file block by block: a long launch list is
     // neither read again whole nor held twice for one key.
     if (fileText) {
-        ini_lines::forEachKeyIn(*fileText, "Options", visit);
+        ini_lines::forEachKeyIn(*fileText, kHotkeySection, visit);
     } else {
         std::string buffer;
-        const fs::ReadStatus status = ini_lines::forEachKeyInFile(settings.path(), buffer, "Options", visit);
+        const fs::ReadStatus status =
+            ini_lines::forEachKeyInFile(settings.path(), buffer, kHotkeySection, visit);
         if (status == fs::ReadStatus::OtherEncoding) {
             try {
-                named = settings.read().scanValue("Options", key);
+                named = settings.read().scanValue(kHotkeySection, key);
             } catch (const std::exception&) {
                 return {};  // a file that cannot be read is reported by the menu's reading
             }

@@ -17,6 +17,9 @@ namespace quorvel {
 class GlobalHotkey;
 class SettingsFile;
 
+// The settings file's section of the keys for the whole desktop.
+inline constexpr std::string_view kHotkeySection = "Options";
+
 class MenuHotkey : public QObject {
     Q_OBJECT
 public:

@@ -190,7 +190,7 @@ void TForm1::FormCreate() {
     }
     refreshPopupMenu();
     // Over the text the menu's build has just read: the file is not read again.
-    const std::optional<std::string_view> text = menuModel_.startupFileText();
+    const std::optional<std::string_view> text = menuModel_.startupSectionText(kHotkeySection);
     const QString menuKey = menuHotkey_->take(settingsFile(), text),
                   findKey = findHotkey_->take(settingsFile(), text);
     hotkeyReport_ = menuKey.isEmpty() || findKey.isEmpty() ? menuKey + findKey : menuKey + "\n\n" + findKey;

@@ -161,11 +161,50 @@ void walkKeys(std::string_view section, Visit&& visit, Lines&& lines) {
     });
 }
 
+// Where the first header line of that section starts in a file's text, npos when none
+// does: found by the "[" that opens it, so that the lines before are not split one by
+// one (a long launch list lies before most sections).
+// From: where to look from, a line's start or a place that no header line spans.
+inline std::size_t sectionStart(std::string_view text, std::string_view section, std::size_t from = 0) {
+    const std::size_t first = bomLength(text);
+    const char* data = text.data();
+    for (std::size_t at = std::max(first, from); at < text.size(); ++at) {
+        const void* found = std::memchr(data + at, '[', text.size() - at);
+        if (!found) break;
+        at = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+        // Only blanks between the line's start and the "[": an LF or a CR ends a line.
+        std::size_t start = at;
+        while (start > first && text[start - 1] != '\n' && text[start - 1] != '\r' &&
+               isBlank(text[start - 1]))
+            --start;
+        if (start > first && text[start - 1] != '\n' && text[start - 1] != '\r') continue;
+        // The line's end: a CR looked for only before the LF, or a file without one is
+        // searched to its end at every bracket.
+        std::size_t end = std::min(text.find('\n', at), text.size());
+        if (const void* cr = std::memchr(data + at, '\r', end - at))
+            end = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+        const std::optional<std::string_view> name = headerName(text.substr(start, end - start));
+        if (name && equalsIgnoreCase(*name, section)) return start;
+    }
+    return std::string_view::npos;
+}
+
 // The keys of the first section of that name straight over a file's single-byte text (a
 // UTF-16 file's decoded: see toReadableText), as IniDocument::forEachKey gives them.
 template <class Visit>
 void forEachKeyIn(std::string_view fileBytes, std::string_view section, Visit&& visit) {
-    walkKeys(section, visit, [&](auto&& line) { walkLines(fileBytes, line); });
+    const std::string_view wanted = trim(section);
+    if (wanted.empty()) {  // the keys before the first header
+        walkKeys(section, visit, [&](auto&& line) { walkLines(fileBytes, line); });
+        return;
+    }
+    const std::size_t start = sectionStart(fileBytes, wanted);
+    if (start == std::string_view::npos) return;
+    walkKeys(section, visit, [&](auto&& line) {
+        splitLines(fileBytes, start, [&](std::size_t offset, std::size_t length, IniDocument::LineEnd, bool) {
+            return line(fileBytes.substr(offset, length));
+        });
+    });
 }
 
 // The keys of the first section of that name, walked block by block as read(onBlock)

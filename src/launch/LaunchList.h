@@ -16,10 +16,13 @@
 //   keys the first is read.
 //   Reference: IniDocument::value() and text(), over the section's index.
 //   Fast paths, the walkers, all through ini_lines::walkKeys: IniDocument::forEachKey
-//   and scanValue, ini_lines::forEachKeyIn (bytes), forEachKeyInFile (blocks, dropped
-//   once walked), forEachKeyReadingAll (blocks, the whole file kept).
+//   and scanValue, ini_lines::forEachKeyIn (bytes, from the section's header, found by
+//   sectionStart), forEachKeyInFile (blocks, dropped once walked), forEachKeyReadingAll
+//   (blocks, the whole file kept); MenuModel::startupSectionText (the start-up's text
+//   from a section's header, looked for outside the launch list's key lines).
 //   Tests: IniDocument.ReadsByTheRulesOfTheFormat (value against scanValue),
-//   KeysInBlocks.EveryCutOfTheFileGivesTheKeysOfItsBytes, the fuzz corpus's ini_reader
+//   KeysInBlocks.EveryCutOfTheFileGivesTheKeysOfItsBytes,
+//   MenuModel.StartupSectionTextGivesTheSectionsKeysAsTheWholeText, the fuzz corpus's ini_reader
 //   (FuzzCorpus.EveryInputKeepsTheProperties); IniDifferential compares value() with
 //   Windows' own reader under Wine.
 // - Values are read whole: no cut at 1023 characters as Windows' reader makes (one of

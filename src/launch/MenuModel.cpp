@@ -5,6 +5,7 @@
 #include "common/IniLines.h"
 #include "common/Integer.h"
 #include "common/LocalText.h"
+#include "launch/HighestOfEach.h"
 #include "launch/NextKey.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ MenuItem fixedItem(const FixedItem& item, Picture picture, bool checked) {
     return {item.identifier, item.caption, item.kind, picture, checked, item.command};
 }
 
-std::uint32_t size32(std::string_view text) { return static_cast<std::uint32_t>(text.size()); }
+constexpr std::size_t kMostOffset = 0xFFFFFFFFu;
 
 }  // namespace
 
@@ -64,9 +65,24 @@ Picture launchPicture(std::string_view path, LocalPath local) {
 
 MenuModel::MenuModel() = default;
 
-const MenuModel::Row& MenuModel::row(std::size_t position) const {
-    if (position >= rows_.size()) throw std::out_of_range("no launch item at that position");
-    return rows_[position];
+void MenuModel::keepLongSize(std::size_t offset, std::size_t size) {
+    longSizes_[static_cast<std::uint32_t>(offset)] = size;
+}
+
+inline bool MenuModel::makeRow(Row& row, std::size_t caption, std::size_t captionSize, std::size_t path,
+                               std::size_t pathSize) {
+    if (caption + captionSize > kMostOffset || path + pathSize > kMostOffset) return false;
+    row = Row{static_cast<std::uint32_t>(caption), static_cast<std::uint32_t>(path),
+              packedSize(caption, captionSize), packedSize(path, pathSize)};
+    return true;
+}
+
+void MenuModel::keepIndex(std::int64_t index) {
+    if (indexes_.empty()) {
+        indexes_.resize(rows_.size());
+        for (std::size_t p = 0; p < rows_.size(); ++p) indexes_[p] = static_cast<std::int32_t>(p);
+    }
+    indexes_.push_back(static_cast<std::int32_t>(index));
 }
 
 const MenuModel::Fixed& MenuModel::fixedAt(std::size_t position) const {
@@ -83,7 +99,7 @@ std::string_view MenuModel::caption(std::size_t position) const {
 Picture MenuModel::picture(std::size_t position) const {
     if (position >= rows_.size()) return fixedAt(position).picture;
     decidePictures(position, 1);
-    return static_cast<Picture>(rows_[position].picture);
+    return static_cast<Picture>(marks_[position] & kPictureBits);
 }
 
 void MenuModel::decidePictures(std::size_t first, std::size_t count) const {
@@ -92,14 +108,15 @@ void MenuModel::decidePictures(std::size_t first, std::size_t count) const {
     count = std::min(count, n - first);
     std::vector<std::size_t> undecided;
     for (std::size_t p = first; p < first + count; ++p)
-        if (rows_[p].picture == kUndecided) undecided.push_back(p);
+        if ((marks_[p] & kPictureBits) == kUndecided) undecided.push_back(p);
     if (undecided.empty()) return;
     if (!pending_.resolved) resolvePathsOf(undecided);
     for (const std::size_t p : undecided) {
-        Row& r = rows_[p];
-        const std::string_view path = text(r.path, r.pathSize);
-        r.picture = static_cast<std::uint8_t>(
-            launchPicture(path, localPath_ ? localPath_(std::string(path)) : LocalPath::Unknown));
+        const std::string_view path = rowPath(rows_[p]);
+        const Picture picture =
+            launchPicture(path, localPath_ ? localPath_(std::string(path)) : LocalPath::Unknown);
+        marks_[p] =
+            static_cast<std::uint8_t>((marks_[p] & ~kPictureBits) | static_cast<std::uint8_t>(picture));
     }
 }
 
@@ -108,12 +125,11 @@ MenuItem MenuModel::at(std::size_t position) const {
         const Fixed& f = fixedAt(position);
         return fixedItem(kFixedBlock[position - rows_.size()], f.picture, f.checked);
     }
-    const Row& r = rows_[position];
-    return {"Menu" + std::to_string(r.number),
-            rowCaption(r),
+    return {"Menu" + std::to_string(number(position)),
+            rowCaption(rows_[position]),
             ItemKind::Launch,
             picture(position),
-            r.checked,
+            (marks_[position] & kChecked) != 0,
             MenuCommand::Launch};
 }
 
@@ -124,41 +140,67 @@ MenuItem MenuModel::submenuAt(std::size_t position) const {
 
 void MenuModel::setPicture(std::size_t position, Picture picture) {
     if (position < rows_.size())
-        rows_[position].picture = static_cast<std::uint8_t>(picture);
+        marks_[position] = static_cast<std::uint8_t>((marks_[position] & ~kPictureBits) |
+                                                     static_cast<std::uint8_t>(picture));
     else
         const_cast<Fixed&>(fixedAt(position)).picture = picture;
 }
 
 void MenuModel::setChecked(std::size_t position, bool checked) {
     if (position < rows_.size())
-        rows_[position].checked = checked;
+        marks_[position] =
+            static_cast<std::uint8_t>(checked ? marks_[position] | kChecked : marks_[position] & ~kChecked);
     else
         const_cast<Fixed&>(fixedAt(position)).checked = checked;
 }
 
-std::size_t MenuModel::removeLaunchItems(std::string_view caption) {
+template <class Keep>
+std::size_t MenuModel::removeRows(const Keep& keep) {
     resolvePaths();
-    auto kept =
-        std::remove_if(rows_.begin(), rows_.end(), [&](const Row& r) { return rowCaption(r) == caption; });
-    const auto removed = static_cast<std::size_t>(rows_.end() - kept);
-    rows_.erase(kept, rows_.end());
-    return removed;
+    const std::size_t n = rows_.size();
+    std::size_t to = 0;
+    for (std::size_t from = 0; from < n; ++from) {
+        if (!keep(rows_[from])) {
+            // The numbers' rule counts positions, which a removal moves: each is kept from here.
+            if (numbers_.empty()) {
+                std::vector<std::int64_t> numbers(n);
+                for (std::size_t p = 0; p < n; ++p) numbers[p] = number(p);
+                numbers_ = std::move(numbers);
+            }
+            continue;
+        }
+        if (to != from) {
+            rows_[to] = rows_[from];
+            marks_[to] = marks_[from];
+            if (!numbers_.empty()) numbers_[to] = numbers_[from];
+        }
+        ++to;
+    }
+    rows_.resize(to);
+    marks_.resize(to);
+    if (!numbers_.empty()) numbers_.resize(to);
+    return n - to;
+}
+
+std::size_t MenuModel::removeLaunchItems(std::string_view caption) {
+    return removeRows([&](const Row& r) { return rowCaption(r) != caption; });
 }
 
 std::size_t MenuModel::removeLaunchItems(const std::vector<std::string>& captions) {
-    resolvePaths();
     std::vector<std::string_view> gone(captions.begin(), captions.end());
     std::sort(gone.begin(), gone.end());
-    auto kept = std::remove_if(rows_.begin(), rows_.end(), [&](const Row& r) {
-        return std::binary_search(gone.begin(), gone.end(), rowCaption(r));
-    });
-    const auto removed = static_cast<std::size_t>(rows_.end() - kept);
-    rows_.erase(kept, rows_.end());
-    return removed;
+    return removeRows(
+        [&](const Row& r) { return !std::binary_search(gone.begin(), gone.end(), rowCaption(r)); });
 }
 
 void MenuModel::clearRows() {
-    rows_.clear();  // both keep their blocks for the next build
+    // The rows and the bytes keep their blocks for the next build.
+    rows_.clear();
+    marks_.clear();
+    numbers_ = {};
+    numberTop_ = 0;
+    indexes_ = {};
+    longSizes_.clear();
     bytes_.clear();
     bytesAreFile_ = false;
     pending_ = Pending{};
@@ -176,7 +218,7 @@ void MenuModel::setFixedBlockPictures() {
 }
 
 void MenuModel::clearPictures() {
-    for (Row& r : rows_) r.picture = static_cast<std::uint8_t>(Picture::None);
+    for (std::uint8_t& mark : marks_) mark = static_cast<std::uint8_t>(mark & ~kPictureBits);
     for (Fixed& f : fixed_) f.picture = Picture::None;
     for (Fixed& f : submenu_) f.picture = Picture::None;
 }
@@ -195,12 +237,32 @@ std::int64_t MenuModel::nextNumber(std::int64_t index) {
     return number;
 }
 
-// The rows hold their key indexes; items are made from the last to the first.
-void MenuModel::numberRows(std::size_t n) {
-    keepNumbers_ = n > 0 && rows_[n - 1].number != static_cast<std::int64_t>(n) - 1;
-    if (keepNumbers_) given_.reserve(given_.size() + n);
-    for (std::size_t p = n; p-- > 0;) rows_[p].number = nextNumber(rows_[p].number);
-    keepNumbers_ = false;
+// Items are made from the last to the first, the rule's numbers falling as the positions
+// rise: without gaps, and with none of them given before, they need no store.
+void MenuModel::numberRows(bool consecutive) {
+    const std::size_t n = rows_.size();
+    consecutive = consecutive || indexes_.empty();
+    const auto count = static_cast<std::int64_t>(n);
+    const std::int64_t low = counter_ + count, high = counter_ + 2 * count - 1;
+    bool met = false;  // a number given before lies in the rule's range
+    if (consecutive && given_.size() < n)
+        met =
+            std::any_of(given_.begin(), given_.end(), [&](std::int64_t g) { return g >= low && g <= high; });
+    else if (consecutive)
+        for (std::int64_t k = low; k <= high && !met; ++k) met = given_.count(k) > 0;
+    numbers_ = {};
+    if (consecutive && !met) {
+        numberTop_ = high;
+        counter_ += 2 * count;
+    } else {
+        keepNumbers_ = !consecutive;
+        if (keepNumbers_) given_.reserve(given_.size() + n);
+        numbers_.resize(n);
+        for (std::size_t p = n; p-- > 0;)
+            numbers_[p] = nextNumber(consecutive ? static_cast<std::int64_t>(p) : indexes_[p]);
+        keepNumbers_ = false;
+    }
+    indexes_ = {};  // the build's alone
 }
 
 // The launch keys of a build taken one at a time, in file order when inOrder (as a save
@@ -230,11 +292,15 @@ public:
             runEnd_ = i;
         else
             runStart_ = runEnd_ = i;
+        if (i != m_ && alias == kAbsent) return true;
+        Row row;
+        const std::size_t at = place_(alias);
+        if (!model_.makeRow(row, at, alias.size(), at, 0)) return true;
         if (i == m_) {
             model_.pending_.extra = true;
-            model_.pending_.extraRow = Row{i, place_(alias), 0, size32(alias), 0, kUndecided, true};
-        } else if (alias != kAbsent) {
-            model_.rows_.push_back(Row{i, place_(alias), 0, size32(alias), 0, kUndecided, true});
+            model_.pending_.extraRow = row;
+        } else {
+            model_.pushRow(row, i);
         }
         return true;
     }
@@ -243,20 +309,23 @@ public:
         if (inOrder_ && (j <= lastPath_ || j > lastAlias_)) return ordered_ = false;
         lastPath_ = j;
         if (j > m_) return true;
-        std::vector<Row>& rows = model_.rows_;
-        while (cursor_ < rows.size() && rows[cursor_].number < j) ++cursor_;
+        const std::size_t n = model_.rows_.size();
+        while (cursor_ < n && model_.indexAt(cursor_) < j) ++cursor_;
         Row* owner = nullptr;
-        if (cursor_ < rows.size() && rows[cursor_].number == j)
-            owner = &rows[cursor_];
+        if (cursor_ < n && model_.indexAt(cursor_) == j)
+            owner = &model_.rows_[cursor_];
         else if (model_.pending_.extra && j == m_)
             owner = &model_.pending_.extraRow;
+        const std::size_t at = place_(path);
         if (owner) {
-            owner->path = place_(path);
-            owner->pathSize = size32(path);
+            if (at + path.size() <= kMostOffset) {
+                owner->path = static_cast<std::uint32_t>(at);
+                owner->pathSize = model_.packedSize(at, path.size());
+            }
         } else {
             absentIndex_ = j;
-            absentAt_ = place_(path);
-            absentSize_ = size32(path);
+            absentAt_ = at;
+            absentSize_ = path.size();
         }
         return true;
     }
@@ -268,13 +337,15 @@ public:
         if (highestAbsent < 0) return;
         Pending& pending = model_.pending_;
         pending.absent = true;
-        pending.absentBefore = static_cast<std::size_t>(
-            std::lower_bound(model_.rows_.begin(), model_.rows_.end(), highestAbsent,
-                             [](const Row& r, std::int64_t i) { return r.number < i; }) -
-            model_.rows_.begin());
-        if (absentIndex_ == highestAbsent) {
-            pending.absentPath = absentAt_;
-            pending.absentPathSize = absentSize_;
+        const std::vector<std::int32_t>& indexes = model_.indexes_;
+        pending.absentBefore =
+            indexes.empty()
+                ? std::min(static_cast<std::size_t>(highestAbsent), model_.rows_.size())
+                : static_cast<std::size_t>(std::lower_bound(indexes.begin(), indexes.end(), highestAbsent) -
+                                           indexes.begin());
+        if (absentIndex_ == highestAbsent && absentAt_ + absentSize_ <= kMostOffset) {
+            pending.absentPath = static_cast<std::uint32_t>(absentAt_);
+            pending.absentPathSize = model_.packedSize(absentAt_, absentSize_);
         }
     }
 
@@ -287,7 +358,7 @@ private:
     std::int64_t runStart_ = -1, runEnd_ = -2;  // the latest run of alias indexes up to m
     std::int64_t absentIndex_ = -1;             // the highest path index up to m without a row
     std::size_t absentAt_ = 0;
-    std::uint32_t absentSize_ = 0;
+    std::size_t absentSize_ = 0;
     std::size_t cursor_ = 0;
     bool ordered_ = true;
     NextKey nextAlias_{"menu"}, nextPath_{"path"};
@@ -312,6 +383,10 @@ bool MenuModel::collect(const Walk& walk, const Place& place, std::int64_t m, bo
 void MenuModel::startBuild() {
     counter_ = 0;
     rows_.clear();
+    marks_.clear();
+    numbers_ = {};
+    indexes_.clear();
+    longSizes_.clear();
     pending_ = Pending{};
     clearPictures();
 }
@@ -322,11 +397,15 @@ void MenuModel::prepareRows(std::int64_t m, std::size_t textSize) {
     // found when a picture is first asked for.
     pending_.resolved = false;
     // Room for every stored entry at once, but never more than the text could hold.
-    if (m > 0) rows_.reserve(std::min<std::size_t>(static_cast<std::size_t>(m), textSize / 8 + 16));
+    if (m > 0) {
+        const std::size_t room = std::min<std::size_t>(static_cast<std::size_t>(m), textSize / 8 + 16);
+        rows_.reserve(room);
+        marks_.reserve(room);
+    }
 }
 
 void MenuModel::finishBuild() {
-    numberRows(rows_.size());
+    numberRows(false);
     counter_ += 3;
     setFixedBlockPictures();
 }
@@ -345,6 +424,9 @@ void MenuModel::buildFrom(const Walk& walk, const Place& place, std::size_t keep
     prepareRows(m, bytes_.size());
     if (!collect(walk, place, m, true)) {
         rows_.clear();
+        marks_.clear();
+        indexes_.clear();
+        longSizes_.clear();
         bytes_.resize(keep);
         pending_ = Pending{};
         pending_.resolved = false;
@@ -369,8 +451,13 @@ void MenuModel::startupBuild(const SettingsFile& file) {
     // One read, the file's bytes kept whole as the store (the items' texts are not
     // copied) and walked block by block while they are in the cache, when the count
     // comes before the launch keys as a save writes it; any other file is walked anew.
+    ownFirst_ = std::string_view::npos;
+    ownLast_ = 0;
     auto place = [&](std::string_view value) {
-        return static_cast<std::size_t>(value.data() - bytes_.data());
+        const auto at = static_cast<std::size_t>(value.data() - bytes_.data());
+        ownFirst_ = std::min(ownFirst_, at);
+        ownLast_ = std::max(ownLast_, at);
+        return at;
     };
     std::optional<Collector<decltype(place)>> collector;
     std::optional<std::string> countText;
@@ -437,6 +524,21 @@ std::optional<std::string_view> MenuModel::startupFileText() const {
     return std::string_view(bytes_);
 }
 
+std::optional<std::string_view> MenuModel::startupSectionText(std::string_view section) const {
+    if (!bytesAreFile_) return std::nullopt;
+    const std::string_view all(bytes_);
+    const std::string_view wanted = ini_lines::trim(section);
+    if (wanted.empty()) return all;  // the keys before the first header
+    // Before the first of the build's values, then from the last on: the lines between
+    // are keys of its own section.
+    std::size_t start = ownFirst_ == std::string_view::npos
+                            ? ini_lines::sectionStart(all, wanted)
+                            : ini_lines::sectionStart(all.substr(0, ownFirst_), wanted);
+    if (start == std::string_view::npos && ownFirst_ != std::string_view::npos)
+        start = ini_lines::sectionStart(all, wanted, ownLast_);
+    return start == std::string_view::npos ? std::string_view() : all.substr(start);
+}
+
 void MenuModel::resolvePaths() const {
     if (pending_.resolved) return;
     pending_.resolved = true;
@@ -444,7 +546,8 @@ void MenuModel::resolvePaths() const {
     const std::size_t all = n + (pending_.extra ? 1 : 0);
     auto rowAt = [&](std::size_t p) -> Row& { return p < n ? rows_[p] : pending_.extraRow; };
     // Every row takes the path of the highest row of its caption.
-    highest_.build(
+    HighestOfEach highest;  // its table, twice the rows' count in slots, goes with this call
+    highest.build(
         all, [&](std::size_t p) { return rowCaption(rowAt(p)); },
         [&](std::size_t p, std::size_t last) {
             if (last == p) return;
@@ -552,17 +655,21 @@ void MenuModel::rebuild(std::size_t n, AliasAt aliasAt, PathAt pathAt) {
     clearRows();
     std::size_t total = 0;
     for (std::size_t k = 0; k < n; ++k) total += aliasAt(k).size() + pathAt(k).size();
-    bytes_.reserve(total);
+    bytes_.reserve(std::min(total, kMostOffset));
     rows_.reserve(n);
+    marks_.assign(n, kUndecided | kChecked);
     for (std::size_t k = 0; k < n; ++k) {
         const std::string_view alias = aliasAt(k), path = pathAt(k);
         const std::size_t at = bytes_.size();
+        Row row;
+        // Beyond 4 GiB of texts (which no file that can be read back holds) the rest is left out.
+        if (!makeRow(row, at, alias.size(), at + alias.size(), path.size())) break;
         bytes_.append(alias).append(path);
-        rows_.push_back(Row{static_cast<std::int64_t>(k), at, at + alias.size(), size32(alias), size32(path),
-                            kUndecided, true});
+        rows_.push_back(row);
     }
+    marks_.resize(rows_.size());
     counter_ += 3;
-    numberRows(n);
+    numberRows(true);
     counter_ += 3;
 }
 

@@ -4,7 +4,6 @@
 
 #include "common/FileSystem.h"
 #include "common/IniFile.h"
-#include "launch/HighestOfEach.h"
 #include "launch/LaunchList.h"
 #include "platform/Platform.h"
 
@@ -14,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -71,11 +71,11 @@ inline constexpr std::size_t kSubmenuItems = 3;
 Picture launchPicture(std::string_view path, LocalPath local);
 using LocalPathLookup = std::function<LocalPath(const std::string& path)>;
 
-// The launch items lie in one byte buffer (captions and paths) and one vector of small
-// records, both cleared and refilled by each build: a build allocates nothing per item
-// and the previous items go without a free each. A launch item's picture is decided
-// when it is first asked for (the menu asks for the rows it shows) and kept until the
-// next build.
+// The launch items lie in one byte buffer (captions and paths; after a start-up build
+// from the file, the file's bytes themselves) and a row of 12 bytes each, beside a byte
+// per row for its picture and check mark: a build allocates nothing per item, and the
+// previous items go without a free each. A launch item's picture is decided when it is
+// first asked for (the menu asks for the rows it shows) and kept until the next build.
 class MenuModel {
 public:
     MenuModel();  // the fixed block alone, no pictures, counter 0
@@ -114,6 +114,10 @@ public:
     // The file's single-byte text as the start-up build from the file read it, while the
     // model still holds it whole (until the next build); nothing otherwise.
     std::optional<std::string_view> startupFileText() const;
+    // The same from the first header of that section on (empty when the text has none),
+    // which a reader of that section alone walks as it would the whole text: the
+    // launch list's lines are not passed over again.
+    std::optional<std::string_view> startupSectionText(std::string_view section) const;
     // What that read found the file to be, while startupFileText() has it.
     const fs::FileIdentity* startupFileIdentity() const { return bytesAreFile_ ? &startupRead_ : nullptr; }
 
@@ -129,15 +133,19 @@ public:
     void setLocalPathLookup(LocalPathLookup lookup) { localPath_ = std::move(lookup); }
 
 private:
-    static constexpr std::uint8_t kUndecided = 0xFF;
+    // A mark: the picture in the low bits (kUndecided until asked), the check above.
+    static constexpr std::uint8_t kUndecided = 0x0F;
+    static constexpr std::uint8_t kPictureBits = 0x0F;
+    static constexpr std::uint8_t kChecked = 0x10;
+    // A text's size in a row; this one means: kept in longSizes_ by the text's offset.
+    static constexpr std::uint16_t kLongSize = 0xFFFF;
+    // Offsets of 32 bits: a file read whole is at most fs::kMaxFileSize, and a rebuild
+    // keeps its texts within the same range.
     struct Row {
-        std::int64_t number;  // of its identifier; the key index while a build runs
-        std::size_t caption;  // offset in bytes_
-        std::size_t path;     // offset in bytes_: the path its picture follows
-        std::uint32_t captionSize;
-        std::uint32_t pathSize;
-        std::uint8_t picture;  // a Picture, or kUndecided
-        bool checked;
+        std::uint32_t caption;  // offset in bytes_
+        std::uint32_t path;     // offset in bytes_: the path its picture follows
+        std::uint16_t captionSize;
+        std::uint16_t pathSize;
     };
     struct Fixed {
         Picture picture = Picture::None;
@@ -152,25 +160,51 @@ private:
         Row extraRow{};
         std::size_t absentBefore = 0;  // rows below the highest index without an alias
         bool absent = false;
-        std::size_t absentPath = 0;
-        std::uint32_t absentPathSize = 0;
+        std::uint32_t absentPath = 0;
+        std::uint16_t absentPathSize = 0;
     };
 
-    std::string_view text(std::size_t offset, std::uint32_t size) const {
-        return {bytes_.data() + offset, size};
+    std::string_view text(std::uint32_t offset, std::uint16_t size) const {
+        return {bytes_.data() + offset, size == kLongSize ? longSizes_.at(offset) : size};
     }
     std::string_view rowCaption(const Row& row) const { return text(row.caption, row.captionSize); }
-    const Row& row(std::size_t position) const;
+    std::string_view rowPath(const Row& row) const { return text(row.path, row.pathSize); }
+    // A row for texts of bytes_ at these offsets; false when one lies beyond the offsets' range.
+    bool makeRow(Row& row, std::size_t caption, std::size_t captionSize, std::size_t path,
+                 std::size_t pathSize);
+    std::uint16_t packedSize(std::size_t offset, std::size_t size) {
+        if (size < kLongSize) return static_cast<std::uint16_t>(size);
+        keepLongSize(offset, size);
+        return kLongSize;
+    }
+    void keepLongSize(std::size_t offset, std::size_t size);
+    void pushRow(const Row& row, std::int64_t index) {
+        // Indexes rise from row to row: while each equals its position there is no gap,
+        // and none is stored.
+        if (!indexes_.empty() || index != static_cast<std::int64_t>(rows_.size())) keepIndex(index);
+        rows_.push_back(row);
+        marks_.push_back(kUndecided | kChecked);
+    }
+    void keepIndex(std::int64_t index);
+    std::int64_t number(std::size_t position) const {
+        return numbers_.empty() ? numberTop_ - static_cast<std::int64_t>(position) : numbers_[position];
+    }
+    std::int64_t indexAt(std::size_t position) const {
+        return indexes_.empty() ? static_cast<std::int64_t>(position) : indexes_[position];
+    }
     const Fixed& fixedAt(std::size_t position) const;
     void clearPictures();
     void clearRows();
     // The identifier number by the counter rule for the key index i.
     std::int64_t nextNumber(std::int64_t index);
-    void numberRows(std::size_t n);
+    // Numbers the rows; consecutive: their key indexes are 0..n-1 (indexes_ unused).
+    void numberRows(bool consecutive);
     // Gives every row of a start-up build the path of the highest index with its alias.
     void resolvePaths() const;
     // The same for the undecided rows among these positions alone.
     void resolvePathsOf(const std::vector<std::size_t>& positions) const;
+    template <class Keep>
+    std::size_t removeRows(const Keep& keep);
     template <class Place>
     class Collector;
     template <class Walk, class Place>
@@ -184,14 +218,24 @@ private:
     template <class AliasAt, class PathAt>
     void rebuild(std::size_t n, AliasAt aliasAt, PathAt pathAt);
 
-    std::string bytes_;              // the captions and paths of the launch items
-    bool bytesAreFile_ = false;      // bytes_ is the settings file as read at start-up
-    fs::FileIdentity startupRead_;   // what that read found the file to be
-    mutable std::vector<Row> rows_;  // the launch items, top down
+    std::string bytes_;             // the captions and paths of the launch items
+    bool bytesAreFile_ = false;     // bytes_ is the settings file as read at start-up
+    fs::FileIdentity startupRead_;  // what that read found the file to be
+    // Of a start-up build from the file: the first and the last of its values, between
+    // which its section's key lines lie (no header line); npos without values.
+    std::size_t ownFirst_ = std::string_view::npos, ownLast_ = 0;
+    mutable std::vector<Row> rows_;            // the launch items, top down
+    mutable std::vector<std::uint8_t> marks_;  // beside each row
+    // The rows' identifier numbers where they follow no rule; without them, the rule of
+    // a list whose indexes have no gaps: the row at position p has numberTop_ - p.
+    std::vector<std::int64_t> numbers_;
+    std::int64_t numberTop_ = 0;
+    // Each row's key index while a build runs, once one differs from its position.
+    std::vector<std::int32_t> indexes_;
+    std::unordered_map<std::uint32_t, std::size_t> longSizes_;  // texts of kLongSize bytes or more
     std::array<Fixed, kFixedItems> fixed_{};
     std::array<Fixed, kSubmenuItems> submenu_{};
     mutable Pending pending_;
-    mutable HighestOfEach highest_;  // its memory kept for the next build's paths
     std::int64_t counter_ = 0;
     // Identifier numbers of builds whose stored indexes had gaps; only they can meet.
     std::unordered_set<std::int64_t> given_;

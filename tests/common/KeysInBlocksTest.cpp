@@ -58,6 +58,11 @@ TEST(KeysInBlocks, EveryCutOfTheFileGivesTheKeysOfItsBytes) {
         "k0=before\n[other]\nmenu0=x\n[taskdir]\n menu0 = \"a\" \n;c=d\npath0 ='q'\n[taskdir]\nmenu0=z\n",
         "[taskdir]\nmenu0=" + longValue + "\npath0=" + longValue + "\r\nmenu1=\x1a\x01v\x01\n=v\nk=\n k\n",
         "[taskdir\nmenu0=no header\n[ taskdir ]\nmenu0=yes\n",
+        // Brackets that open no section before the one that counts.
+        "k=[taskdir]\n x [taskdir]\n[other]=1\n;[taskdir]\n\t\x1a [Taskdir] \nmenu0=a\n",
+        "\xEF\xBB\xBF[taskdir]\nmenu0=after the mark\n",
+        "a=1\r[taskdir]\rmenu0=lone CR\r\n[ other\n[other]\nk=v\n",
+        "[taskdir] ; no\n[taskdir]x]\nmenu0=y\n[taskdir]\nmenu0=z\n[",
     };
     TempFolder folder;
     const std::string path = folder.file("quorvel.ini");

@@ -1,4 +1,5 @@
 #include "common/Failure.h"
+#include "common/IniLines.h"
 #include "launch/MenuModel.h"
 #include "platform/fake/FakePlatform.h"
 #include "support/TempFolder.h"
@@ -187,6 +188,78 @@ TEST(MenuModel, RemovalsTakeOnlyLaunchItems) {
     EXPECT_EQ(menu.at(0).identifier, "N1");
 }
 
+// A removal moves the rows below it up: what each remaining item is stays with it.
+TEST(MenuModel, RemovalsLeaveTheOtherItemsAsTheyWere) {
+    struct Item {
+        std::string identifier, caption;
+        Picture picture;
+        bool checked;
+        bool operator==(const Item&) const = default;
+    };
+    auto items = [](const MenuModel& menu) {
+        std::vector<Item> all;
+        for (std::size_t p = 0; p < menu.launchCount(); ++p) {
+            const MenuItem item = menu.at(p);
+            all.push_back({item.identifier, std::string(item.caption), item.picture, item.checked});
+        }
+        return all;
+    };
+    const char* files[] = {
+        "[taskdir]\nnombre=5\nmenu0=x\npath0=/a.exe\nmenu1=y\nmenu2=x\nmenu3=z\npath3=/z.sh\nmenu4=w\n",
+        // A gap after the first rows, and one that gives the rule's number twice.
+        "[taskdir]\nnombre=7\nmenu0=x\nmenu1=y\nmenu4=x\npath4=/e.exe\nmenu5=z\nmenu6=w\npath6=/w\n",
+    };
+    for (const char* file : files) {
+        for (const bool rebuilt : {false, true}) {
+            SCOPED_TRACE(std::string(file) + (rebuilt ? " rebuilt" : ""));
+            MenuModel menu = builtFrom(file);
+            if (rebuilt) menu.rebuildLaunchItems(readLaunchList(IniDocument::parse(file)));
+            menu.setChecked(3, false);
+            std::vector<Item> expected = items(menu);
+            EXPECT_EQ(menu.removeLaunchItems("x"), 2u);
+            std::erase_if(expected, [](const Item& item) { return item.caption == "x"; });
+            EXPECT_EQ(items(menu), expected);
+            EXPECT_EQ(menu.removeLaunchItems(std::vector<std::string>{"w", "none"}), 1u);
+            expected.pop_back();
+            EXPECT_EQ(items(menu), expected);
+        }
+    }
+    MenuModel gap = builtFrom(files[1]);
+    EXPECT_EQ(identifiers(gap)[0], "Menu11");
+    EXPECT_EQ(identifiers(gap)[1], "Menu10");
+    EXPECT_EQ(identifiers(gap)[2], "Menu9");
+}
+
+// Captions and paths of any length come back whole, around the sizes a row holds itself.
+TEST(MenuModel, LongTextsComeBackWhole) {
+    std::string file = "[taskdir]\nnombre=5\n";
+    std::vector<LaunchEntry> entries;
+    for (const std::size_t size : {65534u, 65535u, 65536u, 200000u, 3u}) {
+        const std::size_t k = entries.size();
+        entries.push_back(
+            {std::string(size, static_cast<char>('a' + k)), "/" + std::string(size, 'p') + ".exe"});
+        file += "menu" + std::to_string(k) + "=" + entries[k].alias + "\npath" + std::to_string(k) + "=" +
+                entries[k].path + "\n";
+    }
+    test::TempFolder folder;
+    const SettingsFile settings(folder.file("quorvel.ini"));
+    test::writeBytes(settings.path(), file);
+    MenuModel fromFile, fromDoc, rebuilt;
+    fromFile.startupBuild(settings);
+    fromDoc.startupBuild(IniDocument::parse(file));
+    rebuilt.rebuildLaunchItems(entries);
+    for (MenuModel* menu : {&fromFile, &fromDoc, &rebuilt}) {
+        ASSERT_EQ(menu->launchCount(), entries.size());
+        for (std::size_t p = 0; p < entries.size(); ++p) {
+            EXPECT_EQ(menu->caption(p), entries[p].alias) << p;
+            EXPECT_EQ(menu->picture(p), Picture::Application) << p;  // the whole path, to its extension
+        }
+        menu->removeLaunchItems(entries[1].alias);
+        EXPECT_EQ(menu->caption(1), entries[2].alias);
+        EXPECT_EQ(menu->caption(3), entries[4].alias);
+    }
+}
+
 namespace {
 
 // The picture a start-up item gets by the lookup over the whole list, as a launch asks it.
@@ -231,6 +304,48 @@ TEST(MenuModel, StartupFileTextIsTheFileUntilTheNextBuild) {
     MenuModel missing;
     missing.startupBuild(file);
     EXPECT_EQ(missing.startupFileText(), std::nullopt) << "nothing was read";
+}
+
+// A reader of one section given the text from that section on reads what it would read
+// over the whole file: before the launch list, after it, inside its values, in none.
+TEST(MenuModel, StartupSectionTextGivesTheSectionsKeysAsTheWholeText) {
+    test::TempFolder folder;
+    const SettingsFile file(folder.file("quorvel.ini"));
+    const std::string cases[] = {
+        "[taskdir]\nnombre=2\nmenu0=[Reminder]\npath0=/a\nmenu1=\" [Options]\"\npath1=/b\n"
+        "[Reminder]\nEvent0=Tea\n[Options]\nHotkey=F1\n[Reminder]\nEvent0=late\n",
+        "\xEF\xBB\xBF[Options]\r\nHotkey=F2\r\n[TASKDIR]\r\nNombre=1\r\nmenu0=a\r\nPath0=/a\r\n [ reminder "
+        "]\r\nx=1\r\n",
+        "[taskdir]\nnombre=2\npath1=/b\nmenu1=b\nmenu0=a\n[Options\nk=no\n[options]\nk=yes\n",  // not in save order
+        "[taskdir]\nnombre=1\nmenu0=a\n",
+        "[Reminder]\nEvent0=Tea\n",
+        "k=before\n[taskdir]\nnombre=x\n[Options]\nHotkey=F3\n",
+    };
+    for (const std::string& bytes : cases) {
+        test::writeBytes(file.path(), bytes);
+        MenuModel model;
+        try {
+            model.startupBuild(file);
+        } catch (const Failure&) {
+        }
+        for (const std::string_view section : {"Reminder", "Options", "taskdir", "", "none"}) {
+            SCOPED_TRACE(testing::PrintToString(bytes) + " [" + std::string(section) + "]");
+            auto keys = [&](std::string_view text) {
+                std::vector<std::pair<std::string, std::string>> found;
+                ini_lines::forEachKeyIn(text, section, [&](const IniDocument::KeyValue& kv) {
+                    found.emplace_back(kv.key, kv.value);
+                    return true;
+                });
+                return found;
+            };
+            const std::optional<std::string_view> from = model.startupSectionText(section);
+            ASSERT_TRUE(from.has_value());
+            EXPECT_EQ(keys(*from), keys(bytes));
+        }
+    }
+    MenuModel fromDoc;
+    fromDoc.startupBuild(IniDocument::parse(cases[0]));
+    EXPECT_EQ(fromDoc.startupSectionText("Reminder"), std::nullopt);
 }
 
 TEST(MenuModel, StartupBuildFromTheFileMatchesTheDocumentAndTheLookup) {

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -323,6 +324,25 @@ FileIdentity stateOf(const struct stat& st) {
     state.modified = nanoseconds(st.st_mtim);
     state.changed = nanoseconds(st.st_ctim);
     return state;
+// Room for a file kept whole. A large one's pages are made in one call rather than by
+// a fault each as the reads reach them: the faults of 4 KiB pages were a good part of
+// reading a file of many megabytes. A system without that call faults them as before.
+void prepareRoom(std::string& content, std::size_t size) {
+    const std::size_t had = content.capacity();
+    content.reserve(size);
+    // From 32 MiB on, the C library's largest threshold for mapping a block of its own,
+    // a new buffer is a fresh mapping whose pages are all still to be made; a smaller
+    // one, or one kept from an earlier read, may have its pages already, and the call
+    // would only cost.
+    constexpr std::size_t kPopulateFrom = 32u << 20;
+    if (size < kPopulateFrom || content.capacity() == had) return;
+#if defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t kPage = 4096;
+    const auto begin = reinterpret_cast<std::uintptr_t>(content.data());
+    const std::uintptr_t first = (begin + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t last = (begin + content.capacity()) & ~(kPage - 1);
+    if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
 }
 
 }  // namespace
@@ -350,6 +370,8 @@ ReadStatus readFile(const std::string& path, std::string& content, FileIdentity*
         identity->resolved = at.resolved;
         identity->settled = settledAt(began, identity->modified, identity->changed);
     }
+    if (!reading.onBlock || reading.keepAll)
+        prepareRoom(content, static_cast<std::size_t>(st.st_size) + reading.block);
     // Straight from the kernel into content.
     const ReadStatus status = appendBlocks(content, static_cast<std::uint64_t>(st.st_size), reading,
                                            [&](char* to, std::size_t most) -> long long {
