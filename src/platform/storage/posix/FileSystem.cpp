@@ -324,6 +324,8 @@ FileIdentity stateOf(const struct stat& st) {
     state.modified = nanoseconds(st.st_mtim);
     state.changed = nanoseconds(st.st_ctim);
     return state;
+}
+
 // Room for a file kept whole. A large one's pages are made in one call rather than by
 // a fault each as the reads reach them: the faults of 4 KiB pages were a good part of
 // reading a file of many megabytes. A system without that call faults them as before.
