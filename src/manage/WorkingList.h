@@ -7,15 +7,16 @@
 // string per entry, and an edit moves rows, not text. A view handed out lives until the
 // list next changes.
 
+#include "common/LargeBlocks.h"
 #include "launch/LaunchList.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvel {
@@ -25,6 +26,22 @@ class WorkingList : public LaunchListReceiver {
         const char* text;  // the alias, the path right after it
         std::uint32_t aliasSize;
         std::uint32_t pathSize;
+    };
+    using Rows = std::vector<Row, memory::LargeAllocator<Row>>;
+    // Text of entries, never moved while it lives.
+    class Block {
+    public:
+        explicit Block(std::size_t size);
+        Block(Block&& other) noexcept : data_(std::exchange(other.data_, nullptr)), size_(other.size_) {}
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        Block& operator=(Block&&) = delete;
+        ~Block();
+        char* data() const { return data_; }
+
+    private:
+        char* data_;
+        std::size_t size_;
     };
 
 public:
@@ -75,8 +92,8 @@ public:
 
     private:
         friend class WorkingList;
-        Column(const std::vector<Row>* rows, bool paths) : rows_(rows), paths_(paths) {}
-        const std::vector<Row>* rows_;
+        Column(const Rows* rows, bool paths) : rows_(rows), paths_(paths) {}
+        const Rows* rows_;
         bool paths_;
     };
 
@@ -120,8 +137,8 @@ private:
     // unused in the blocks than the rows hold.
     void compactIfWasteful();
 
-    std::vector<Row> rows_;
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    Rows rows_;
+    std::vector<Block> blocks_;
     std::size_t used_ = 0;      // bytes taken in the last block
     std::size_t capacity_ = 0;  // the last block's size
     std::size_t stored_ = 0;    // bytes taken in every block, those of edited entries too
