@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <unordered_set>
 
 namespace quorvel {
@@ -125,11 +127,13 @@ bool readInSaveOrder(const Walk& walk, LaunchListReceiver& receiver) {
     std::int64_t lastPath = -1;
     bool aliasKept = false;  // the last alias is the last entry of the list
     bool ordered = true;
-    // The alias waits for its path, which may come in the next block.
-    std::string alias;
+    // The alias waits for its path, which may come in the next block: copied into a
+    // buffer that only grows (a string's assign costs a call of its own per entry).
+    std::unique_ptr<char[]> alias;
+    std::size_t aliasSize = 0, aliasRoom = 0;
     bool waiting = false;
     auto handOver = [&](std::string_view path) {
-        receiver.receive(alias, path);
+        receiver.receive(std::string_view(alias.get(), aliasSize), path);
         waiting = false;
     };
     NextKey nextAlias("menu"), nextPath("path");
@@ -140,7 +144,12 @@ bool readInSaveOrder(const Walk& walk, LaunchListReceiver& receiver) {
             if (waiting) handOver(kAbsent);
             aliasKept = ordered && i < *count && kv.value != kAbsent;
             if (aliasKept) {
-                alias.assign(kv.value);
+                if (kv.value.size() > aliasRoom) {
+                    aliasRoom = std::max(kv.value.size(), 2 * aliasRoom);
+                    alias.reset(new char[aliasRoom]);
+                }
+                if (!kv.value.empty()) std::memcpy(alias.get(), kv.value.data(), kv.value.size());
+                aliasSize = kv.value.size();
                 waiting = true;
             }
         } else if (const std::int64_t j = nextPath.indexOf(kv.key); j != NextKey::kNone) {
