@@ -25,18 +25,6 @@ std::uint32_t size32(std::string_view text) {
 
 }  // namespace
 
-WorkingList::Block::Block(std::size_t size)
-    : data_(static_cast<char*>(size >= memory::kLargeBlock ? memory::takeLarge(size) : ::operator new(size))),
-      size_(size) {}
-
-WorkingList::Block::~Block() {
-    if (!data_) return;
-    if (size_ >= memory::kLargeBlock)
-        memory::giveBackLarge(data_, size_);
-    else
-        ::operator delete(data_);
-}
-
 bool WorkingList::Column::operator==(const std::vector<std::string>& texts) const {
     return std::equal(begin(), end(), texts.begin(), texts.end(),
                       [](std::string_view a, const std::string& b) { return a == b; });
@@ -77,12 +65,12 @@ char* WorkingList::room(std::size_t bytes) {
     if (capacity_ - used_ < bytes) {
         const std::size_t size =
             std::max(bytes, std::min(capacity_ ? 2 * capacity_ : kFirstBlock, kLargestBlock));
-        // Uncleared: the pages are touched only as the text fills them.
-        blocks_.emplace_back(size);
+        // Not value-initialised: the pages are touched only as the text fills them.
+        blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
         capacity_ = size;
         used_ = 0;
     }
-    char* at = blocks_.back().data() + used_;
+    char* at = blocks_.back().get() + used_;
     used_ += bytes;
     stored_ += bytes;
     return at;
@@ -126,11 +114,11 @@ void WorkingList::setAlias(std::size_t position, std::string_view alias) {
 void WorkingList::compactIfWasteful() {
     const std::size_t waste = stored_ - bytes_;
     if (waste <= kTolerableWaste || waste <= bytes_) return;
-    std::vector<Block> old = std::move(blocks_);
+    std::vector<std::unique_ptr<char[]>> old = std::move(blocks_);
     blocks_.clear();
     used_ = capacity_ = stored_ = 0;
     if (bytes_ == 0) return;
-    blocks_.emplace_back(bytes_);
+    blocks_.push_back(std::unique_ptr<char[]>(new char[bytes_]));
     capacity_ = bytes_;
     for (Row& row : rows_) {
         const std::size_t n = row.aliasSize + row.pathSize;

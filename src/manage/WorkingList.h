@@ -7,16 +7,15 @@
 // string per entry, and an edit moves rows, not text. A view handed out lives until the
 // list next changes.
 
-#include "common/LargeBlocks.h"
 #include "launch/LaunchList.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace quorvel {
@@ -27,22 +26,7 @@ class WorkingList : public LaunchListReceiver {
         std::uint32_t aliasSize;
         std::uint32_t pathSize;
     };
-    using Rows = std::vector<Row, memory::LargeAllocator<Row>>;
-    // Text of entries, never moved while it lives.
-    class Block {
-    public:
-        explicit Block(std::size_t size);
-        Block(Block&& other) noexcept : data_(std::exchange(other.data_, nullptr)), size_(other.size_) {}
-        Block(const Block&) = delete;
-        Block& operator=(const Block&) = delete;
-        Block& operator=(Block&&) = delete;
-        ~Block();
-        char* data() const { return data_; }
-
-    private:
-        char* data_;
-        std::size_t size_;
-    };
+    using Rows = std::vector<Row>;
 
 public:
     // The aliases or the paths, read as a list of views.
@@ -138,10 +122,10 @@ private:
     void compactIfWasteful();
 
     Rows rows_;
-    std::vector<Block> blocks_;
-    std::size_t used_ = 0;      // bytes taken in the last block
-    std::size_t capacity_ = 0;  // the last block's size
-    std::size_t stored_ = 0;    // bytes taken in every block, those of edited entries too
+    std::vector<std::unique_ptr<char[]>> blocks_;  // never moved while they live
+    std::size_t used_ = 0;                         // bytes taken in the last block
+    std::size_t capacity_ = 0;                     // the last block's size
+    std::size_t stored_ = 0;                       // bytes taken in every block, those of edited entries too
     int current_ = -1;
     std::size_t bytes_ = 0;
 };
