@@ -79,7 +79,7 @@ CommandReply addEntry(const CommandRequest& request) {
         return refused(e.what());
     }
     Form1->refreshPopupMenu();
-    return {0, "Added \"" + session.list().aliases().back() + "\".\n", std::string()};
+    return {0, "Added \"" + std::string(session.list().aliases().back()) + "\".\n", std::string()};
 }
 
 // Opens a window of the tray menu unless another holds the way; one open already is

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <unordered_set>
 
 namespace quorvel {
@@ -115,57 +117,114 @@ std::vector<LaunchEntry> readLaunchListByTable(const IniDocument& doc) {
 namespace {
 
 // A section in the order a save writes it (the count first, then each alias followed by
-// its path, indexes rising) read in one pass, with no table of keys; nothing when the
-// section is in any other order, which the table reads.
+// its path, indexes rising) read in one pass, with no table of keys, each entry handed
+// to the receiver once its path is known; false when the section is in any other order,
+// which the table reads (what was received is then void).
 template <class Walk>
-std::optional<std::vector<LaunchEntry>> readInSaveOrder(const Walk& walk) {
-    std::vector<LaunchEntry> list;
+bool readInSaveOrder(const Walk& walk, LaunchListReceiver& receiver) {
     std::optional<std::int32_t> count;
     std::int64_t lastAlias = -1;
     std::int64_t lastPath = -1;
     bool aliasKept = false;  // the last alias is the last entry of the list
     bool ordered = true;
+    // The alias waits for its path, which may come in the next block: copied into a
+    // buffer that only grows (a string's assign costs a call of its own per entry).
+    std::unique_ptr<char[]> alias;
+    std::size_t aliasSize = 0, aliasRoom = 0;
+    bool waiting = false;
+    auto handOver = [&](std::string_view path) {
+        receiver.receive(std::string_view(alias.get(), aliasSize), path);
+        waiting = false;
+    };
     NextKey nextAlias("menu"), nextPath("path");
     walk([&](const IniDocument::KeyValue& kv) {
         if (const std::int64_t i = nextAlias.indexOf(kv.key); i != NextKey::kNone) {
             ordered = count && i > lastAlias && i > lastPath;
             lastAlias = i;
+            if (waiting) handOver(kAbsent);
             aliasKept = ordered && i < *count && kv.value != kAbsent;
-            if (aliasKept) list.push_back({std::string(kv.value), std::string(kAbsent)});
+            if (aliasKept) {
+                if (kv.value.size() > aliasRoom) {
+                    aliasRoom = std::max(kv.value.size(), 2 * aliasRoom);
+                    alias.reset(new char[aliasRoom]);
+                }
+                if (!kv.value.empty()) std::memcpy(alias.get(), kv.value.data(), kv.value.size());
+                aliasSize = kv.value.size();
+                waiting = true;
+            }
         } else if (const std::int64_t j = nextPath.indexOf(kv.key); j != NextKey::kNone) {
             ordered = j == lastAlias && j > lastPath;
             lastPath = j;
-            if (ordered && aliasKept) list.back().path.assign(kv.value);
+            if (ordered && waiting) handOver(kv.value);
         } else if (!count && equalsIgnoreCase(kv.key, "nombre")) {
             count = toInteger(std::string(kv.value));
             // The list is then empty whatever the order.
             if (*count == kNoListCount || *count <= 0) return false;
+            receiver.expect(static_cast<std::size_t>(*count));
         }
         return ordered;
     });
-    if (count && (*count == kNoListCount || *count <= 0)) return std::vector<LaunchEntry>();
-    if (!ordered) return std::nullopt;
-    return list;
+    if (count && (*count == kNoListCount || *count <= 0)) return true;
+    if (!ordered) return false;
+    if (waiting) handOver(kAbsent);
+    return true;
 }
+
+// Collects the entries as strings.
+class EntryCollector : public LaunchListReceiver {
+public:
+    void expect(std::size_t entries) override {
+        list.reserve(std::min<std::size_t>(entries, kMostReservedEntries));
+    }
+    void receive(std::string_view alias, std::string_view path) override {
+        list.push_back({std::string(alias), std::string(path)});
+    }
+    void clear() override { list.clear(); }
+    // The room a lying count reserved is given back.
+    std::vector<LaunchEntry> take() {
+        if (list.capacity() > 2 * list.size() + 16) list.shrink_to_fit();
+        return std::move(list);
+    }
+    std::vector<LaunchEntry> list;
+};
 
 }  // namespace
 
 std::vector<LaunchEntry> readLaunchList(const IniDocument& doc) {
-    if (auto list = readInSaveOrder([&](const auto& visit) { doc.forEachKey(kLaunchSection, visit); }))
-        return std::move(*list);
+    EntryCollector collector;
+    if (readInSaveOrder([&](const auto& visit) { doc.forEachKey(kLaunchSection, visit); }, collector))
+        return collector.take();
     return readLaunchListByTable(doc);
 }
 
 std::vector<LaunchEntry> readLaunchList(const SettingsFile& file) {
+    EntryCollector collector;
+    readLaunchList(file, collector);
+    return collector.take();
+}
+
+void readLaunchList(const IniDocument& doc, LaunchListReceiver& receiver) {
+    if (readInSaveOrder([&](const auto& visit) { doc.forEachKey(kLaunchSection, visit); }, receiver)) return;
+    receiver.clear();
+    const std::vector<LaunchEntry> list = readLaunchListByTable(doc);
+    receiver.expect(list.size());
+    for (const LaunchEntry& e : list) receiver.receive(e.alias, e.path);
+}
+
+void readLaunchList(const SettingsFile& file, LaunchListReceiver& receiver) {
     // Block by block into a buffer kept from read to read, each block walked while it is
     // in the cache; a section in another order, or a file not read, is read whole.
     static std::string block;
     bool read = false;
-    auto list = readInSaveOrder([&](const auto& visit) {
-        read = ini_lines::forEachKeyInFile(file.path(), block, kLaunchSection, visit) == fs::ReadStatus::Ok;
-    });
-    if (read && list) return std::move(*list);
-    return readLaunchList(file.read());
+    const bool inOrder = readInSaveOrder(
+        [&](const auto& visit) {
+            read =
+                ini_lines::forEachKeyInFile(file.path(), block, kLaunchSection, visit) == fs::ReadStatus::Ok;
+        },
+        receiver);
+    if (read && inOrder) return;
+    receiver.clear();
+    readLaunchList(file.read(), receiver);
 }
 
 namespace {
@@ -217,6 +276,18 @@ PreparedSave prepareLaunchList(const SettingsFile& file, const std::vector<std::
     return prepareEntries(
         file, aliases.size(), [&](std::size_t i) { return std::string_view(aliases[i]); },
         [&](std::size_t i) { return std::string_view(paths[i]); });
+}
+
+void writeLaunchList(const SettingsFile& file, std::size_t entries,
+                     const std::function<std::string_view(std::size_t)>& aliasAt,
+                     const std::function<std::string_view(std::size_t)>& pathAt) {
+    prepareLaunchList(file, entries, aliasAt, pathAt).commit();
+}
+
+PreparedSave prepareLaunchList(const SettingsFile& file, std::size_t entries,
+                               const std::function<std::string_view(std::size_t)>& aliasAt,
+                               const std::function<std::string_view(std::size_t)>& pathAt) {
+    return prepareEntries(file, entries, aliasAt, pathAt);
 }
 
 AliasLookup::AliasLookup(const IniDocument& doc, std::int64_t highest, std::string aliasDefault,

@@ -134,6 +134,24 @@ std::vector<LaunchEntry> readLaunchListByTable(const IniDocument& doc);
 // The same straight from the file. Throws the count's Failure, and that of a file too large.
 std::vector<LaunchEntry> readLaunchList(const SettingsFile& file);
 
+// Where the reads below put the entries, one at a time, without a string for each.
+class LaunchListReceiver {
+public:
+    virtual ~LaunchListReceiver() = default;
+    // How many entries the section says it holds (a hint: the count may lie).
+    virtual void expect(std::size_t entries) = 0;
+    // The next entry; the views live only for the call.
+    virtual void receive(std::string_view alias, std::string_view path) = 0;
+    // What was received is void: the read starts again.
+    virtual void clear() = 0;
+};
+// The most entries a receiver reserves room for ahead: a count may lie.
+inline constexpr std::size_t kMostReservedEntries = 1u << 22;
+// The entries readLaunchList gives, handed to the receiver in order. Throws as those do,
+// the receiver then holding part of the list.
+void readLaunchList(const IniDocument& doc, LaunchListReceiver& receiver);
+void readLaunchList(const SettingsFile& file, LaunchListReceiver& receiver);
+
 // The save: section TASKDIR replaced by Nombre, then menu<i> and Path<i> in order.
 // A list of exactly 250 entries is counted 251, so that it does not read back as no list.
 void writeLaunchList(const SettingsFile& file, const std::vector<LaunchEntry>& entries);
@@ -143,6 +161,14 @@ void writeLaunchList(const SettingsFile& file, const std::vector<std::string>& a
 // The same written beside the file, to be put in its place by commit().
 PreparedSave prepareLaunchList(const SettingsFile& file, const std::vector<std::string>& aliases,
                                const std::vector<std::string>& paths);
+// The same from a list that gives each position's alias and path.
+void writeLaunchList(const SettingsFile& file, std::size_t entries,
+                     const std::function<std::string_view(std::size_t)>& aliasAt,
+                     const std::function<std::string_view(std::size_t)>& pathAt);
+// The same written beside the file, to be put in its place by commit().
+PreparedSave prepareLaunchList(const SettingsFile& file, std::size_t entries,
+                               const std::function<std::string_view(std::size_t)>& aliasAt,
+                               const std::function<std::string_view(std::size_t)>& pathAt);
 
 // The alias lookup over indexes 0..highest: the path of the highest index whose alias
 // (aliasDefault where the key is absent) equals the caption; nothing when none does.

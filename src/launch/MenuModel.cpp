@@ -187,7 +187,10 @@ std::size_t MenuModel::removeLaunchItems(std::string_view caption) {
 }
 
 std::size_t MenuModel::removeLaunchItems(const std::vector<std::string>& captions) {
-    std::vector<std::string_view> gone(captions.begin(), captions.end());
+    return removeLaunchItems(std::vector<std::string_view>(captions.begin(), captions.end()));
+}
+
+std::size_t MenuModel::removeLaunchItems(std::vector<std::string_view> gone) {
     std::sort(gone.begin(), gone.end());
     return removeRows(
         [&](const Row& r) { return !std::binary_search(gone.begin(), gone.end(), rowCaption(r)); });
@@ -648,6 +651,11 @@ void MenuModel::rebuildLaunchItems(const std::vector<std::string>& aliases,
     rebuild(
         aliases.size(), [&](std::size_t k) { return std::string_view(aliases[k]); },
         [&](std::size_t k) { return std::string_view(paths[k]); });
+}
+
+void MenuModel::rebuildLaunchItems(std::size_t n, const std::function<std::string_view(std::size_t)>& aliasAt,
+                                   const std::function<std::string_view(std::size_t)>& pathAt) {
+    rebuild(n, aliasAt, pathAt);
 }
 
 template <class AliasAt, class PathAt>

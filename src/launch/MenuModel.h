@@ -98,6 +98,7 @@ public:
     std::size_t removeLaunchItems(std::string_view caption);
     // The same for every caption of the list at once, in one pass over the items.
     std::size_t removeLaunchItems(const std::vector<std::string>& captions);
+    std::size_t removeLaunchItems(std::vector<std::string_view> captions);
     void setPicture(std::size_t position, Picture picture);
     void setSubmenuPicture(std::size_t position, Picture picture) { submenu_.at(position).picture = picture; }
     void setChecked(std::size_t position, bool checked);
@@ -126,6 +127,9 @@ public:
     void rebuildLaunchItems(const std::vector<LaunchEntry>& entries);
     // The same from parallel lists of aliases and paths.
     void rebuildLaunchItems(const std::vector<std::string>& aliases, const std::vector<std::string>& paths);
+    // The same from a list that gives each position's alias and path.
+    void rebuildLaunchItems(std::size_t n, const std::function<std::string_view(std::size_t)>& aliasAt,
+                            const std::function<std::string_view(std::size_t)>& pathAt);
 
     std::int64_t counter() const { return counter_; }
 

@@ -12,20 +12,21 @@ std::string alreadyListedMessage(const std::string& alias) {
 }
 
 void ManageSession::load(const IniDocument& doc) {
-    load([&] { return readLaunchList(doc); });
+    load([&](WorkingList& list) { readLaunchList(doc, list); });
 }
 
 void ManageSession::load(const SettingsFile& file) {
-    load([&] { return readLaunchList(file); });
+    load([&](WorkingList& list) { readLaunchList(file, list); });
 }
 
-void ManageSession::load(const std::function<std::vector<LaunchEntry>()>& read) {
+void ManageSession::load(const std::function<void(WorkingList&)>& read) {
     list_.clear();
     changed_ = false;
     unreadable_ = false;
     try {
-        list_.assign(read());
+        read(list_);
     } catch (const Failure&) {
+        list_.clear();  // what came before the failure
         unreadable_ = true;
         throw;
     }
@@ -35,7 +36,7 @@ void ManageSession::add() {
     std::optional<std::string> chosen = dialogs_.pickFolder();
     if (!chosen) return;
     if (auto at = list_.findPath(*chosen)) {
-        dialogs_.plainMessage(alreadyListedMessage(list_.aliases()[*at]));
+        dialogs_.plainMessage(alreadyListedMessage(std::string(list_.alias(*at))));
         return;
     }
     std::string alias = dialogs_.askAlias(addAliasRequest(*chosen));
@@ -46,14 +47,15 @@ void ManageSession::add() {
 void ManageSession::remove() {
     const int p = list_.current();
     if (p < 0) return;
-    menu_.removeLaunchItems(list_.aliases()[p]);
+    menu_.removeLaunchItems(list_.alias(static_cast<std::size_t>(p)));
     list_.eraseAt(static_cast<std::size_t>(p));
     markChanged();
 }
 
 void ManageSession::clearList() {
     if (dialogs_.confirmClear() != 1) return;
-    menu_.removeLaunchItems(list_.aliases());
+    const WorkingList::Column aliases = list_.aliases();
+    menu_.removeLaunchItems(std::vector<std::string_view>(aliases.begin(), aliases.end()));
     list_.clear();
     // An explicit clearing counts as a change even of an empty list: it is then saved.
     markChanged();
@@ -79,7 +81,8 @@ void ManageSession::editAlias() {
     const int p = list_.current();
     if (p < 0) return;
     const auto at = static_cast<std::size_t>(p);
-    std::string alias = dialogs_.askAlias(editAliasRequest(list_.aliases()[at], list_.paths()[at]));
+    std::string alias =
+        dialogs_.askAlias(editAliasRequest(std::string(list_.alias(at)), std::string(list_.path(at))));
     list_.setAlias(at, std::move(alias));
     list_.select(-1);
     markChanged();
@@ -88,7 +91,7 @@ void ManageSession::editAlias() {
 RecoveryRows ManageSession::recoveryRows() const {
     RecoveryRows rows;
     rows.reserve(list_.size());
-    for (std::size_t i = 0; i < list_.size(); ++i) rows.emplace_back(list_.aliases()[i], list_.paths()[i]);
+    for (std::size_t i = 0; i < list_.size(); ++i) rows.emplace_back(list_.alias(i), list_.path(i));
     return rows;
 }
 
@@ -101,16 +104,18 @@ void ManageSession::restore(const RecoveryRows& rows) {
 }
 
 void ManageSession::save(const SettingsFile& file) {
+    const auto aliasAt = [this](std::size_t i) { return list_.alias(i); };
+    const auto pathAt = [this](std::size_t i) { return list_.path(i); };
     std::optional<PreparedSave> written;
     try {
         // The user's unreadable list is not erased behind their back.
-        if (!unreadable_ || changed_) written = prepareLaunchList(file, list_.aliases(), list_.paths());
+        if (!unreadable_ || changed_) written = prepareLaunchList(file, list_.size(), aliasAt, pathAt);
     } catch (...) {
-        menu_.rebuildLaunchItems(list_.aliases(), list_.paths());
+        menu_.rebuildLaunchItems(list_.size(), aliasAt, pathAt);
         throw;
     }
     // While the disk takes the new file.
-    menu_.rebuildLaunchItems(list_.aliases(), list_.paths());
+    menu_.rebuildLaunchItems(list_.size(), aliasAt, pathAt);
     if (written) written->commit();
     menu_.setFixedBlockPictures();
 }

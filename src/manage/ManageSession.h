@@ -77,7 +77,7 @@ public:
     bool storedListUnreadable() const { return unreadable_; }
 
 private:
-    void load(const std::function<std::vector<LaunchEntry>()>& read);
+    void load(const std::function<void(WorkingList&)>& read);
 
     MenuModel& menu_;
     ManageDialogs& dialogs_;

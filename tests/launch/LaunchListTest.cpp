@@ -213,6 +213,45 @@ TEST(LaunchList, SaveOrderAndAnyOtherOrderReadAlike) {
     EXPECT_THROW(readLaunchList(IniDocument::parse("[taskdir]\nNombre=two\nmenu0=a\n")), Failure);
 }
 
+// A receiver is handed the entries the list reads give, also when a section that began
+// in save order turns out not to be (what it got first is then void) and when an entry
+// lies across the blocks of the file's reading.
+TEST(LaunchList, ReceiverGetsWhatTheListReadGives) {
+    struct Recorder : LaunchListReceiver {
+        void expect(std::size_t) override {}
+        void receive(std::string_view alias, std::string_view path) override {
+            got.push_back({std::string(alias), std::string(path)});
+        }
+        void clear() override { got.clear(); }
+        std::vector<LaunchEntry> got;
+    };
+    const std::string wide(70000, 'w');  // wider than a block of the reading
+    const std::string files[] = {
+        "[taskdir]\nNombre=2\nmenu0=a\nPath0=/a\nmenu1=b\nPath1=/b\n",
+        "[taskdir]\nNombre=3\nmenu0=a\nmenu1=b\nPath1=/b\nmenu2=c\n",            // paths missing
+        "[taskdir]\nNombre=2\nmenu0=a\nPath0=/a\nmenu0=z\nPath0=/z\nmenu1=b\n",  // order broken late
+        "[taskdir]\nNombre=3\nmenu0=a\nPath0=/a\nmenu1=b\nPath1=/b\nPath1=/c\nmenu2=c\n",
+        "[taskdir]\nNombre=2\nmenu1=b\nPath1=/b\nmenu0=a\nPath0=/a\n",
+        "[taskdir]\nNombre=0\nmenu0=a\nPath0=/a\n",
+        "[taskdir]\nNombre=2\nmenu0=" + wide + "\nPath0=/" + wide + "\nmenu1=b\nPath1=" + wide + "\n",
+        "[taskdir]\r\nNombre=2\r\nmenu0=" + wide + "\r\nmenu1=b\r\nPath1=/b\r\nmenu1=again\r\n",
+    };
+    TempFolder folder;
+    SettingsFile file(folder.file("quorvel.ini"));
+    for (const std::string& text : files) {
+        SCOPED_TRACE(text.substr(0, 60));
+        const IniDocument doc = IniDocument::parse(text);
+        const std::vector<LaunchEntry> expected = readLaunchListByTable(doc);
+        Recorder fromDoc, fromFile;
+        readLaunchList(doc, fromDoc);
+        EXPECT_EQ(fromDoc.got, expected);
+        quorvel::test::writeBytes(file.path(), text);
+        readLaunchList(file, fromFile);
+        EXPECT_EQ(fromFile.got, expected);
+        EXPECT_EQ(readLaunchList(file), expected);
+    }
+}
+
 // The table answers as the plain scan does: of equal texts, the last position wins.
 TEST(HighestOfEach, AnswersAsTheScanThatKeepsTheLastMatch) {
     std::vector<std::string> many;  // enough texts for their slots to collide

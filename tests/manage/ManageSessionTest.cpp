@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <filesystem>
+#include <random>
 
 using namespace quorvel;
 using quorvel::test::readBytes;
@@ -263,6 +264,79 @@ TEST(WorkingListBytes, FollowEveryChange) {
         edits[i](list);
         EXPECT_EQ(list.textBytes(), counted(list)) << "after edit " << i;
     }
+}
+
+// Any run of edits leaves the list as the same edits of plain strings would: texts of
+// every size (none, a block's worth and more), texts taken from the list itself, and
+// enough renames of a long alias that the list gathers its text up again.
+TEST(WorkingListText, EditsReadAsTheSameEditsOfStrings) {
+    std::mt19937 random(28);
+    auto text = [&](std::size_t most) {
+        std::string t(random() % (most + 1), ' ');
+        for (char& c : t) c = static_cast<char>('a' + random() % 26);
+        return t;
+    };
+    WorkingList list;
+    std::vector<LaunchEntry> expected;
+    auto check = [&](const std::string& step) {
+        ASSERT_EQ(list.size(), expected.size()) << step;
+        std::size_t bytes = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(list.alias(i), expected[i].alias) << step << " at " << i;
+            ASSERT_EQ(list.path(i), expected[i].path) << step << " at " << i;
+            bytes += expected[i].alias.size() + expected[i].path.size();
+        }
+        ASSERT_EQ(list.textBytes(), bytes) << step;
+    };
+    const std::string huge(9 << 20, 'h');  // more than a block holds
+    for (int round = 0; round < 3000; ++round) {
+        if (round == 2500) {
+            list.append(huge, "/huge");
+            expected.push_back({huge, "/huge"});
+        }
+        const std::size_t n = expected.size();
+        const unsigned what = n == 0 ? 0 : round % 200 == 199 ? 7 : random() % 7;
+        std::string step = std::to_string(round) + ":" + std::to_string(what);
+        if (what <= 2) {
+            std::string alias = text(40), path = text(120);
+            list.append(alias, path);
+            expected.push_back({alias, path});
+        } else if (what == 3) {
+            const std::size_t from = random() % n;  // its own text handed back to it
+            list.append(list.path(from), list.alias(from));
+            expected.push_back({expected[from].path, expected[from].alias});
+        } else if (what == 4) {
+            const std::size_t at = random() % n, from = random() % n;
+            const bool own = random() % 2;
+            const std::string alias = own ? expected[from].path : text(60);
+            list.setAlias(at, own ? list.path(from) : std::string_view(alias));
+            expected[at].alias = alias;
+        } else if (what == 5) {
+            const std::size_t at = random() % n;
+            list.eraseAt(at);
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+        } else if (what == 6 && n >= 2) {
+            const std::size_t at = random() % (n - 1);
+            list.swapWithNext(at);
+            std::swap(expected[at], expected[at + 1]);
+        } else {
+            // A long alias renamed over and over leaves most of the stored text unused.
+            const std::size_t at = random() % n;
+            for (int k = 0; k < 4; ++k) {
+                const std::string alias = k < 3 ? std::string(3 << 20, static_cast<char>('A' + k)) : text(20);
+                list.setAlias(at, alias);
+                expected[at].alias = alias;
+            }
+        }
+        check(step);
+    }
+    EXPECT_EQ(list.entries(), expected);
+    list.clear();
+    expected.clear();
+    check("cleared");
+    list.append("", "");
+    expected.push_back({"", ""});
+    check("empty texts");
 }
 
 TEST(AliasRules, RefusesOnlyTheEmptyAliasAndTheAbsentMarker) {

@@ -24,6 +24,12 @@ public:
     void spliceRows(int first, int removed, int inserted);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    // As QAbstractListModel's, without its two virtual calls: a view's layout asks for
+    // the index of every row of the list.
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = QModelIndex()) const override {
+        return row >= 0 && row < rows_ && column == 0 && !parent.isValid() ? createIndex(row, column)
+                                                                           : QModelIndex();
+    }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     // How wide an alias is shown at most before it is cut (the screen's width).
