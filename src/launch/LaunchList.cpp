@@ -4,6 +4,7 @@
 #include "common/FailureTexts.h"
 #include "common/IniLines.h"
 #include "common/Integer.h"
+#include "launch/LaunchLines.h"
 #include "launch/NextKey.h"
 
 #include <algorithm>
@@ -120,54 +121,76 @@ namespace {
 // its path, indexes rising) read in one pass, with no table of keys, each entry handed
 // to the receiver once its path is known; false when the section is in any other order,
 // which the table reads (what was received is then void).
-template <class Walk>
-bool readInSaveOrder(const Walk& walk, LaunchListReceiver& receiver) {
-    std::optional<std::int32_t> count;
-    std::int64_t lastAlias = -1;
-    std::int64_t lastPath = -1;
-    bool aliasKept = false;  // the last alias is the last entry of the list
-    bool ordered = true;
+class SaveOrderRead {
+public:
+    explicit SaveOrderRead(LaunchListReceiver& receiver) : receiver_(receiver) {}
+
+    // Each false once the walk is to end.
+    bool alias(std::int64_t i, std::string_view value) {
+        ordered_ = count_ && i > lastAlias_ && i > lastPath_;
+        lastAlias_ = i;
+        if (waiting_) handOver(kAbsent);
+        if (ordered_ && i < *count_ && value != kAbsent) {
+            if (value.size() > aliasRoom_) {
+                aliasRoom_ = std::max(value.size(), 2 * aliasRoom_);
+                alias_.reset(new char[aliasRoom_]);
+            }
+            if (!value.empty()) std::memcpy(alias_.get(), value.data(), value.size());
+            aliasSize_ = value.size();
+            waiting_ = true;
+        }
+        return ordered_;
+    }
+    bool path(std::int64_t j, std::string_view value) {
+        ordered_ = j == lastAlias_ && j > lastPath_;
+        lastPath_ = j;
+        if (ordered_ && waiting_) handOver(value);
+        return ordered_;
+    }
+    bool count(std::string_view value) {
+        if (count_) return true;
+        count_ = toInteger(std::string(value));
+        // The list is then empty whatever the order.
+        if (*count_ == kNoListCount || *count_ <= 0) return false;
+        receiver_.expect(static_cast<std::size_t>(*count_));
+        return true;
+    }
+    // Once walked: false when the section was in another order.
+    bool finish() {
+        if (count_ && (*count_ == kNoListCount || *count_ <= 0)) return true;
+        if (!ordered_) return false;
+        if (waiting_) handOver(kAbsent);
+        return true;
+    }
+
+private:
+    void handOver(std::string_view path) {
+        receiver_.receive(std::string_view(alias_.get(), aliasSize_), path);
+        waiting_ = false;
+    }
+
+    LaunchListReceiver& receiver_;
+    std::optional<std::int32_t> count_;
+    std::int64_t lastAlias_ = -1;
+    std::int64_t lastPath_ = -1;
+    bool ordered_ = true;
     // The alias waits for its path, which may come in the next block: copied into a
     // buffer that only grows (a string's assign costs a call of its own per entry).
-    std::unique_ptr<char[]> alias;
-    std::size_t aliasSize = 0, aliasRoom = 0;
-    bool waiting = false;
-    auto handOver = [&](std::string_view path) {
-        receiver.receive(std::string_view(alias.get(), aliasSize), path);
-        waiting = false;
-    };
+    std::unique_ptr<char[]> alias_;
+    std::size_t aliasSize_ = 0, aliasRoom_ = 0;
+    bool waiting_ = false;
+};
+
+bool readInSaveOrder(const IniDocument& doc, LaunchListReceiver& receiver) {
+    SaveOrderRead read(receiver);
     NextKey nextAlias("menu"), nextPath("path");
-    walk([&](const IniDocument::KeyValue& kv) {
-        if (const std::int64_t i = nextAlias.indexOf(kv.key); i != NextKey::kNone) {
-            ordered = count && i > lastAlias && i > lastPath;
-            lastAlias = i;
-            if (waiting) handOver(kAbsent);
-            aliasKept = ordered && i < *count && kv.value != kAbsent;
-            if (aliasKept) {
-                if (kv.value.size() > aliasRoom) {
-                    aliasRoom = std::max(kv.value.size(), 2 * aliasRoom);
-                    alias.reset(new char[aliasRoom]);
-                }
-                if (!kv.value.empty()) std::memcpy(alias.get(), kv.value.data(), kv.value.size());
-                aliasSize = kv.value.size();
-                waiting = true;
-            }
-        } else if (const std::int64_t j = nextPath.indexOf(kv.key); j != NextKey::kNone) {
-            ordered = j == lastAlias && j > lastPath;
-            lastPath = j;
-            if (ordered && waiting) handOver(kv.value);
-        } else if (!count && equalsIgnoreCase(kv.key, "nombre")) {
-            count = toInteger(std::string(kv.value));
-            // The list is then empty whatever the order.
-            if (*count == kNoListCount || *count <= 0) return false;
-            receiver.expect(static_cast<std::size_t>(*count));
-        }
-        return ordered;
+    doc.forEachKey(kLaunchSection, [&](const IniDocument::KeyValue& kv) {
+        if (const std::int64_t i = nextAlias.indexOf(kv.key); i != NextKey::kNone) return read.alias(i, kv.value);
+        if (const std::int64_t j = nextPath.indexOf(kv.key); j != NextKey::kNone) return read.path(j, kv.value);
+        if (equalsIgnoreCase(kv.key, "nombre")) return read.count(kv.value);
+        return true;
     });
-    if (count && (*count == kNoListCount || *count <= 0)) return true;
-    if (!ordered) return false;
-    if (waiting) handOver(kAbsent);
-    return true;
+    return read.finish();
 }
 
 // Collects the entries as strings.
@@ -192,8 +215,7 @@ public:
 
 std::vector<LaunchEntry> readLaunchList(const IniDocument& doc) {
     EntryCollector collector;
-    if (readInSaveOrder([&](const auto& visit) { doc.forEachKey(kLaunchSection, visit); }, collector))
-        return collector.take();
+    if (readInSaveOrder(doc, collector)) return collector.take();
     return readLaunchListByTable(doc);
 }
 
@@ -204,7 +226,7 @@ std::vector<LaunchEntry> readLaunchList(const SettingsFile& file) {
 }
 
 void readLaunchList(const IniDocument& doc, LaunchListReceiver& receiver) {
-    if (readInSaveOrder([&](const auto& visit) { doc.forEachKey(kLaunchSection, visit); }, receiver)) return;
+    if (readInSaveOrder(doc, receiver)) return;
     receiver.clear();
     const std::vector<LaunchEntry> list = readLaunchListByTable(doc);
     receiver.expect(list.size());
@@ -215,13 +237,12 @@ void readLaunchList(const SettingsFile& file, LaunchListReceiver& receiver) {
     // Block by block into a buffer kept from read to read, each block walked while it is
     // in the cache; a section in another order, or a file not read, is read whole.
     static std::string block;
-    bool read = false;
-    const bool inOrder = readInSaveOrder(
-        [&](const auto& visit) {
-            read =
-                ini_lines::forEachKeyInFile(file.path(), block, kLaunchSection, visit) == fs::ReadStatus::Ok;
-        },
-        receiver);
+    SaveOrderRead saveOrder(receiver);
+    launch_lines::SectionLines<SaveOrderRead> lines(saveOrder);
+    const bool read = launch_lines::walkLinesInFile(file.path(), block, [&](std::string_view line) {
+                          return lines.line(line);
+                      }) == fs::ReadStatus::Ok;
+    const bool inOrder = read && saveOrder.finish();
     if (read && inOrder) return;
     receiver.clear();
     readLaunchList(file.read(), receiver);

@@ -141,9 +141,53 @@ std::string shuffledFile(std::mt19937& random) {
     return file;
 }
 
+// A section as a save writes it, then edited by hand here and there: most lines still
+// as saved, so that a reader's lines for the key expected next meet the odd ones.
+std::string editedSavedFile(std::mt19937& random) {
+    auto chance = [&](unsigned percent) { return random() % 100 < percent; };
+    const int entries = static_cast<int>(random() % 12);
+    std::vector<std::string> lines = {"[TASKDIR]", "Nombre=" + std::to_string(entries)};
+    for (int i = 0; i < entries; ++i) {
+        lines.push_back("menu" + std::to_string(i) + "=" + (chance(30) ? "a" : "e" + std::to_string(i)));
+        lines.push_back("Path" + std::to_string(i) + "=/p" + std::to_string(i));
+    }
+    const std::string edits[] = {"menu3=a",   "Path3=/edited", "MENU2=b",  "menu2 =b",      "path5= /q",
+                                 "menu4=\"a\"", "menu04=a",      "Nombre=3", "; menu1=a",     "",
+                                 "[other]",   "menu1=ERREUR",  "menu9=",   "Path1=",        "  menu6=a",
+                                 "[taskdir]", "Path7=/b ",     "menu12=a", "Path99999999=", "nombre=x"};
+    const int changes = static_cast<int>(random() % 4);
+    for (int n = 0; n < changes && lines.size() > 1; ++n) {
+        const std::size_t at = 1 + random() % (lines.size() - 1);
+        const std::string& edit = edits[random() % std::size(edits)];
+        switch (random() % 4) {
+        case 0: lines[at] = edit; break;
+        case 1: lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), edit); break;
+        case 2: lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at)); break;
+        default: std::swap(lines[at], lines[1 + random() % (lines.size() - 1)]); break;
+        }
+    }
+    const std::string end = chance(80) ? "\r\n" : "\n";
+    std::string file = chance(10) ? "\xEF\xBB\xBF" : "";
+    for (const std::string& line : lines) file += line + end;
+    if (chance(20)) file += "[Reminder]" + end + "menu0=a" + end;
+    return file;
+}
+
+// The list as read, or that it could not be: a count that is no number fails both reads.
+template <class Read>
+std::string listRead(const Read& read) {
+    try {
+        std::string shown;
+        for (const LaunchEntry& e : read()) shown += e.alias + " -> " + e.path + "\n";
+        return shown;
+    } catch (const Failure&) {
+        return "(failed)";
+    }
+}
+
 }  // namespace
 
-// The lookup over the file's lines answers as the lookup's table, whatever the file holds.
+// The lookup and the list over the file's lines read as the tables do, whatever the file holds.
 TEST(LaunchPath, ScanAgreesWithTheTableOverHandEditedFiles) {
     std::mt19937 random(28);
     TempFolder folder;
@@ -152,6 +196,9 @@ TEST(LaunchPath, ScanAgreesWithTheTableOverHandEditedFiles) {
         const std::string file = shuffledFile(random);
         const IniDocument doc = IniDocument::parse(file);
         writeBytes(settings.path(), file);
+        ASSERT_EQ(listRead([&] { return readLaunchList(settings); }),
+                  listRead([&] { return readLaunchListByTable(doc); }))
+            << (file.size() > 2000 ? "(a long file of round " + std::to_string(round) + ")" : file);
         for (const std::string caption : {"a", "b", "ERREUR", "", "\"a"}) {
             for (std::size_t items : {0u, 2u, 5u, 9u}) {
                 std::int64_t highest = static_cast<std::int64_t>(items);
@@ -167,6 +214,32 @@ TEST(LaunchPath, ScanAgreesWithTheTableOverHandEditedFiles) {
                     << shown << " / " << caption << " / " << items;
                 ASSERT_EQ(launchPath(settings, caption, items), expected)
                     << shown << " / " << caption << " / " << items;
+            }
+        }
+    }
+}
+
+TEST(LaunchPath, ScanAgreesWithTheTableOverEditedSavedFiles) {
+    std::mt19937 random(31);
+    TempFolder folder;
+    const SettingsFile settings(folder.file("quorvel.ini"));
+    for (int round = 0; round < 600; ++round) {
+        const std::string file = editedSavedFile(random);
+        const IniDocument doc = IniDocument::parse(file);
+        writeBytes(settings.path(), file);
+        ASSERT_EQ(listRead([&] { return readLaunchList(settings); }),
+                  listRead([&] { return readLaunchListByTable(doc); }))
+            << file;
+        for (const std::string caption : {"a", "b", "e1", "ERREUR"}) {
+            for (std::size_t items : {0u, 5u}) {
+                std::int64_t highest = static_cast<std::int64_t>(items);
+                try {
+                    highest = std::max<std::int64_t>(highest, storedCount(doc));
+                } catch (const Failure&) {
+                }
+                const AliasLookup table(doc, highest, "ERREUR", "ERREUR");
+                const std::string expected(table.find(caption).value_or(std::string_view()));
+                ASSERT_EQ(launchPath(settings, caption, items), expected) << file << " / " << caption;
             }
         }
     }
