@@ -274,8 +274,8 @@ std::string launchPath(const SettingsFile& file, const std::string& caption, std
     const std::string& path = file.path();
     PathScan scan(caption, launchItemCount);
     auto walk = [&] {
-        return launch_lines::walkLinesInFile(path, block, [&](std::string_view line) { return scan.line(line); }) ==
-               fs::ReadStatus::Ok;
+        return launch_lines::walkLinesInFile(
+                   path, block, [&](std::string_view line) { return scan.line(line); }) == fs::ReadStatus::Ok;
     };
     if (walk()) {
         if (auto found = scan.answer()) return *found;

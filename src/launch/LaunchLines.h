@@ -117,9 +117,11 @@ public:
         if (inside_ && text.size() > 4) {
             const char lower = static_cast<char>(text[0] | 0x20);
             if (lower == 'm')
-                if (const std::size_t eq = savedKey(text, aliasKey_)) return h_.alias(aliasKey_.index() - 1, text.substr(eq + 1));
+                if (const std::size_t eq = savedKey(text, aliasKey_))
+                    return h_.alias(aliasKey_.index() - 1, text.substr(eq + 1));
             if (lower == 'p')
-                if (const std::size_t eq = savedKey(text, pathKey_)) return h_.path(pathKey_.index() - 1, text.substr(eq + 1));
+                if (const std::size_t eq = savedKey(text, pathKey_))
+                    return h_.path(pathKey_.index() - 1, text.substr(eq + 1));
         }
         return otherLine(text);
     }

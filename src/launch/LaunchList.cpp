@@ -185,8 +185,10 @@ bool readInSaveOrder(const IniDocument& doc, LaunchListReceiver& receiver) {
     SaveOrderRead read(receiver);
     NextKey nextAlias("menu"), nextPath("path");
     doc.forEachKey(kLaunchSection, [&](const IniDocument::KeyValue& kv) {
-        if (const std::int64_t i = nextAlias.indexOf(kv.key); i != NextKey::kNone) return read.alias(i, kv.value);
-        if (const std::int64_t j = nextPath.indexOf(kv.key); j != NextKey::kNone) return read.path(j, kv.value);
+        if (const std::int64_t i = nextAlias.indexOf(kv.key); i != NextKey::kNone)
+            return read.alias(i, kv.value);
+        if (const std::int64_t j = nextPath.indexOf(kv.key); j != NextKey::kNone)
+            return read.path(j, kv.value);
         if (equalsIgnoreCase(kv.key, "nombre")) return read.count(kv.value);
         return true;
     });

@@ -151,19 +151,27 @@ std::string editedSavedFile(std::mt19937& random) {
         lines.push_back("menu" + std::to_string(i) + "=" + (chance(30) ? "a" : "e" + std::to_string(i)));
         lines.push_back("Path" + std::to_string(i) + "=/p" + std::to_string(i));
     }
-    const std::string edits[] = {"menu3=a",   "Path3=/edited", "MENU2=b",  "menu2 =b",      "path5= /q",
+    const std::string edits[] = {"menu3=a",     "Path3=/edited", "MENU2=b",  "menu2 =b",      "path5= /q",
                                  "menu4=\"a\"", "menu04=a",      "Nombre=3", "; menu1=a",     "",
-                                 "[other]",   "menu1=ERREUR",  "menu9=",   "Path1=",        "  menu6=a",
-                                 "[taskdir]", "Path7=/b ",     "menu12=a", "Path99999999=", "nombre=x"};
+                                 "[other]",     "menu1=ERREUR",  "menu9=",   "Path1=",        "  menu6=a",
+                                 "[taskdir]",   "Path7=/b ",     "menu12=a", "Path99999999=", "nombre=x"};
     const int changes = static_cast<int>(random() % 4);
     for (int n = 0; n < changes && lines.size() > 1; ++n) {
         const std::size_t at = 1 + random() % (lines.size() - 1);
         const std::string& edit = edits[random() % std::size(edits)];
         switch (random() % 4) {
-        case 0: lines[at] = edit; break;
-        case 1: lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), edit); break;
-        case 2: lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at)); break;
-        default: std::swap(lines[at], lines[1 + random() % (lines.size() - 1)]); break;
+        case 0:
+            lines[at] = edit;
+            break;
+        case 1:
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), edit);
+            break;
+        case 2:
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+            break;
+        default:
+            std::swap(lines[at], lines[1 + random() % (lines.size() - 1)]);
+            break;
         }
     }
     const std::string end = chance(80) ? "\r\n" : "\n";
