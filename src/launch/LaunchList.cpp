@@ -250,6 +250,17 @@ void readLaunchList(const SettingsFile& file, LaunchListReceiver& receiver) {
     readLaunchList(file.read(), receiver);
 }
 
+void readLaunchListFromText(std::string_view fileText, LaunchListReceiver& receiver) {
+    SaveOrderRead saveOrder(receiver);
+    launch_lines::SectionLines<SaveOrderRead> lines(saveOrder);
+    launch_lines::scanLines(
+        fileText, ini_lines::bomLength(fileText), [&](std::string_view line) { return lines.line(line); },
+        true);
+    if (saveOrder.finish()) return;
+    receiver.clear();
+    readLaunchList(IniDocument::parse(fileText), receiver);
+}
+
 namespace {
 
 // The keys made one at a time: a long list costs no string per key.

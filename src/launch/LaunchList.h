@@ -46,8 +46,9 @@
 // - "ERREUR" is both defaults: an index whose alias reads it is skipped, an absent path
 //   reads as it.
 // - The list: ascending by index, gaps closed. Reference readStoredEntries (launchKeys
-//   gathers every key, then forEachStored); fast path readInSaveOrder, behind both
-//   readLaunchList. Tests: LaunchList.SaveOrderAndAnyOtherOrderReadAlike, the fuzz
+//   gathers every key, then forEachStored); fast path readInSaveOrder, behind every
+//   readLaunchList (over a file or its text through the save-order line walk that
+//   PathScan shares, launch/LaunchLines.h). Tests: LaunchList.SaveOrderAndAnyOtherOrderReadAlike, the fuzz
 //   corpus's launch_menu.
 // - Highest index wins: a caption gets the path of the highest index up to L whose alias
 //   equals it; the alias default also matches every index without an alias key. L is the
@@ -60,6 +61,7 @@
 //   LaunchList.HandEditedSectionReadsAsKeyByKey (against key-by-key reads),
 //   HighestOfEach.AnswersAsTheScanThatKeepsTheLastMatch,
 //   LaunchPath.OnePassAgreesWithTheTable, LaunchPath.ScanAgreesWithTheTableOverHandEditedFiles,
+//   LaunchPath.ScanAgreesWithTheTableOverEditedSavedFiles (the list reads too),
 //   MenuModel.StartupBuildFromTheFileMatchesTheDocumentAndTheLookup, launch_menu.
 // - The start-up build: its items are the list's entries, its pictures the lookup's.
 //   Reference MenuModel::startupBuild(doc); fast path startupBuild(file), one pass while
@@ -151,6 +153,8 @@ inline constexpr std::size_t kMostReservedEntries = 1u << 22;
 // the receiver then holding part of the list.
 void readLaunchList(const IniDocument& doc, LaunchListReceiver& receiver);
 void readLaunchList(const SettingsFile& file, LaunchListReceiver& receiver);
+// The same from a file's single-byte text as read whole (a BOM at its start, if any).
+void readLaunchListFromText(std::string_view fileText, LaunchListReceiver& receiver);
 
 // The save: section TASKDIR replaced by Nombre, then menu<i> and Path<i> in order.
 // A list of exactly 250 entries is counted 251, so that it does not read back as no list.

@@ -1,6 +1,7 @@
 #include "manage/ManageSession.h"
 
 #include "common/Failure.h"
+#include "common/FileSystem.h"
 #include "common/LocalText.h"
 #include "launch/LaunchList.h"
 
@@ -16,6 +17,14 @@ void ManageSession::load(const IniDocument& doc) {
 }
 
 void ManageSession::load(const SettingsFile& file) {
+    // The text the menu's start-up build read, while the file is still what it read:
+    // a long list is then not read a second time at the first opening.
+    const std::optional<std::string_view> text = menu_.startupFileText();
+    const fs::FileIdentity* readAs = menu_.startupFileIdentity();
+    if (text && readAs && fs::unchangedSinceRead(file.path(), *readAs)) {
+        load([&](WorkingList& list) { readLaunchListFromText(*text, list); });
+        return;
+    }
     load([&](WorkingList& list) { readLaunchList(file, list); });
 }
 

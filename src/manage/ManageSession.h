@@ -43,7 +43,8 @@ public:
     // Empties the working list and reads the launch list. A stored count that is no
     // number throws its conversion Failure and leaves the list empty.
     void load(const IniDocument& doc);
-    // The same straight from the file; a file too large throws its Failure too.
+    // The same straight from the file; a file too large throws its Failure too. The
+    // menu's start-up text serves while the file is unchanged since it was read.
     void load(const SettingsFile& file);
 
     void add();

@@ -181,6 +181,20 @@ std::string editedSavedFile(std::mt19937& random) {
     return file;
 }
 
+// The list as read from a file's text.
+std::vector<LaunchEntry> listFromText(std::string_view text) {
+    struct Collector : LaunchListReceiver {
+        void expect(std::size_t) override {}
+        void receive(std::string_view alias, std::string_view path) override {
+            list.push_back({std::string(alias), std::string(path)});
+        }
+        void clear() override { list.clear(); }
+        std::vector<LaunchEntry> list;
+    } collector;
+    readLaunchListFromText(text, collector);
+    return collector.list;
+}
+
 // The list as read, or that it could not be: a count that is no number fails both reads.
 template <class Read>
 std::string listRead(const Read& read) {
@@ -204,8 +218,10 @@ TEST(LaunchPath, ScanAgreesWithTheTableOverHandEditedFiles) {
         const std::string file = shuffledFile(random);
         const IniDocument doc = IniDocument::parse(file);
         writeBytes(settings.path(), file);
-        ASSERT_EQ(listRead([&] { return readLaunchList(settings); }),
-                  listRead([&] { return readLaunchListByTable(doc); }))
+        const std::string byTable = listRead([&] { return readLaunchListByTable(doc); });
+        ASSERT_EQ(listRead([&] { return listFromText(file); }), byTable)
+            << (file.size() > 2000 ? "(a long file)" : file);
+        ASSERT_EQ(listRead([&] { return readLaunchList(settings); }), byTable)
             << (file.size() > 2000 ? "(a long file of round " + std::to_string(round) + ")" : file);
         for (const std::string caption : {"a", "b", "ERREUR", "", "\"a"}) {
             for (std::size_t items : {0u, 2u, 5u, 9u}) {
@@ -235,9 +251,10 @@ TEST(LaunchPath, ScanAgreesWithTheTableOverEditedSavedFiles) {
         const std::string file = editedSavedFile(random);
         const IniDocument doc = IniDocument::parse(file);
         writeBytes(settings.path(), file);
-        ASSERT_EQ(listRead([&] { return readLaunchList(settings); }),
-                  listRead([&] { return readLaunchListByTable(doc); }))
-            << file;
+        const std::string byTable = listRead([&] { return readLaunchListByTable(doc); });
+        ASSERT_EQ(listRead([&] { return listFromText(file); }), byTable)
+            << (file.size() > 2000 ? "(a long file)" : file);
+        ASSERT_EQ(listRead([&] { return readLaunchList(settings); }), byTable) << file;
         for (const std::string caption : {"a", "b", "e1", "ERREUR"}) {
             for (std::size_t items : {0u, 5u}) {
                 std::int64_t highest = static_cast<std::int64_t>(items);

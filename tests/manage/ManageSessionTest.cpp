@@ -9,6 +9,9 @@
 #include <functional>
 #include <filesystem>
 #include <random>
+#include <thread>
+#include <fstream>
+#include <chrono>
 
 using namespace quorvel;
 using quorvel::test::readBytes;
@@ -362,6 +365,54 @@ protected:
     TempFolder folder;
     SettingsFile file{folder.file("quorvel.ini")};
 };
+
+// The first opening after the start reads the list as the file holds it then, whether the
+// start-up build's text still stands for the file or the file has changed since.
+TEST_F(ManageSaveTest, OpeningReadsTheFileAsItIsNow) {
+    const std::string saved =
+        "[TASKDIR]\r\nNombre=2\r\nmenu0=Home\r\nPath0=/h\r\nmenu1=Tools\r\nPath1=/t\r\n";
+    const std::string handEdited = "[taskdir]\nnombre=2\nmenu1=Tools\npath1=/t\nmenu0=Home\npath0=/h\n";
+    struct Case {
+        const char* what;
+        std::string atStart;
+        std::function<void(const std::string& path)> change;
+        std::vector<std::string> aliases, paths;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", saved, [](const std::string&) {}, {"Home", "Tools"}, {"/h", "/t"}},
+        {"unchanged, out of order", handEdited, [](const std::string&) {}, {"Home", "Tools"}, {"/h", "/t"}},
+        {"edited in place, same size",
+         saved,
+         [&](const std::string& path) {
+             std::string edited = saved;
+             edited.replace(edited.find("Tools"), 5, "Games");
+             std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out) << edited;
+         },
+         {"Home", "Games"},
+         {"/h", "/t"}},
+        {"replaced",
+         saved,
+         [](const std::string& path) {
+             writeBytes(path + ".new", "[taskdir]\nnombre=1\nmenu0=New\npath0=/n\n");
+             std::filesystem::rename(path + ".new", path);
+         },
+         {"New"},
+         {"/n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(file.path(), c.atStart);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));  // past the clock's tick
+        MenuModel started;
+        started.startupBuild(file);
+        ASSERT_NE(started.startupFileIdentity(), nullptr);
+        c.change(file.path());
+        ManageSession opened(started, dialogs);
+        opened.load(file);
+        EXPECT_EQ(opened.list().aliases(), c.aliases);
+        EXPECT_EQ(opened.list().paths(), c.paths);
+    }
+}
 
 TEST_F(ManageSaveTest, WritesTheSectionInItsOrderAndKeepsOtherSections) {
     writeBytes(file.path(), "[Reminder]\nnombre=1\n\n[taskdir]\nnombre=1\nmenu0=Old\npath0=/old\n");
