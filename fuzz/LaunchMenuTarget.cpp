@@ -117,6 +117,19 @@ void launchMenu(std::string_view data) {
     MenuModel fromFile;
     try {
         fromFile.startupBuild(file);
+        // The text the build kept reads as the file does.
+        if (const auto text = fromFile.startupFileText()) {
+            struct Collector : LaunchListReceiver {
+                void expect(std::size_t) override {}
+                void receive(std::string_view alias, std::string_view path) override {
+                    got.push_back({std::string(alias), std::string(path)});
+                }
+                void clear() override { got.clear(); }
+                std::vector<LaunchEntry> got;
+            } fromText;
+            readLaunchListFromText(*text, fromText);
+            check(fromText.got == list, "the list read from the build's text differs");
+        }
         check(!unreadable, "the build from the file read a count the list could not");
     } catch (const Failure&) {
         check(unreadable, "the build from the file failed where the list was read");
