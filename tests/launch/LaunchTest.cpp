@@ -209,65 +209,56 @@ std::string listRead(const Read& read) {
 
 }  // namespace
 
+namespace {
+
+// The list read from the text and from the file, and each caption's lookup in both, as
+// the tables give them for this file.
+void expectScanAgreesWithTable(const std::string& file, const SettingsFile& settings, int round,
+                               std::initializer_list<const char*> captions,
+                               std::initializer_list<std::size_t> itemCounts) {
+    const IniDocument doc = IniDocument::parse(file);
+    writeBytes(settings.path(), file);
+    const std::string shown =
+        file.size() > 2000 ? "(a long file of round " + std::to_string(round) + ")" : file;
+    const std::string byTable = listRead([&] { return readLaunchListByTable(doc); });
+    ASSERT_EQ(listRead([&] { return listFromText(file); }), byTable) << shown;
+    ASSERT_EQ(listRead([&] { return readLaunchList(settings); }), byTable) << shown;
+    for (const std::string caption : captions) {
+        for (const std::size_t items : itemCounts) {
+            std::int64_t highest = static_cast<std::int64_t>(items);
+            try {
+                highest = std::max<std::int64_t>(highest, storedCount(doc));
+            } catch (const Failure&) {
+            }
+            const AliasLookup table(doc, highest, "ERREUR", "ERREUR");
+            const std::string expected(table.find(caption).value_or(std::string_view()));
+            ASSERT_EQ(launchPath(std::string_view(file), caption, items), expected)
+                << shown << " / " << caption << " / " << items;
+            ASSERT_EQ(launchPath(settings, caption, items), expected)
+                << shown << " / " << caption << " / " << items;
+        }
+    }
+}
+
+}  // namespace
+
 // The lookup and the list over the file's lines read as the tables do, whatever the file holds.
 TEST(LaunchPath, ScanAgreesWithTheTableOverHandEditedFiles) {
     std::mt19937 random(28);
     TempFolder folder;
     const SettingsFile settings(folder.file("quorvel.ini"));
-    for (int round = 0; round < 400; ++round) {
-        const std::string file = shuffledFile(random);
-        const IniDocument doc = IniDocument::parse(file);
-        writeBytes(settings.path(), file);
-        const std::string byTable = listRead([&] { return readLaunchListByTable(doc); });
-        ASSERT_EQ(listRead([&] { return listFromText(file); }), byTable)
-            << (file.size() > 2000 ? "(a long file)" : file);
-        ASSERT_EQ(listRead([&] { return readLaunchList(settings); }), byTable)
-            << (file.size() > 2000 ? "(a long file of round " + std::to_string(round) + ")" : file);
-        for (const std::string caption : {"a", "b", "ERREUR", "", "\"a"}) {
-            for (std::size_t items : {0u, 2u, 5u, 9u}) {
-                std::int64_t highest = static_cast<std::int64_t>(items);
-                try {
-                    highest = std::max<std::int64_t>(highest, storedCount(doc));
-                } catch (const Failure&) {
-                }
-                const AliasLookup table(doc, highest, "ERREUR", "ERREUR");
-                const std::string expected(table.find(caption).value_or(std::string_view()));
-                const std::string shown =
-                    file.size() > 2000 ? "(a long file of round " + std::to_string(round) + ")" : file;
-                ASSERT_EQ(launchPath(std::string_view(file), caption, items), expected)
-                    << shown << " / " << caption << " / " << items;
-                ASSERT_EQ(launchPath(settings, caption, items), expected)
-                    << shown << " / " << caption << " / " << items;
-            }
-        }
-    }
+    for (int round = 0; round < 400; ++round)
+        ASSERT_NO_FATAL_FAILURE(expectScanAgreesWithTable(shuffledFile(random), settings, round,
+                                                          {"a", "b", "ERREUR", "", "\"a"}, {0u, 2u, 5u, 9u}));
 }
 
 TEST(LaunchPath, ScanAgreesWithTheTableOverEditedSavedFiles) {
     std::mt19937 random(31);
     TempFolder folder;
     const SettingsFile settings(folder.file("quorvel.ini"));
-    for (int round = 0; round < 600; ++round) {
-        const std::string file = editedSavedFile(random);
-        const IniDocument doc = IniDocument::parse(file);
-        writeBytes(settings.path(), file);
-        const std::string byTable = listRead([&] { return readLaunchListByTable(doc); });
-        ASSERT_EQ(listRead([&] { return listFromText(file); }), byTable)
-            << (file.size() > 2000 ? "(a long file)" : file);
-        ASSERT_EQ(listRead([&] { return readLaunchList(settings); }), byTable) << file;
-        for (const std::string caption : {"a", "b", "e1", "ERREUR"}) {
-            for (std::size_t items : {0u, 5u}) {
-                std::int64_t highest = static_cast<std::int64_t>(items);
-                try {
-                    highest = std::max<std::int64_t>(highest, storedCount(doc));
-                } catch (const Failure&) {
-                }
-                const AliasLookup table(doc, highest, "ERREUR", "ERREUR");
-                const std::string expected(table.find(caption).value_or(std::string_view()));
-                ASSERT_EQ(launchPath(settings, caption, items), expected) << file << " / " << caption;
-            }
-        }
-    }
+    for (int round = 0; round < 600; ++round)
+        ASSERT_NO_FATAL_FAILURE(expectScanAgreesWithTable(editedSavedFile(random), settings, round,
+                                                          {"a", "b", "e1", "ERREUR"}, {0u, 5u}));
 }
 
 TEST(LaunchEntry, ReadsTheFileAsItIsAtTheClick) {
